@@ -1,0 +1,4 @@
+#include "core/config.h"
+
+void readconfig() {}
+void writeconfig() {}

@@ -1,0 +1,5 @@
+// The preferences file "sov3config".
+#pragma once
+
+void readconfig();
+void writeconfig();

@@ -1,0 +1,16 @@
+// File and directory helpers on top of the standard runtime library.
+#pragma once
+
+#include <cstddef>
+
+int fileexists(const char *format, ...) __attribute__((format(printf, 1, 2)));
+int direxists(const char *format, ...) __attribute__((format(printf, 1, 2)));
+int filesize(const char *format, ...) __attribute__((format(printf, 1, 2)));
+int readfile(const char *path, void *buffer, int n);
+void savefile(const char *path, const void *data, int n);
+void writestrfile(const char *path, const char *text);
+int copyfile(const char *from, const char *to);
+int mkdirs(const char *path);
+// Reads a short text file (at most 999 characters, trailing CR/LF removed)
+// into dst; returns 0 when the file does not open.
+int readshorttext(const char *path, char *dst, int size);

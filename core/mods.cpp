@@ -1,0 +1,3 @@
+#include "core/mods.h"
+
+void defaultgeneral() {}

@@ -1,0 +1,4 @@
+// Mods and the #general values they may change.
+#pragma once
+
+void defaultgeneral();

@@ -1,0 +1,5 @@
+// Command-line switches, one argument at a time.
+#pragma once
+
+void parsearg(const char *arg);
+int argpending();

@@ -1,0 +1,15 @@
+// Bounded string copies that always terminate, and case-folding comparison.
+#pragma once
+
+#include <cstddef>
+
+void strcpyn(char *dst, const char *src, int size);
+void strcatn(char *dst, const char *src, int size);
+void memcpychk(void *dst, const void *src, int n);
+char *capfirst(const char *s);
+int nocasecmp(const char *a, const char *b);
+int nocasencmp(const char *a, const char *b, int n);
+void strippath(const char *path, char *dst, int size);
+
+// Paths are built in buffers of this size.
+constexpr int PATHLEN = 2500;

@@ -1,0 +1,4 @@
+// OpenGL state set-up after the window exists.
+#pragma once
+
+void InitGLStuff();

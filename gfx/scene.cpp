@@ -1,0 +1,4 @@
+#include "gfx/scene.h"
+
+bviewstate bview = {0, -1};
+int animmenuscene = 1;

@@ -1,0 +1,6 @@
+// The sound mixer.
+#pragma once
+
+void sound_init(int system, const char *datapath);
+void sound_quit();
+void sound_mastervol(int percent);

@@ -1,0 +1,4 @@
+// Sprite archives and their textures.
+#pragma once
+
+void initspr(const char *datapath);

@@ -1,0 +1,42 @@
+#include "ui/startup.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+#include "core/dbg.h"
+#include "core/fatal.h"
+#include "core/files.h"
+#include "core/paths.h"
+
+// Set once this run has made its temporary directory: only that is ever removed.
+static bool madetempdir = false;
+
+void start() { fatal(""); }
+
+void general_init()
+{
+    dbgprint1("-- general_init --\n");
+    removetempdir();
+    mkdirs(savepath);
+    int made = mkdirs(temppath);
+    if (made == 0) fatal("Failed to create temp directory properly (already existed)");
+    if (made < 0) fatal("Failed to create temp directory properly (unknown reason)");
+    madetempdir = true;
+}
+
+void removetempdir()
+{
+    if (!madetempdir) return;
+    char path[2500];
+    snprintf(path, sizeof path, "%s/tmp_fl", temppath);
+    unlink(path);
+    snprintf(path, sizeof path, "%s/tmpmon.trs", temppath);
+    unlink(path);
+    rmdir(temppath);
+    madetempdir = false;
+}
+
+void flushopengl() {}
+float BenchmarkFPS(int ms, int mode) { return 0; }
+void PerformanceTest() {}
+void SetBattleDetail(int level) {}
