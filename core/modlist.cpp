@@ -18,7 +18,8 @@ int findenabledmod(const char *name)
 void enablemod(const char *name)
 {
     int found = findenabledmod(name);
-    if (found < 0 && hem < MAXMODS - 1) {
+    // A name cut to fit would stand for another file.
+    if (found < 0 && hem < MAXMODS - 1 && strlen(name) < size_t(MODNAMELEN)) {
         hem++;
         strcpyn(enabledmods[hem], name, MODNAMELEN);
     }
