@@ -37,6 +37,23 @@ static void runline(const char *line)
     readcommandline(int(words.size()), argv.data());
 }
 
+// The debug log lives in the working directory; tests that read it work in
+// a directory of their own so parallel tests cannot touch the same file.
+struct PrivateDir {
+    char dir[64] = "/tmp/sov3cwdXXXXXX";
+    char old[4096] = "";
+    PrivateDir()
+    {
+        if (!getcwd(old, sizeof old) || !mkdtemp(dir) || chdir(dir) != 0) ADD_FAILURE() << "no private directory";
+    }
+    ~PrivateDir()
+    {
+        if (chdir(old) != 0) ADD_FAILURE() << "cannot go back to " << old;
+        std::string clean = std::string("rm -rf ") + dir;
+        if (system(clean.c_str()) != 0) ADD_FAILURE() << "cannot remove " << dir;
+    }
+};
+
 struct Options : ::testing::Test {
     int olddbg = dbglevel;
     void SetUp() override
@@ -352,6 +369,7 @@ TEST_F(ModDir, MissingModIsReportedAndSkipped)
 
 TEST_F(Options, MasterPasswordStaysOutOfTheLog)
 {
+    PrivateDir here;
     dbgreset();
     dbglevel = 2;
     runline("--masterpass quinceharbors -d --ipadr 10.0.0.1 --era 2");
@@ -366,8 +384,8 @@ TEST_F(Options, MasterPasswordStaysOutOfTheLog)
         fclose(f);
     }
     EXPECT_EQ(log.find("quinceharbors"), std::string::npos) << log;
+    EXPECT_NE(log.find("end\n"), std::string::npos);
     EXPECT_STREQ(settings.masterpass, "quinceharbors");
-    dbgreset();
 }
 
 // ---- The built program.
