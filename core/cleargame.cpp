@@ -78,8 +78,8 @@ void cleargame(int full)
     endstats.lastturn = -1;
 
     for (enchrec &e : ench) e.id = 0;
-    for (int u = 0; u < MAXUNITS; u++) clearunit(u);
-    for (int c = 0; c < MAXCOMS; c++) clearcom(c);
+    clearallunits();
+    clearallcoms();
 
     for (int k = 0; k < MAXKINGDOMS; k++) clearkingdom(k);
     for (int k : {23, 24, 25}) {

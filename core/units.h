@@ -92,3 +92,6 @@ inline bool comfree(int cnr) { return com[cnr].unr < 0; }
 
 void clearunit(int unr);
 void clearcom(int cnr);
+// clearunit and clearcom of every slot, at the speed of a block fill.
+void clearallunits();
+void clearallcoms();
