@@ -74,7 +74,7 @@ void cleargame(int full)
     popcur.cnr = -1;
     bview.spritepool = -1;
     btlstate.endcondition = 0;
-    // Not in the old game's score graphs either.
+    // The previous game's history must not show in this one's score graphs.
     endstats.lastturn = -1;
 
     for (enchrec &e : ench) e.id = 0;

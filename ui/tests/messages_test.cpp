@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -11,6 +13,25 @@
 #include "ui/messages.h"
 
 namespace {
+
+// A working directory of its own, so that no test running beside this one
+// writes into the same "log.txt".
+struct OwnDir {
+    std::filesystem::path old, dir;
+    OwnDir()
+    {
+        old = std::filesystem::current_path();
+        std::string tmpl = (std::filesystem::temp_directory_path() / "sov3msg-XXXXXX").string();
+        dir = mkdtemp(tmpl.data());
+        std::filesystem::current_path(dir);
+    }
+    ~OwnDir()
+    {
+        std::filesystem::current_path(old);
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
 
 std::string readlog()
 {
@@ -26,11 +47,11 @@ std::string readlog()
 
 class MessageStore : public ::testing::Test {
 protected:
+    OwnDir here;
     void SetUp() override
     {
         cleargame(1);
         dbglevel = 1;
-        unlink("log.txt");
     }
     void TearDown() override { dbglevel = 0; }
 };
