@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "core/cleargame.h"
 #include "core/dbg.h"
 #include "core/fatal.h"
 #include "core/files.h"
@@ -22,6 +23,7 @@ void general_init()
     if (made == 0) fatal("Failed to create temp directory properly (already existed)");
     if (made < 0) fatal("Failed to create temp directory properly (unknown reason)");
     madetempdir = true;
+    cleargame(1);
 }
 
 void removetempdir()

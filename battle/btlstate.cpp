@@ -1,0 +1,4 @@
+#include "battle/btlstate.h"
+
+btlstaterec btlstate;
+int32_t btlchecks[NBTLCHECKS];

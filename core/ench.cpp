@@ -1,0 +1,4 @@
+#include "core/ench.h"
+
+enchrec ench[MAXENCH];
+int highestench = -1;

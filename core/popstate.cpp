@@ -1,0 +1,3 @@
+#include "core/popstate.h"
+
+popcurrec popcur = {-1, -1, -1, -1, -1};

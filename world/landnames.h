@@ -1,0 +1,11 @@
+// The province names given to unnamed provinces, one list per kind of
+// terrain. Each list ends with the entry "end".
+#pragma once
+
+enum { LNPLAINS, LNFARM, LNSWAMP, LNFOREST, LNMOUNTAIN, LNSEA, LNDEEPSEA, NLANDNAMELISTS };
+
+extern const char *const *const landnames[NLANDNAMELISTS];
+// The highest index before "end" of each list; -1 for an empty list.
+extern int hghlandname[NLANDNAMELISTS];
+
+void countlandnames();
