@@ -118,7 +118,11 @@ bool WindowIsOpen()
 {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
     SDL_Surface *s = SDL_GetVideoSurface();
-    return s && (s->flags & SDL_OPENGL);
+    if (!s || !(s->flags & SDL_OPENGL)) return false;
+    // Without a display SDL draws off screen: a box there would wait for ever.
+    char driver[64] = "";
+    SDL_VideoDriverName(driver, sizeof driver);
+    return strcmp(driver, "offscreen") != 0 && strcmp(driver, "dummy") != 0;
 }
 
 namespace {

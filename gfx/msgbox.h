@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+// Whether a window is open that someone can see.
 bool WindowIsOpen();
 // Shows the box until Enter, Escape, a click on OK or a quit request.
 void ShowMessageBox(const char *caption, const char *text);
