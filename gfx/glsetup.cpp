@@ -158,8 +158,8 @@ int InitGLStuff()
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     SDL_GL_SwapBuffers();
 
-    if (!settings.noext) InitGLExtensions();
-    if (settings.noclamp) clamptoedge = 0;
+    if (!settings.noglext) InitGLExtensions();
+    if (settings.badgl) clamptoedge = 0;
 
     if (settings.maxtexsize <= 0) {
         GLint size = 0;

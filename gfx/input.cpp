@@ -168,7 +168,7 @@ int GetMouseY()
         y = mouse.clicky;
         mouse.clicky = -1;
     }
-    if (settings.mouseaxis && displaystate == DISP_WINDOWED) return y;
+    if (settings.badmouse && displaystate == DISP_WINDOWED) return y;
     return screenh - y;
 }
 

@@ -117,7 +117,7 @@ protected:
         screenh = 100;
         displaystate = DISP_WINDOWED;
         mouse = {0, 0, -1, -1, 0, 0, 0, NOPRESS, NOPRESS};
-        settings.mouseaxis = 0;
+        settings.badmouse = 0;
         clearkeys();
     }
     void TearDown() override
@@ -160,13 +160,13 @@ TEST_F(Events, AClickIsReportedOnceThenTheCurrentPosition)
 
 TEST_F(Events, TheMouseAxisSettingKeepsYTopDownInAWindowOnly)
 {
-    settings.mouseaxis = 1;
+    settings.badmouse = 1;
     motion(5, 10);
     PollEvents();
     EXPECT_EQ(GetMouseY(), 10);
     displaystate = DISP_FULLSCREEN;
     EXPECT_EQ(GetMouseY(), 90);
-    settings.mouseaxis = 0;
+    settings.badmouse = 0;
 }
 
 TEST_F(Events, ButtonsHeldPressedAndReleased)

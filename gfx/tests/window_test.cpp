@@ -174,14 +174,14 @@ TEST_F(Window, OpensWithCaptionAndGLStateAndReadsAPixelBack)
 
 TEST_F(Window, NoExtensionsLeavesTheFlagsDown)
 {
-    settings.noext = 1;
-    settings.noclamp = 1;
+    settings.noglext = 1;
+    settings.badgl = 1;
     supported_ARB_multitexture = 0;
     EXPECT_EQ(InitGLStuff(), 1);
     EXPECT_EQ(supported_ARB_multitexture, 0);
     EXPECT_EQ(clamptoedge, 0) << "asked to avoid clamp-to-edge";
-    settings.noext = 0;
-    settings.noclamp = 0;
+    settings.noglext = 0;
+    settings.badgl = 0;
     clamptoedge = 1;
 }
 
