@@ -1,5 +1,7 @@
 #include "gfx/sound.h"
 
+#include "core/rng.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -360,11 +362,11 @@ void soundfx(int row)
 
 int randmusic(int group)
 {
-    if (group == -1) group = rand() % 4;
+    if (group == -1) group = vrnd(4);
     switch (group) {
-    case 1: return 55 + rand() % 5;
-    case 2: return 61 + rand() % 4;
-    case 3: return 66 + rand() % 4;
+    case 1: return 55 + vrnd(5);
+    case 2: return 61 + vrnd(4);
+    case 3: return 66 + vrnd(4);
     default: return 71;
     }
 }
