@@ -1,7 +1,5 @@
 #include "gfx/sound.h"
 
-#include "core/rng.h"
-
 #include <cstdlib>
 #include <cstring>
 
@@ -9,6 +7,7 @@
 #include "core/fatal.h"
 #include "core/files.h"
 #include "core/mem.h"
+#include "core/rng.h"
 #include "core/settings.h"
 
 // clang-format off
