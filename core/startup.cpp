@@ -7,6 +7,7 @@
 #include "core/dbg.h"
 #include "core/clock.h"
 #include "core/config.h"
+#include "core/content.h"
 #include "core/fatal.h"
 #include "core/mods.h"
 #include "core/options.h"
@@ -128,6 +129,7 @@ int sov3main(int argc, char **argv)
     guistart.fade = settings.fade;
     guistart.fastgrx = settings.fastgrx;
 
+    loadcontent();
     defaultgeneral();
     SetBattleDetail(settings.battledetail);
 

@@ -1,0 +1,23 @@
+// The built-in content: the text tables under content/ are compiled into the
+// program and read into the content tables once at start-up.
+#pragma once
+
+constexpr int NAMELEN = 36;  // a name stored in a row: 35 characters and the terminator
+
+// Fills every content table from the built-in text tables: unit types,
+// weapons, armours, magic items, magic sites, nations, spells, fortress
+// types, name lists and the two description tables. Any fault in the text
+// ends the program with the file and line. Runs before the mods are applied.
+void loadcontent();
+
+// Loads the tables from the given texts instead of the built-in ones; files
+// a caller leaves out count as empty. For tests of the loader.
+struct contentsource {
+    const char *file;  // "monster.txt", "weapon.txt", ...
+    const char *text;
+};
+void loadcontentfrom(const contentsource *files, int n);
+
+// The built-in text tables, generated at build time.
+extern const contentsource builtincontent[];
+extern const int nbuiltincontent;

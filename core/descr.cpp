@@ -1,0 +1,4 @@
+#include "core/descr.h"
+
+const char *descr[MAXDESCR];
+const char *spelldescr[MAXSPELLDESCR];

@@ -1,0 +1,3 @@
+#include "core/fort.h"
+
+fortrow fort[MAXFORT];

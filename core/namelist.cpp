@@ -1,0 +1,3 @@
+#include "core/namelist.h"
+
+const char *namelist[NAMELISTS][NAMELISTLEN];

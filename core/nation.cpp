@@ -1,0 +1,3 @@
+#include "core/nation.h"
+
+nationrow nation[MAXNATION];
