@@ -1,0 +1,30 @@
+// The common header of world, turn, orders and saved-god files, and the
+// verification reports of a game.
+#pragma once
+
+#include <cstdio>
+
+constexpr int FILEVERSION = 302;
+constexpr int PASSLEN = 50;
+constexpr int MAXNEWLORDS = 200;
+
+// What the last header read said; callers read these right after the call.
+extern int fileversion;
+extern int lastgamenbr;
+extern char lastmasterpass[PASSLEN];
+extern int rfhstatus;  // 0, -1 bad magic, -2 wrong game
+extern char lastfilepath[2500];
+// The game's master password that createfileheader writes.
+extern char gamemasterpass[PASSLEN];
+// The saved-god slot the header reader opens.
+extern int newlordslot;
+
+FILE *createfileheader(const char *gname, int gnumber, int turn, int turnfile, int nation, const char *password,
+                       int compnbr);
+FILE *readfileheader(const char *gname, int gnumber, int turn, int turnfile, int nation, int *outturn,
+                     char *password, int *compnbr, int *serial);
+void setfileversion(int v);
+// The path of a nation's file of a game: the world file for nation -1.
+void gamefilepath(char *dst, int size, const char *gname, int turnfile, int nation, const char *ext = nullptr);
+int freenewlordslot(int nation);
+int verifygame(const char *gname);
