@@ -1,0 +1,4 @@
+#include "battle/mapobjects.h"
+
+massobjrec massobj[MAXMASSOBJS];
+massboxrec massbox[MAXMASSBOXES];
