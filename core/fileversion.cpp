@@ -1,2 +1,0 @@
-// The version of the file being read; the record readers follow it.
-int fileversion = 302;
