@@ -2,3 +2,5 @@
 #pragma once
 
 void initspr(const char *datapath);
+// Removes every replacement image a mod installed for a sprite.
+void clearrs();

@@ -1,0 +1,5 @@
+// The magic site commands of mod files.
+// Not read yet: the pass applies nothing.
+#include "core/modpasses.h"
+
+void parsesites(const char *text, int len, const char *modname) {}

@@ -1,0 +1,24 @@
+#include "gfx/okmsg.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "core/dbg.h"
+#include "core/settings.h"
+#include "gfx/msgbox.h"
+
+void OkMsg(const char *format, ...)
+{
+    char text[5000];
+    va_list ap;
+    va_start(ap, format);
+    vsnprintf(text, sizeof text, format, ap);
+    va_end(ap);
+    if (settings.textonly || !WindowIsOpen()) {
+        printf("%s\n", text);
+        fflush(stdout);
+        return;
+    }
+    dbgprint1("%s\n", text);
+    ShowMessageBox("", text);
+}

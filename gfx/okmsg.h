@@ -1,0 +1,6 @@
+// The plain message box with an "Ok" button.
+#pragma once
+
+// Shows the formatted text and returns when the user closes the box. In
+// text-only mode, or while no window is open, the text is printed instead.
+void OkMsg(const char *format, ...) __attribute__((format(printf, 1, 2)));
