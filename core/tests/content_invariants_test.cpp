@@ -352,7 +352,7 @@ TEST_F(BuiltinContent, EveryReferenceHolds)
             }
         }
         for (int a : r.armors)
-            if (a) EXPECT_TRUE(armok(a)) << m << " " << r.name << ": armour " << a;
+            if (a) { EXPECT_TRUE(armok(a)) << m << " " << r.name << ": armour " << a; }
         for (int i = 0; i < MONFX && r.fxid[i]; i++)
             EXPECT_EQ(valueproblem(FXVOCAB_UNIT, r.fxid[i], r.fxval[i]), "") << m << " " << r.name;
         int nt = 0;
@@ -363,14 +363,15 @@ TEST_F(BuiltinContent, EveryReferenceHolds)
             EXPECT_TRUE(builtinnamelist(nt - 100)) << m << " draws names from an empty list";
         }
         // The magic-being group bit goes with the undead and the demons.
-        if (r.mflags & (MF_UNDEAD | MF_DEMON)) EXPECT_TRUE(r.mflags2 & MF2_UNHOLY) << m;
+        if (r.mflags & (MF_UNDEAD | MF_DEMON)) { EXPECT_TRUE(r.mflags2 & MF2_UNHOLY) << m; }
     }
     for (int w = 0; w < WEAPONEND; w++) {
         const weaponrow &r = weapon[w];
         if (!named(r.name)) continue;
         EXPECT_NE(r.dmg, ENDDMG) << w;
-        if (r.secondaryeffect)
+        if (r.secondaryeffect) {
             EXPECT_TRUE(wpnok(r.secondaryeffect < 0 ? -r.secondaryeffect : r.secondaryeffect)) << w;
+        }
         for (int i = 0; i < WPNFX && r.fxid[i]; i++) EXPECT_EQ(valueproblem(FXVOCAB_UNIT, r.fxid[i], r.fxval[i]), "") << w;
     }
     for (int a = 0; a < ARMOREND; a++) {
@@ -388,11 +389,11 @@ TEST_F(BuiltinContent, EveryReferenceHolds)
         }
         EXPECT_LE(strlen(r.name), size_t(NAMELEN - 1)) << it;
         EXPECT_LE(r.constlevel, 9) << it;
-        if (r.wpn) EXPECT_TRUE(wpnok(r.wpn)) << it;
-        if (r.arm) EXPECT_TRUE(armok(r.arm)) << it;
+        if (r.wpn) { EXPECT_TRUE(wpnok(r.wpn)) << it; }
+        if (r.arm) { EXPECT_TRUE(armok(r.arm)) << it; }
         // The spell names of an item must name spells: the battle looks them up and stops on a miss.
-        if (named(r.spell1)) EXPECT_GT(spellbyname(r.spell1), 0) << it;
-        if (named(r.spell2)) EXPECT_GT(spellbyname(r.spell2), 0) << it;
+        if (named(r.spell1)) { EXPECT_GT(spellbyname(r.spell1), 0) << it; }
+        if (named(r.spell2)) { EXPECT_GT(spellbyname(r.spell2), 0) << it; }
         for (int i = 0; i < ITEMFX && r.fxid[i]; i++) EXPECT_EQ(valueproblem(FXVOCAB_UNIT, r.fxid[i], r.fxval[i]), "") << it;
         EXPECT_EQ(name2item(r.name), it) << "two items called " << r.name;
     }
@@ -412,8 +413,8 @@ TEST_F(BuiltinContent, EveryReferenceHolds)
             EXPECT_EQ(r.path[0], -1) << s << ": an unnamed spell that a spellbook could take";
             continue;
         }
-        if (r.nextspell) EXPECT_TRUE(spellok(r.nextspell)) << s;
-        if (r.effect == 1 && r.damage > 0) EXPECT_TRUE(monok(r.damage)) << s << " summons a missing type";
+        if (r.nextspell) { EXPECT_TRUE(spellok(r.nextspell)) << s; }
+        if (r.effect == 1 && r.damage > 0) { EXPECT_TRUE(monok(r.damage)) << s << " summons a missing type"; }
         for (int i = 0; i < SPELLFX && r.fxid[i]; i++) EXPECT_EQ(valueproblem(FXVOCAB_SPELL, r.fxid[i], r.fxval[i]), "") << s;
         EXPECT_EQ(spellbyname(r.name), s) << "two spells called " << r.name;
         EXPECT_TRUE(hasdescr(spelldescr, MAXSPELLDESCR, r.name)) << r.name;
@@ -466,10 +467,10 @@ TEST_F(BuiltinContent, Nations)
             if (key < LFX_DEFAULTFORT || key > LFX_STARTFORT) continue;
             int f = r.fxval[i];
             ASSERT_TRUE(f >= 1 && f < FORTS && named(fort[f].name)) << n << " fort key " << key;
-            if (special) EXPECT_TRUE(fort[f].flags & FORT_SPECIAL) << n << " fort " << f;
+            if (special) { EXPECT_TRUE(fort[f].flags & FORT_SPECIAL) << n << " fort " << f; }
             if (key == LFX_STARTFORT || key == LFX_DEFAULTFORT) {
-                if (uw) EXPECT_FALSE(fort[f].flags & FORT_NOTUW) << n << " fort " << f;
-                else EXPECT_FALSE(fort[f].flags & FORT_UWONLY) << n << " fort " << f;
+                if (uw) { EXPECT_FALSE(fort[f].flags & FORT_NOTUW) << n << " fort " << f; }
+                else { EXPECT_FALSE(fort[f].flags & FORT_UWONLY) << n << " fort " << f; }
             }
         }
         for (const char *fmt : {"brief%d nation%d", "era%d nation%d", "summary%d nation%d"}) {
@@ -485,7 +486,7 @@ TEST_F(BuiltinContent, Nations)
         EXPECT_EQ(nation[g[0]].era, ERA_EARLY) << g[0];
         EXPECT_EQ(nation[g[1]].era, ERA_MIDDLE) << g[1];
         EXPECT_EQ(nation[g[2]].era, ERA_LATE) << g[2];
-        if (g[3] >= 0) EXPECT_EQ(nation[g[3]].era, ERA_LATE) << g[3];
+        if (g[3] >= 0) { EXPECT_EQ(nation[g[3]].era, ERA_LATE) << g[3]; }
     }
 }
 
@@ -498,8 +499,8 @@ TEST_F(BuiltinContent, NamesAndTexts)
             n++;
         }
         ASSERT_LT(n, NAMELISTLEN) << "list " << l << " has no end";
-        if (builtinnamelist(l)) EXPECT_GE(n, 20) << "list " << l;
-        else EXPECT_EQ(n, 0) << "list " << l;
+        if (builtinnamelist(l)) { EXPECT_GE(n, 20) << "list " << l; }
+        else { EXPECT_EQ(n, 0) << "list " << l; }
     }
     for (int f = 0; f < FORTS; f++) {
         ASSERT_TRUE(named(fort[f].name)) << f;
