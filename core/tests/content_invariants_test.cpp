@@ -316,7 +316,9 @@ TEST_F(BuiltinContent, RowsTheRulesRelyOn)
     for (const auto &[row, name] : weapons) EXPECT_STREQ(weapon[row].name, name) << row;
     for (int w : {20, 23, 30, 38, 63, 68, 71, 85, 144, 240, 271, 273, 358, 359}) EXPECT_TRUE(wpnok(w)) << w;
     for (const char *a : {"Iron Cap", "Ring Mail Hauberk", "Tower Shield"}) EXPECT_GT(name2armor(a), 0) << a;
-    EXPECT_GT(name2item("alchemist's stone"), 0);
+    const itemrow &stone = item[name2item("alchemist's stone")];
+    EXPECT_EQ(stone.fxid[0], UFX_ALCHEMY);
+    EXPECT_GT(stone.fxval[0], 50);
     EXPECT_TRUE(named(item[1].name));
 
     const char *spells[] = {"Animate Skeleton", "Burning Hands", "Charge Body", "Cold Bolt", "Dust to Dust",
