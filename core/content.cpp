@@ -323,7 +323,7 @@ static const symbol mflag2words[] = {
     {nullptr, 0},
 };
 static const symbol wflagwords[] = {
-    {"str", WF_STR},           {"flail", WF_FLAIL}, {"fire", WF_FIRE},       {"armorpiercing", WF_ARMORPIERCING},
+    {"str", WF_STR},           {"twohanded", WF_TWOHANDED}, {"flail", WF_FLAIL}, {"fire", WF_FIRE},       {"armorpiercing", WF_ARMORPIERCING},
     {"armornegating", WF_ARMORNEGATING},            {"cold", WF_COLD},       {"shock", WF_SHOCK},
     {"poison", WF_POISON},     {"mundane", WF_MUNDANE},                      {"bonus", WF_BONUS},
     {nullptr, 0},
@@ -482,7 +482,8 @@ static const fielddef spellfields[] = {
     I16(spellrow, "effect", effect, 0, S16),
     I16(spellrow, "range", range, 0, S16),
     I16(spellrow, "precision", precision, 0, 99),
-    I32(spellrow, "damage", damage, -2147483647L, 2147483647L),
+    // A summoning names the unit type it calls.
+    FLD(spellrow, "damage", F_INT, damage, 4, 1, -2147483647L, 2147483647L, nullptr, REF_MON),
     I16(spellrow, "nreff", nreff, 0, S16),
     I16(spellrow, "flightspr", flightspr, -1, S16),
     I16(spellrow, "flightframes", flightframes, 0, S16),

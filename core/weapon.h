@@ -49,6 +49,7 @@ constexpr int DT_CAPPED = 109;       // at most 1 hit point
 
 // `wflags`
 constexpr uint32_t WF_STR = 1u << 0;        // the wielder's strength adds to damage
+constexpr uint32_t WF_TWOHANDED = 1u << 1;
 constexpr uint32_t WF_FLAIL = 1u << 2;
 constexpr uint32_t WF_FIRE = 1u << 5;
 constexpr uint32_t WF_ARMORPIERCING = 1u << 6;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -391,6 +392,8 @@ const badcase badcases[] = {
     {"descr.txt", ":mon1\nText\n:mon2\n", "descr.txt:3: a key without a text"},
 };
 
+void PrintTo(const badcase &c, std::ostream *os) { *os << c.file << ": " << c.message; }
+
 class BadContent : public ::testing::TestWithParam<badcase> {};
 
 TEST_P(BadContent, EndsTheProgramWithFileAndLine)
@@ -407,7 +410,11 @@ TEST_P(BadContent, EndsTheProgramWithFileAndLine)
     EXPECT_EXIT(load(files), ::testing::ExitedWithCode(1), c.message);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BadContent, ::testing::ValuesIn(badcases));
+INSTANTIATE_TEST_SUITE_P(Cases, BadContent, ::testing::ValuesIn(badcases),
+                         [](const ::testing::TestParamInfo<badcase> &info) {
+                             std::string f = info.param.file;
+                             return f.substr(0, f.find('.')) + std::to_string(info.index);
+                         });
 
 TEST(ContentVocabulary, NoFieldNameHidesAnAttribute)
 {
