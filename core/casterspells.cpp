@@ -41,18 +41,7 @@ int nspells = 0;
 const char *curfile = "";
 int curline = 0;
 
-[[noreturn]] void fail(const char *format, ...) __attribute__((format(printf, 1, 2)));
-void fail(const char *format, ...)
-{
-    char what[300], msg[500];
-    va_list ap;
-    va_start(ap, format);
-    vsnprintf(what, sizeof what, format, ap);
-    va_end(ap);
-    snprintf(msg, sizeof msg, "%s:%d: %s", curfile, curline, what);
-    fatal(msg);
-    abort();  // fatal returns only when it is already failing five times over
-}
+#define fail(...) contentfail(curfile, curline, __VA_ARGS__)
 
 const char *skipblanks(const char *p, const char *end)
 {
@@ -187,14 +176,9 @@ void loadcasterspellsfrom(const char *file, const char *text)
 
 void loadcasterspells()
 {
-    for (int i = 0; i < nbuiltincontent; i++) {
-        const char *slash = strrchr(builtincontent[i].file, '/');
-        if (strcmp(slash ? slash + 1 : builtincontent[i].file, "casterspells.txt") == 0) {
-            loadcasterspellsfrom(builtincontent[i].file, builtincontent[i].text);
-            return;
-        }
-    }
-    fatal("content: no casterspells.txt built in");
+    const char *text = builtintext("casterspells.txt");
+    if (!text) fatal("content: no casterspells.txt built in");
+    loadcasterspellsfrom("content/casterspells.txt", text);
 }
 
 const char *const *casterspells(int mnr, int *n)

@@ -33,10 +33,7 @@ static const char *const nodescription = "no description available";
 static const char *curfile = "";
 static int curline = 0;
 
-[[noreturn]] static void failat(const char *file, int line, const char *format, ...)
-    __attribute__((format(printf, 3, 4)));
-
-static void failat(const char *file, int line, const char *format, ...)
+void contentfail(const char *file, int line, const char *format, ...)
 {
     char what[400], msg[600];
     va_list ap;
@@ -48,7 +45,7 @@ static void failat(const char *file, int line, const char *format, ...)
     abort();  // fatal returns only when it is already failing five times over
 }
 
-#define FAIL(...) failat(curfile, curline, __VA_ARGS__)
+#define FAIL(...) contentfail(curfile, curline, __VA_ARGS__)
 
 // ---------------------------------------------------------------- text store
 
@@ -228,7 +225,7 @@ static void resolvefixups()
         case REF_NATION: row = findnation(f.name); break;
         case REF_NONE: break;
         }
-        if (row < 0) failat(f.file, f.line, "no %s called \"%s\"", refwhat[f.kind], f.name);
+        if (row < 0) contentfail(f.file, f.line, "no %s called \"%s\"", refwhat[f.kind], f.name);
         if (f.kind != REF_SPELLNAME) store_int(f.dest, f.width, f.sign * (row + f.offset));
     }
     nfixups = 0;
@@ -1162,6 +1159,15 @@ void loadcontentfrom(const contentsource *files, int n)
     loaddescr(spelldescr, MAXSPELLDESCR, findtext(files, n, "spelldescr.txt"));
     curfile = "";
     curline = 0;
+}
+
+const char *builtintext(const char *name)
+{
+    for (int i = 0; i < nbuiltincontent; i++) {
+        const char *slash = strrchr(builtincontent[i].file, '/');
+        if (strcmp(slash ? slash + 1 : builtincontent[i].file, name) == 0) return builtincontent[i].text;
+    }
+    return nullptr;
 }
 
 void loadcontent()

@@ -21,3 +21,10 @@ void loadcontentfrom(const contentsource *files, int n);
 // The built-in text tables, generated at build time.
 extern const contentsource builtincontent[];
 extern const int nbuiltincontent;
+
+// The built-in text of one content file ("monmagic.txt"), or null.
+const char *builtintext(const char *name);
+
+// Ends the program with a content fault at a file and line.
+[[noreturn]] void contentfail(const char *file, int line, const char *format, ...)
+    __attribute__((format(printf, 3, 4)));

@@ -90,18 +90,7 @@ void deltriples(int mnr)
 static const char *curfile = "";
 static int curline = 0;
 
-[[noreturn]] static void fail(const char *format, ...) __attribute__((format(printf, 1, 2)));
-static void fail(const char *format, ...)
-{
-    char what[300], msg[500];
-    va_list ap;
-    va_start(ap, format);
-    vsnprintf(what, sizeof what, format, ap);
-    va_end(ap);
-    snprintf(msg, sizeof msg, "%s:%d: %s", curfile, curline, what);
-    fatal(msg);
-    abort();  // fatal returns only when it is already failing five times over
-}
+#define fail(...) contentfail(curfile, curline, __VA_ARGS__)
 
 static const char *const pathwords[] = {"fire", "air", "water", "earth", "astral",
                                         "death", "nature", "blood", "holy"};
@@ -215,12 +204,7 @@ void loadmonmagicfrom(const char *file, const char *text)
 
 void loadmonmagic()
 {
-    for (int i = 0; i < nbuiltincontent; i++) {
-        const char *slash = strrchr(builtincontent[i].file, '/');
-        if (strcmp(slash ? slash + 1 : builtincontent[i].file, "monmagic.txt") == 0) {
-            loadmonmagicfrom(builtincontent[i].file, builtincontent[i].text);
-            return;
-        }
-    }
-    fatal("content: no monmagic.txt built in");
+    const char *text = builtintext("monmagic.txt");
+    if (!text) fatal("content: no monmagic.txt built in");
+    loadmonmagicfrom("content/monmagic.txt", text);
 }
