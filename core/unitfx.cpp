@@ -241,7 +241,10 @@ int getitemfx(int cnr, int id, int mode)
         if (bit(u.ben2, 17)) v += 5;
         break;
     case UFX_FIRESHIELD:
-        if (v > 0 && v < getpathlvl(cnr, PATH_FIRE) + 6) v = getpathlvl(cnr, PATH_FIRE) + 6;
+        if (v > 0) {
+            int least = getpathlvl(cnr, PATH_FIRE) + 6;
+            if (v < least) v = least;
+        }
         break;
     case UFX_CHILL:
         if (v > 0) v += getpathlvl(cnr, PATH_WATER);
