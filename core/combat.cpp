@@ -5,6 +5,7 @@
 #include "core/armies.h"
 #include "core/economy.h"
 #include "core/ench.h"
+#include "core/enchlist.h"
 #include "core/fatal.h"
 #include "core/fxids.h"
 #include "core/getters.h"
@@ -22,16 +23,6 @@ constexpr int EN_STORM = 1;
 constexpr int EN_PERPETUALSTORM = 16;
 constexpr int EN_GIFTOFHEALTH = 30;
 constexpr int EN_NORTHERNSTAR = 40;
-
-// An enchantment of the id on the province (-1: a global one) of the nation
-// (-1: any).
-static bool enchon(int id, int lnr, int nation)
-{
-    for (int i = 0; i <= highestench && i < MAXENCH; i++)
-        if (ench[i].id > 0 && ench[i].id == id && ench[i].lnr == lnr && (nation == -1 || ench[i].nation == nation))
-            return true;
-    return false;
-}
 
 static constexpr bool bit(uint32_t w, int b) { return (w >> b) & 1u; }
 
@@ -104,9 +95,9 @@ int getpathlvl(int cnr, int path)
         if (path == PATH_NATURE && bit(b2, 20)) v++;
         bool onmap = u.lnr >= 0;  // a place off the map has no province enchantments
         if (path == PATH_AIR && bit(b2, 13) &&
-            ((onmap && enchon(EN_STORM, u.lnr, -1)) || enchon(EN_PERPETUALSTORM, -1, -1)))
+            ((onmap && (findench(EN_STORM, u.lnr, -1) >= 0)) || (findench(EN_PERPETUALSTORM, -1, -1) >= 0)))
             v++;
-        if (path == PATH_ASTRAL && onmap && enchon(EN_NORTHERNSTAR, u.lnr, -1)) v++;
+        if (path == PATH_ASTRAL && onmap && (findench(EN_NORTHERNSTAR, u.lnr, -1) >= 0)) v++;
     }
     if (v > 0) v += itemboost(c, path);
     if (v > 0) {
@@ -163,7 +154,7 @@ int getmaxhp(int unr)
     }
     int eaten = getunitfx(unr, UFX_CORPSEHP, 1);
     if (eaten > 0) h += getunitfx(unr, UFX_CORPSESEATEN, 1) * eaten;
-    if (d > 0 && enchon(EN_GIFTOFHEALTH, -1, u.owner)) h = (d + 10) * h / 10;
+    if (d > 0 && (findench(EN_GIFTOFHEALTH, -1, u.owner) >= 0)) h = (d + 10) * h / 10;
     if ((m.mflags & MF_INANIMATE) && !(m.mflags & MF_UNDEAD) && m.mor == 50 && d > 0)
         h += landfx(u.lnr, LFX_MAXHP, 1, 0) * h * d / 100;
     return h > 0 ? h : 1;

@@ -13,6 +13,7 @@
 #include "core/monster.h"
 #include "core/slots.h"
 #include "core/spell.h"
+#include "core/spells.h"
 #include "core/str.h"
 #include "core/unitfx.h"
 #include "core/units.h"
@@ -209,27 +210,12 @@ int giveitem(int cnr, int lnr, int slot)
     }
 }
 
-// The spell an item names; a name that no spell carries is a broken table.
-static int spellnamed(const char *name)
-{
-    for (int i = 0; i < MAXSPELL; i++) {
-        if (nocasecmp(spell[i].name, "end") == 0) {
-            dbgprint1("name2spell %s\n", name);
-            fatal("name2spell: no such spell!!");
-            return -1;
-        }
-        if (nocasecmp(spell[i].name, name) == 0) return i;
-    }
-    fatal("name2spell");
-    return -1;
-}
-
 int getitemrit(int cnr, int n)
 {
     if (body(cnr) < 0) return 0;
     for (int it : com[cnr].items) {
         if (!isitem(it) || !item[it].spell1 || !item[it].spell1[0]) continue;
-        int sp = spellnamed(item[it].spell1);
+        int sp = name2spell(item[it].spell1);
         if (sp >= 0 && spell[sp].effect >= EFF_RITUAL && n-- == 0) return sp;
     }
     return 0;

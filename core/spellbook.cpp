@@ -7,30 +7,21 @@
 #include "core/kingdoms.h"
 #include "core/nation.h"
 #include "core/spell.h"
+#include "core/economy.h"
 #include "core/spells.h"
 #include "core/str.h"
 #include "core/units.h"
 
 static bool badplayer(int player) { return player < 0 || player >= MAXKINGDOMS; }
 
-// The first value of a nation key; 0 for the player slots without a nation row.
-static int natfx(int player, int key)
-{
-    if (player < 0 || player >= MAXNATION) return 0;
-    const nationrow &n = nation[player];
-    for (int i = 0; i < NATFX && n.fxid[i] != 0; i++)
-        if (n.fxid[i] == key) return n.fxval[i];
-    return 0;
-}
-
 // Whether the spell has attribute id with a value of at least 100 (a nation),
 // and whether one such entry names the player.
-struct nationfx {
+struct spellnations {
     bool given, names;
 };
-static nationfx spellnation(int splnr, int id, int player)
+static spellnations spellnation(int splnr, int id, int player)
 {
-    nationfx r = {false, false};
+    spellnations r = {false, false};
     const spellrow &s = spell[splnr];
     for (int i = 0; i < SPELLFX && s.fxid[i] != 0; i++) {
         if (s.fxid[i] != id || s.fxval[i] < 100) continue;
@@ -93,10 +84,10 @@ void defspellbook(int player)
         }
     }
 
-    bool noholy = natfx(player, LFX_NOHOLYBOOK) > 0;
+    bool noholy = nationfx(player, LFX_NOHOLYBOOK) > 0;
     for (int s = 0; s < MAXSPELL && spell[s].effect != EFF_END; s++) {
         if (spell[s].path[0] != PATH_HOLY || spell[s].school != SCH_HOLY) continue;
-        nationfx r = spellnation(s, SFX_RESTRICTED, player);
+        spellnations r = spellnation(s, SFX_RESTRICTED, player);
         if (r.given ? r.names : !noholy) addtospellbook(s, player);
     }
 
@@ -115,10 +106,10 @@ void cspellbook(int player)
         if (sp.path[0] < 0 || sp.school < 0 || sp.school > 6) continue;
         bool allowed = res.level[sp.school] >= sp.researchlevel;
         if (allowed) {
-            nationfx r = spellnation(s, SFX_RESTRICTED, player);
+            spellnations r = spellnation(s, SFX_RESTRICTED, player);
             if (r.given) allowed = r.names;
         }
-        nationfx g = spellnation(s, SFX_GRANTED, player);
+        spellnations g = spellnation(s, SFX_GRANTED, player);
         if (g.given) allowed = g.names;
         if (allowed) addtospellbook(s, player);
     }
