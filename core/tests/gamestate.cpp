@@ -331,6 +331,8 @@ void mixsnap(GameSnap &a, const GameSnap &b, const std::function<bool(const std:
     mixtable("land", a.lands, b.lands, pick);
     mixtable("geo", a.geos, b.geos, pick);
     mixtable("kingdom", a.kingdoms, b.kingdoms, pick);
+    mixtable("sovrant", a.sovrants, b.sovrants, pick);
+    mixtable("ench", a.enchs, b.enchs, pick);
     mixtable("counter", a.counters, b.counters, pick);
     mixtable("byte", a.bytes, b.bytes, pick);
 }
