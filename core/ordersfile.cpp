@@ -19,6 +19,9 @@
 
 char refused2h[300];
 
+// Far more than every province, unit and commander of one nation take.
+constexpr size_t MAXORDERSBODY = 64u << 20;
+
 static bool plays(int n)
 {
     int ctrl = kingdom[n].controller;
@@ -123,10 +126,16 @@ int get2hdata(int n, FILE *f, int keep)
     std::vector<uint8_t> body;
     uint8_t chunk[65536];
     size_t got;
-    while ((got = fread(chunk, 1, sizeof chunk, f)) > 0) body.insert(body.end(), chunk, chunk + got);
+    bool toolong = false;
+    while ((got = fread(chunk, 1, sizeof chunk, f)) > 0 && !toolong) {
+        body.insert(body.end(), chunk, chunk + got);
+        toolong = body.size() > MAXORDERSBODY;
+    }
 
     formwalk w(body.data(), long(body.size()), fileversion);
-    bool fine = n >= 0 && n < MAXNATIONS ? check2h(n, w) : refuse(n, "no such nation");
+    bool fine = n < 0 || n >= MAXNATIONS ? refuse(n, "no such nation")
+                : toolong                ? refuse(n, "the file is longer than any orders can be")
+                                         : check2h(n, w);
     FILE *m = fine ? fmemopen(body.data(), body.size(), "rb") : nullptr;
     if (fine && !m) fine = refuse(n, "out of memory");
     if (!fine) {

@@ -40,11 +40,11 @@ int getsection(FILE *f, const char *who, int max, const char *bad, Get get)
     int count = 0;
     for (;;) {
         int i = readint(f);
+        if (i == SECTIONEND) return count;
         if (feof(f)) {
             sectionended(who);
             return count;
         }
-        if (i == SECTIONEND) return count;
         if (bad && i > max) fatal(bad);
         get(i);
         count++;
