@@ -9,6 +9,7 @@
 #include "core/dirlist.h"
 #include "core/fatal.h"
 #include "core/files.h"
+#include "core/mem.h"
 #include "core/nation.h"
 #include "core/paths.h"
 #include "core/rstring.h"
@@ -26,7 +27,7 @@ static const unsigned char magic[6] = {1, 2, 4, 'S', 'O', 'V'};
 
 void setfileversion(int v) { fileversion = v; }
 
-static const char *stem(int n)
+const char *nationstem(int n)
 {
     if (n >= 0 && n < MAXNATION && nation[n].filestem) return nation[n].filestem;
     static char other[16];
@@ -39,20 +40,23 @@ void gamefilepath(char *dst, int size, const char *gname, int turnfile, int n, c
     if (n < 0)
         snprintf(dst, size, "%s/%s/ftherlnd", savepath, gname);
     else if (!strcmp(gname, "newlords"))
-        snprintf(dst, size, "%s/newlords/%s_%d.2h", savepath, stem(n), newlordslot);
+        snprintf(dst, size, "%s/newlords/%s_%d.2h", savepath, nationstem(n), newlordslot);
     else
-        snprintf(dst, size, "%s/%s/%s.%s", savepath, gname, stem(n), ext ? ext : turnfile ? "trn" : "2h");
+        snprintf(dst, size, "%s/%s/%s.%s", savepath, gname, nationstem(n), ext ? ext : turnfile ? "trn" : "2h");
 }
 
 int freenewlordslot(int n)
 {
     for (int slot = 0; slot < MAXNEWLORDS; slot++)
-        if (!fileexists("%s/newlords/%s_%d.2h", savepath, stem(n), slot)) return slot;
+        if (!fileexists("%s/newlords/%s_%d.2h", savepath, nationstem(n), slot)) return slot;
     return -1;
 }
 
-FILE *createfileheader(const char *gname, int gnumber, int turn, int turnfile, int n, const char *password,
-                       int compnbr)
+// Creates the file (or, with temp set, its temporary twin "<path>.tmp",
+// opened for reading back as well) and writes the header; lastfilepath
+// names the final path either way.
+static FILE *openheader(const char *gname, int gnumber, int turn, int turnfile, int n, const char *password,
+                        int compnbr, bool temp)
 {
     dbgprint2("createfileheader: gname %s realm %d turn %d turnfile %d\n", gname ? gname : "", n, turn, turnfile);
     if (gname && !direxists("%s/%s", savepath, gname)) {
@@ -68,7 +72,9 @@ FILE *createfileheader(const char *gname, int gnumber, int turn, int turnfile, i
         if (newlordslot < 0) fatal("too many saved gods");
     }
     gamefilepath(lastfilepath, sizeof lastfilepath, gname, turnfile, n);
-    FILE *f = fopen(lastfilepath, "wb");
+    char path[sizeof lastfilepath + 8];
+    snprintf(path, sizeof path, temp ? "%s.tmp" : "%s", lastfilepath);
+    FILE *f = fopen(path, temp ? "w+b" : "wb");
     if (!f) {
         fatal("cfh: can't open file");
         return nullptr;
@@ -83,6 +89,53 @@ FILE *createfileheader(const char *gname, int gnumber, int turn, int turnfile, i
     put_rstring(n < 0 ? gamemasterpass : "", f);
     writeint(12345, f);
     return f;
+}
+
+FILE *createfileheader(const char *gname, int gnumber, int turn, int turnfile, int n, const char *password,
+                       int compnbr)
+{
+    return openheader(gname, gnumber, turn, turnfile, n, password, compnbr, false);
+}
+
+FILE *createtempfileheader(const char *gname, int gnumber, int turn, int turnfile, int n, const char *password,
+                           int compnbr)
+{
+    return openheader(gname, gnumber, turn, turnfile, n, password, compnbr, true);
+}
+
+// Leaves the final path as it was: the half-made twin goes.
+static int commitfailed(const char *tmp, const char *message)
+{
+    unlink(tmp);
+    fatal(message);
+    return -1;
+}
+
+int commitfile(FILE *f, const char *path, int crc)
+{
+    char tmp[sizeof lastfilepath + 8];
+    snprintf(tmp, sizeof tmp, "%s.tmp", path);
+    bool ok = fflush(f) == 0 && !ferror(f);
+    int sum = 0;
+    if (ok && crc) {
+        // The checksum covers everything written so far: read it back
+        // through the same handle.
+        long len = ftell(f);
+        unsigned char *data = len > 0 ? static_cast<unsigned char *>(mymalloc(int(len))) : nullptr;
+        ok = len >= 0 && fseek(f, 0, SEEK_SET) == 0 && (len == 0 || fread(data, 1, size_t(len), f) == size_t(len));
+        if (ok) sum = calccrc(data, int(len), 0);
+        if (data) myfree(data);
+        unsigned char tail[2] = {uint8_t(sum), uint8_t(sum >> 8)};
+        ok = ok && fseek(f, 0, SEEK_END) == 0 && fwrite(tail, 1, 2, f) == 2 && fflush(f) == 0 && !ferror(f);
+        if (ok) dbgprint2("addcrc: done\n");
+    }
+    // On the disc before it takes the old file's place, so that a crash
+    // right after the rename cannot leave an empty file behind.
+    if (ok && fsync(fileno(f)) != 0) ok = false;
+    if (fclose(f) != 0) ok = false;
+    if (!ok) return commitfailed(tmp, "Can't write to file! Disc full???");
+    if (rename(tmp, path) != 0) return commitfailed(tmp, "Can't replace file! Disc full???");
+    return sum;
 }
 
 FILE *readfileheader(const char *gname, int gnumber, int turn, int turnfile, int n, int *outturn, char *password,

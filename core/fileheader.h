@@ -23,8 +23,19 @@ FILE *createfileheader(const char *gname, int gnumber, int turn, int turnfile, i
                        int compnbr);
 FILE *readfileheader(const char *gname, int gnumber, int turn, int turnfile, int nation, int *outturn,
                      char *password, int *compnbr, int *serial);
+// The same header in a temporary twin "<path>.tmp" of the file, where path
+// (left in lastfilepath) is where the file belongs. commitfile finishes such a
+// file: it appends the checksum when crc is set, flushes it to the disc and
+// renames it over path, returning the checksum. A crash or a full disc while
+// the file is written leaves the old file whole; any failed write ends the
+// program ("Can't write to file! Disc full???") without touching path.
+FILE *createtempfileheader(const char *gname, int gnumber, int turn, int turnfile, int nation,
+                           const char *password, int compnbr);
+int commitfile(FILE *f, const char *path, int crc);
 void setfileversion(int v);
 // The path of a nation's file of a game: the world file for nation -1.
 void gamefilepath(char *dst, int size, const char *gname, int turnfile, int nation, const char *ext = nullptr);
+// The nation's file stem, or "nation<n>" for a row without one.
+const char *nationstem(int nation);
 int freenewlordslot(int nation);
 int verifygame(const char *gname);

@@ -8,6 +8,7 @@
 #include "core/fatal.h"
 #include "core/files.h"
 #include "core/paths.h"
+#include "core/vcr.h"
 
 // Set once this run has made its temporary directory: only that is ever removed.
 static bool madetempdir = false;
@@ -34,6 +35,7 @@ void removetempdir()
     unlink(path);
     snprintf(path, sizeof path, "%s/tmpmon.trs", temppath);
     unlink(path);
+    delvcrs();
     rmdir(temppath);
     madetempdir = false;
 }

@@ -1,0 +1,26 @@
+// The orders file ".2h" of a nation: what its player decided in a turn,
+// written when the player ends the turn and read by hosting. The file comes
+// from outside (from the players, over the network), so its reader takes
+// nothing that is not the nation's own.
+#pragma once
+
+#include <cstdio>
+
+// The body for nation n (0..79), written only while the nation plays
+// (controller above 0) or is due its last turn (-2).
+void put2hdata(int n, FILE *f);
+// Reads nation n's orders over the loaded game. The whole body is checked
+// first: every province, unit and commander in it must be the nation's in
+// the loaded game and stay the nation's, the kingdom must be its own, and
+// every record must be whole. Then 1 and the orders are in the tables;
+// otherwise 0, nothing is changed and refused2h says why (the orders count
+// as not given). keep is passed to the unit and commander readers.
+int get2hdata(int n, FILE *f, int keep);
+extern char refused2h[300];
+
+// Writes nation n's orders file: header, body and checksum, put in place
+// whole (see commitfile). A computer number of 0 takes getcompnbr's.
+void write2h(int n, const char *gname, int turn, int gnumber, int compnbr);
+// This computer's number for a new orders file: that of an orders file of
+// the turn already in the game's directory, else a fresh one.
+int getcompnbr(const char *gname, int turn);

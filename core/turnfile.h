@@ -1,0 +1,19 @@
+// The turn file ".trn" of a nation: everything that nation's player may see
+// of the game after a turn was hosted, with the nation's battle records.
+#pragma once
+
+#include <cstdio>
+
+// The body for nation n (0..79): written only while the nation plays
+// (controller above 0) or is due its last turn file (-2); otherwise the
+// file holds its header and checksum alone. The nation's battle records of
+// the turn follow the body.
+void puttrndta(int n, FILE *f);
+void gettrndta(int n, FILE *f);
+// Only the game settings at the start of a turn-file body.
+void gettrninfo(FILE *f);
+void readgameinfo(FILE *f);
+
+// Writes nation n's turn file of the game: header with the nation's
+// password, body and checksum, put in place whole (see commitfile).
+void writetrn(int n, const char *gname, int gnumber, int turn);

@@ -1,0 +1,103 @@
+#include "core/worldfile.h"
+
+#include "core/binio.h"
+#include "core/dbg.h"
+#include "core/ench.h"
+#include "core/fatal.h"
+#include "core/fileheader.h"
+#include "core/gameinfo.h"
+#include "core/gamelists.h"
+#include "core/kingdoms.h"
+#include "core/lands.h"
+#include "core/recio.h"
+#include "core/records.h"
+#include "core/sections.h"
+#include "core/str.h"
+#include "core/units.h"
+
+float mapdefaultzoom = 1.0f;
+
+constexpr int OLDPASSWORDS = 85;  // files before version 302 kept five more
+
+static bool any(int) { return true; }
+
+void putfather(FILE *f)
+{
+    put_gameinfo(f);
+    writefixed(mapdefaultzoom, f);
+    putsection(f, 0, nbrlands, any, [f](int i) { put_land(i, f); });
+    putsection(f, 0, MAXKINGDOMS - 1, any, [f](int i) { put_kingdom(i, f); });
+    putsection(f, 0, highestunit, any, [f](int i) { put_unit(i, f); });
+    putsection(f, 0, highestcom, any, [f](int i) { put_com(i, f); });
+    putsection(f, 0, MAXNATIONS - 1, any, [f](int i) { put_sovrants(i, f); });
+    putsection(f, 0, MAXKINGDOMS - 1, any, [f](int i) { put_spellstuff(i, f); });
+    putsection(f, 0, MAXMERCSLOTS - 1, [](int i) { return mercslot[i].cnr >= 0; },
+               [f](int i) { put_merc(i, f); });
+    putmany(mercbandused, 1, MAXMERCBANDS, f);
+    putsection(f, 0, highestench, [](int i) { return ench[i].id > 0; }, [f](int i) { put_ench(i, f); });
+    for (int i = 0; i < hoflength(gameinfo.hofsize); i++) put_score(i, f);
+    put_itemsinplay(f);
+    put_relations(f);
+    int heroes = hghusedheroes < MAXUSEDHEROES ? hghusedheroes : MAXUSEDHEROES - 1;
+    writeint(heroes, f);
+    putmany(usedheroes, 2, heroes + 1, f);
+    for (auto &p : nationpass) putrtext(p, sizeof p, sizeof p, f);
+    put_history(f);
+    writeint(BODYCHECK, f);
+}
+
+void getfather(FILE *f)
+{
+    const char *who = "getfather";
+    get_gameinfo(f);
+    mapdefaultzoom = readfixed(f);
+    nbrlands = -1;
+    int lands = getsection(f, who, 0, nullptr, [f](int i) {
+        getland(i, f);
+        raisehighest(nbrlands, i);
+    });
+    int kingdoms = getsection(f, who, 0, nullptr, [f](int i) { get_kingdom(i, f); });
+    highestunit = -1;
+    int units = getsection(f, who, 0, nullptr, [f](int i) {
+        get_unit(i, f, 0);
+        raisehighest(highestunit, i);
+    });
+    highestcom = -1;
+    int coms = getsection(f, who, 0, nullptr, [f](int i) {
+        get_com(i, f, 0);
+        raisehighest(highestcom, i);
+    });
+    dbgprint1("lands %d kingdoms %d units %d coms %d \n", lands, kingdoms, units, coms);
+    getsection(f, who, 0, nullptr, [f](int i) { get_sovrants(i, f); });
+    getsection(f, who, 0, nullptr, [f](int i) { get_splstf(i, f); });
+    getsection(f, who, 0, nullptr, [f](int i) { get_merc(mercindex(i), f); });
+    getmany(mercbandused, 1, MAXMERCBANDS, f);
+    highestench = -1;
+    getsection(f, who, 0, nullptr, [f](int i) {
+        get_ench(i, f);
+        raisehighest(highestench, i);
+    });
+    for (int i = 0; i < hoflength(gameinfo.hofsize); i++) get_score(i, f);
+    get_itemsinplay(f);
+    get_relations(f);
+    int heroes = readint(f);
+    fatalif(heroes >= MAXUSEDHEROES, "too many usedheroes");
+    hghusedheroes = heroes < -1 ? -1 : heroes;
+    getmany(usedheroes, 2, hghusedheroes + 1, f);
+    for (auto &p : nationpass) get_rstring(p, f, sizeof p);
+    if (fileversion < 302) {
+        char dropped[sizeof nationpass[0]];
+        for (int i = MAXNATIONS; i < OLDPASSWORDS; i++) get_rstring(dropped, f, sizeof dropped);
+    }
+    get_history(f);
+    if (readint(f) != BODYCHECK) fatal("getfather: bad CHECK");
+}
+
+void writefather(const char *gname, int gnumber, int turn)
+{
+    FILE *f = createtempfileheader(gname, gnumber, turn, 1, -1, WORLDPASSWORD, 0);
+    char path[sizeof lastfilepath];
+    strcpyn(path, lastfilepath, sizeof path);
+    putfather(f);
+    commitfile(f, path, 0);
+}
