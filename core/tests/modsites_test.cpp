@@ -119,4 +119,5 @@ TEST_F(ModSites, BadCommandsEndTheProgram)
         {"#newsite 750\n#res", "bad res for site"},
     };
     for (auto &c : cases) EXPECT_EXIT(apply(c.text), testing::ExitedWithCode(1), c.message) << c.text;
+    EXPECT_NE(log().find("***** Warning: Nonexisting site type: Nowhere at all\n"), std::string::npos) << log();
 }

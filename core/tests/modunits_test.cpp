@@ -493,6 +493,7 @@ TEST_F(ModUnits, BadCommandsEndTheProgram)
     };
     for (auto &c : cases) EXPECT_EXIT(apply(c.text), testing::ExitedWithCode(1), c.message) << c.text;
     EXPECT_EXIT(removeres(3000, MF_FIREIMMUNE), testing::ExitedWithCode(1), "removeres: bad mnr");
+    EXPECT_NE(log().find("Nonexisting unit type: Nobody at all\n"), std::string::npos) << log();
 }
 
 TEST_F(ModUnits, AttributeListEdits)

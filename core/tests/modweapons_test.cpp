@@ -264,6 +264,10 @@ TEST_F(ModWeapons, BadCommandsEndTheProgram)
         {"#newarmor 200\n#rcost", "bad rcost for new armor"},
     };
     for (auto &c : cases) EXPECT_EXIT(apply(c.text), testing::ExitedWithCode(1), c.message) << c.text;
+    // The names that were looked up in vain are in the log.
+    std::string l = log();
+    EXPECT_NE(l.find("Nonexisting weapon type: No such weapon\n"), std::string::npos) << l;
+    EXPECT_NE(l.find("Nonexisting armor type: No such armour\n"), std::string::npos) << l;
 }
 
 using ModArmors = ModTables;
