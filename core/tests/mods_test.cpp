@@ -147,10 +147,18 @@ TEST_F(Mods, PassesRunInTheirOrderOverTheListInOrder)
     dbgreset();
     execmods();
     std::string want = "Executing all mods (hem 1)\n Restoring old values\nClearing replacment sprites\n";
+    // Some passes log what they read: the file's length, or the open site
+    // after each command outside a site block (here the #modname).
     for (const char *pass : {" Loading weapons ", " Loading armors ", " Loading units: ", " Loading spells: ",
                              " Loading magic items: ", " Loading names ", " Loading magic sites ",
                              " Loading nations ", " Loading general "})
-        for (const char *m : {"a.sm", "b.sm"}) want += std::string(pass) + m + "\n";
+        for (const char *m : {"a.sm", "b.sm"}) {
+            want += std::string(pass) + m + "\n";
+            std::string p = pass;
+            if (p == " Loading armors ") want += std::string(" Parsing Armors 13 ") + m + "\n";
+            if (p == " Loading units: ") want += std::string(" Parsing Units 13 ") + m + "\n";
+            if (p == " Loading magic sites ") want += "selectedsite -1\n";
+        }
     EXPECT_EQ(log(), want);
 }
 

@@ -1,0 +1,82 @@
+// A mod directory of its own in a scratch directory, the built-in content
+// and the built-in monster magic, and the helpers that apply mod text through
+// the real mod application.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/config.h"
+#include "core/content.h"
+#include "core/dbg.h"
+#include "core/descr.h"
+#include "core/modlist.h"
+#include "core/mods.h"
+#include "core/monmagic.h"
+#include "core/paths.h"
+#include "core/str.h"
+#include "core/tests/scratchdir.h"
+
+struct ModTables : ::testing::Test {
+    ScratchDir here;
+    std::string moddir;
+    char oldmodpath[PATHLEN], oldconfpath[PATHLEN];
+    int olddbg = 0;
+
+    void SetUp() override
+    {
+        if (!descr[0]) loadcontent();
+        if (!hasbackup(MT_MONMAGIC)) loadmonmagic();
+        strcpyn(oldmodpath, modpath, PATHLEN);
+        strcpyn(oldconfpath, confpath, PATHLEN);
+        moddir = here.path("mods");
+        std::filesystem::create_directory(moddir);
+        strcpyn(modpath, moddir.c_str(), PATHLEN);
+        strcpyn(confpath, here.dir.c_str(), PATHLEN);
+        clearenabledmods();
+        updatemods();
+        restoretables();
+        olddbg = dbglevel;
+        dbglevel = 1;
+        dbgreset();
+    }
+    void TearDown() override
+    {
+        clearenabledmods();
+        updatemods();
+        restoretables();
+        dbglevel = olddbg;
+        strcpyn(modpath, oldmodpath, PATHLEN);
+        strcpyn(confpath, oldconfpath, PATHLEN);
+    }
+
+    void writemod(const std::string &name, const std::string &body)
+    {
+        spit(moddir + "/" + name, "#modname \"" + name + "\"\n" + body + "\n");
+    }
+    // Applies the mods of the list, in order, to freshly restored tables.
+    void applymods(const std::vector<std::string> &names)
+    {
+        clearenabledmods();
+        updatemods();
+        for (const std::string &n : names) enablemod(n.c_str());
+        updatemods();
+    }
+    // Writes the text as the one mod "t.sm" and applies it alone.
+    void apply(const std::string &body)
+    {
+        writemod("t.sm", body);
+        applymods({"t.sm"});
+    }
+    // The same, catching what it prints (the messages shown to the user).
+    std::string applyout(const std::string &body)
+    {
+        testing::internal::CaptureStdout();
+        apply(body);
+        return testing::internal::GetCapturedStdout();
+    }
+    std::string log() { return slurp("log.txt"); }
+};
