@@ -6,10 +6,12 @@
 #include "battle/battlemap.h"
 #include "core/dbg.h"
 #include "core/clock.h"
+#include "core/casterspells.h"
 #include "core/config.h"
 #include "core/content.h"
 #include "core/fatal.h"
 #include "core/mods.h"
+#include "core/monmagic.h"
 #include "core/options.h"
 #include "core/paths.h"
 #include "core/rng.h"
@@ -130,6 +132,8 @@ int sov3main(int argc, char **argv)
     guistart.fastgrx = settings.fastgrx;
 
     loadcontent();
+    loadmonmagic();
+    loadcasterspells();
     defaultgeneral();
     SetBattleDetail(settings.battledetail);
 
