@@ -173,8 +173,9 @@ int spellblock(const char *w, int cur)
 // ---------------------------------------------------------------- items
 
 // Outside a block only `selectitem` counts. Returns the row opened, 0 when
-// none. The end row and the blank rows behind it are not items, so they are
-// never opened: a change there would move the end of the table.
+// none. Only named rows before the end row are items: opening the end row
+// would let a change move the end of the table, and opening a blank row
+// would let a mod make a nameless item.
 int openitem(const char *w)
 {
     if (!modkeyword(w, "selectitem")) return 0;
@@ -187,7 +188,7 @@ int openitem(const char *w)
         break;
     case MARG_NONE: return 0;
     }
-    if (n <= 0 || n >= itemend()) return 0;
+    if (n <= 0 || n >= itemend() || !item[n].name || !item[n].name[0]) return 0;
     openmodtable(MT_ITEM);
     return n;
 }
