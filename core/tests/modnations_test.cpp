@@ -11,9 +11,9 @@
 #include "core/fxids.h"
 #include "core/nation.h"
 #include "core/nationattr.h"
-#include "core/tests/modfixture.h"
+#include "core/tests/modcontent.h"
 
-using modfixture::literal;
+using modcontent::literal;
 
 namespace {
 
@@ -260,7 +260,7 @@ const natcase natcases[] = {
     {"#end\n#templepic 9", LFX_TEMPLEPIC, 3},
 };
 
-struct ModNations : ModTables {};
+struct ModNations : ModContent {};
 
 TEST_F(ModNations, AttributeKeywords)
 {
@@ -338,7 +338,7 @@ TEST_F(ModNations, NamesColoursErasAndTexts)
 
 TEST_F(ModNations, NamingAnEmptyRowMakesANewNation)
 {
-    std::vector<int> before = modfixture::playable();
+    std::vector<int> before = modcontent::playable();
     EXPECT_EQ(before, (std::vector<int>{0, 1}));
     apply("#selectnation 70\n#end\n#selectnation 71\n#name \"Newland\"\n#end\n"
           "#selectnation 72\n#era 1\n#name \"Oldland\"\n#end\n#selectnation 73\n#name \"Lateland\"\n#era 3\n#end\n");
@@ -347,10 +347,10 @@ TEST_F(ModNations, NamingAnEmptyRowMakesANewNation)
     EXPECT_EQ(nation[71].era, 2);
     EXPECT_EQ(nation[72].era, 1);
     EXPECT_EQ(nation[73].era, 3);
-    EXPECT_EQ(modfixture::playable(), (std::vector<int>{0, 1, 71, 72, 73}));
+    EXPECT_EQ(modcontent::playable(), (std::vector<int>{0, 1, 71, 72, 73}));
     EXPECT_STREQ(nation[71].filestem, "nation_71");
     apply("");
-    EXPECT_EQ(modfixture::playable(), before);
+    EXPECT_EQ(modcontent::playable(), before);
 }
 
 TEST_F(ModNations, Flags)

@@ -15,9 +15,9 @@
 #include "core/namelist.h"
 #include "core/spell.h"
 #include "core/spells.h"
-#include "core/tests/modfixture.h"
+#include "core/tests/modcontent.h"
 
-using modfixture::literal;
+using modcontent::literal;
 
 namespace {
 
@@ -122,7 +122,7 @@ const spellcase spellcases[] = {
     {"#aoes 3", SF(aoe), 1},
 };
 
-struct ModSpells : ModTables {};
+struct ModSpells : ModContent {};
 
 TEST_F(ModSpells, EveryKeywordOnAnExistingSpell)
 {
@@ -288,7 +288,7 @@ const itemcase itemcases[] = {
     {"#end\n#constlevel 8", IF(constlevel), 2},
 };
 
-struct ModItems : ModTables {};
+struct ModItems : ModContent {};
 
 TEST_F(ModItems, EveryKeyword)
 {
@@ -334,7 +334,7 @@ std::string names(int list)
     return s;
 }
 
-struct ModNames : ModTables {};
+struct ModNames : ModContent {};
 
 TEST_F(ModNames, AddAndClear)
 {

@@ -14,7 +14,7 @@
 #include "core/nation.h"
 #include "core/spell.h"
 #include "core/spells.h"
-#include "core/tests/modfixture.h"
+#include "core/tests/modcontent.h"
 
 namespace {
 
@@ -86,12 +86,12 @@ void expectsame(const snapshot &a, const snapshot &b)
     EXPECT_EQ(a.spelldescrs, b.spelldescrs);
 }
 
-struct ModUndo : ModTables {};
+struct ModUndo : ModContent {};
 
 TEST_F(ModUndo, AppliedAndTakenBackExactly)
 {
     const snapshot before;
-    const std::vector<int> playable0 = modfixture::playable();
+    const std::vector<int> playable0 = modcontent::playable();
     writemod("big.sm", bigmod);
     long live = 0;
     for (int round = 0; round < 3; round++) {
@@ -133,7 +133,7 @@ TEST_F(ModUndo, AppliedAndTakenBackExactly)
         EXPECT_STREQ(descr[getdscr("brief2 Emberland")], "Embers.");
         std::vector<int> withnew = playable0;
         withnew.push_back(70);
-        EXPECT_EQ(modfixture::playable(), withnew);
+        EXPECT_EQ(modcontent::playable(), withnew);
         // Nation 0 lost its start sites and its second hero.
         for (int i = 0; i < NATFX && nation[0].fxid[i]; i++) {
             EXPECT_NE(nation[0].fxid[i], 52) << i;
@@ -144,7 +144,7 @@ TEST_F(ModUndo, AppliedAndTakenBackExactly)
         disablemod("big.sm");
         updatemods();
         expectsame(before, snapshot());
-        EXPECT_EQ(modfixture::playable(), playable0);
+        EXPECT_EQ(modcontent::playable(), playable0);
         EXPECT_EQ(findspellname("Ember Rain"), -1);
         EXPECT_EQ(getdscr("era2 Emberland"), 0);
 

@@ -16,7 +16,7 @@
 #include "core/str.h"
 #include "core/tests/scratchdir.h"
 
-namespace modfixture {
+namespace modcontent {
 
 inline const contentsource content[] = {
     {"monster.txt",
@@ -74,9 +74,9 @@ inline std::string literal(const std::string &s)
     return r;
 }
 
-}  // namespace modfixture
+}  // namespace modcontent
 
-struct ModTables : ::testing::Test {
+struct ModContent : ::testing::Test {
     ScratchDir here;
     std::string moddir;
     char oldmodpath[PATHLEN];
@@ -89,7 +89,7 @@ struct ModTables : ::testing::Test {
         // and forget them, so that this content is what the mods change.
         restoretables();
         droptablebackups();
-        loadcontentfrom(modfixture::content, int(sizeof modfixture::content / sizeof modfixture::content[0]));
+        loadcontentfrom(modcontent::content, int(sizeof modcontent::content / sizeof modcontent::content[0]));
         strcpyn(oldmodpath, modpath, PATHLEN);
         moddir = here.path("mods");
         std::filesystem::create_directory(moddir);
@@ -100,11 +100,15 @@ struct ModTables : ::testing::Test {
         dbglevel = 1;
         dbgreset();
     }
+    // The built-in content again, with no table copies, for the tests
+    // that follow in the same process.
     void TearDown() override
     {
         clearenabledmods();
         updatemods();
         restoretables();
+        droptablebackups();
+        loadcontent();
         dbglevel = olddbg;
         strcpyn(modpath, oldmodpath, PATHLEN);
     }
