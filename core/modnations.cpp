@@ -18,9 +18,10 @@
 #include "core/site.h"
 #include "core/str.h"
 
-// Installs (or with no path removes) the replacement image of one sprite;
-// kind 8 are the nation flags. Part of the sprite service.
-int RS(int kind, int number, int flags, const char *path) __attribute__((weak));
+// The sprite service's replacement images (gfx/sprites.h); archive 8 holds
+// the nation flags. Weak until that service provides it: without it the
+// flag commands are checked and logged but install nothing.
+int RS(int file, int sprite, int flags, const char *path) __attribute__((weak));
 
 namespace {
 
@@ -102,6 +103,13 @@ constexpr montypekey defkeys[] = {
     {"defcom1", LFX_DEFCOM1, "Bad #defcom1 command"},       {"defcom2", LFX_DEFCOM2, "Bad #defcom2 command"},
     {"defunit1b", LFX_DEFUNIT1B, "Bad #defunit1b command"}, {"defunit1", LFX_DEFUNIT1, "Bad #defunit1 command"},
     {"defunit2b", LFX_DEFUNIT2B, "Bad #defunit2b command"}, {"defunit2", LFX_DEFUNIT2, "Bad #defunit2 command"},
+};
+
+// The start units and the scout; these log the type they read.
+constexpr montypekey startkeys[] = {
+    {"startscout", LFX_STARTSCOUT, "Bad #startscout command"},
+    {"startunittype1", LFX_STARTUNITTYPE1, "Bad #startunittype1 command"},
+    {"startunittype2", LFX_STARTUNITTYPE2, "Bad #startunittype command"},
 };
 
 struct numkey {
@@ -284,16 +292,7 @@ int nationblock(const char *w, int cur)
         setattr(cur, LFX_STARTCOM, v);
         return cur;
     }
-    struct startkey {
-        const char *kw, *bad;
-        int key;
-    };
-    static constexpr startkey startkeys[] = {
-        {"startscout", "Bad #startscout command", LFX_STARTSCOUT},
-        {"startunittype1", "Bad #startunittype1 command", LFX_STARTUNITTYPE1},
-        {"startunittype2", "Bad #startunittype command", LFX_STARTUNITTYPE2},
-    };
-    for (const startkey &k : startkeys)
+    for (const montypekey &k : startkeys)
         if (modkeyword(w, k.kw)) {
             int got = montype(modargs(w, k.kw), &v);
             if (got != UT_MISSING) dbgprint1("%s %d\n", k.kw, v);
