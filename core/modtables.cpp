@@ -46,6 +46,14 @@ void backuptable(modtableid t, void *table, int size)
 
 bool hasbackup(modtableid t) { return backups[t].copy != nullptr; }
 
+void droptablebackups()
+{
+    for (tablebackup &b : backups) {
+        if (b.copy) myfree(b.copy);
+        b = {};
+    }
+}
+
 void openmodtable(modtableid t)
 {
     if (hasbackup(t)) return;

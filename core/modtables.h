@@ -20,6 +20,10 @@ enum modtableid {
 // calls do nothing. The copy lasts for the rest of the run.
 void backuptable(modtableid t, void *table, int size);
 bool hasbackup(modtableid t);
+// Forgets every table copy, so that the next block copies the tables as
+// they are then. For loading other content into the tables (tests); run
+// restoretables first.
+void droptablebackups();
 
 // Called by a pass when a mod opens a block on one of the content tables
 // (all but the monster magic table). The first time, the weapon, armour,

@@ -311,11 +311,11 @@ TEST_F(ModUnits, ResistancesOfAHundredAreImmunities)
 
 TEST_F(ModUnits, WeaponsAndArmoursFillTheirSlots)
 {
-    const std::string arms = "#newweapon 600\n#name \"Axe\"\n#end\n#newweapon 601\n#name \"Club\"\n#end\n"
+    const std::string arms = "#newweapon 600\n#name \"Modaxe\"\n#end\n#newweapon 601\n#name \"Club\"\n#end\n"
                              "#newarmor 200\n#name \"Cap\"\n#type 6\n#end\n";
-    apply(arms + "#newmonster 2000\n#weapon \"axe\"\n#weapon 601\n#weapon \"Spear\"\n#weapon 21\n#weapon 1\n#end\n");
+    apply(arms + "#newmonster 2000\n#weapon \"modaxe\"\n#weapon 601\n#weapon \"Spear\"\n#weapon 21\n#weapon 1\n#end\n");
     EXPECT_EQ(list(monster[2000].weapons, MONWPN), "600,601,1,21,0,0,0,0");
-    EXPECT_NE(log().find("  Adding weapon axe = nr 600\n"), std::string::npos) << log();
+    EXPECT_NE(log().find("  Adding weapon modaxe = nr 600\n"), std::string::npos) << log();
 
     // 0 empties the list and starts the slots again; the later ones stay.
     apply(arms + "#newmonster 2000\n#weapon 600\n#weapon 601\n#weapon 1\n#end\n"

@@ -12,10 +12,10 @@
 #include "core/weapon.h"
 #include "gfx/sprites.h"
 
-using ModUndo = ModTables;
+using UnitModUndo = ModTables;
 
 // Every table a mod changed is as it was once the mod is disabled again.
-TEST_F(ModUndo, AModIsAppliedAndUndone)
+TEST_F(UnitModUndo, AModIsAppliedAndUndone)
 {
     const int spear = name2wpn("Spear");
     ASSERT_GT(spear, 0);
@@ -27,17 +27,17 @@ TEST_F(ModUndo, AModIsAppliedAndUndone)
     std::vector<monmagicrow> magic0(monmagictab, monmagictab + MAXMONMAGIC);
 
     writemod("big.sm", "#selectweapon \"Spear\"\n#dmg 14\n#fire\n#end\n"
-                       "#newarmor 210\n#name \"Bark Mail\"\n#prot 9\n#end\n"
-                       "#newsite 800\n#name \"Old Grove\"\n#path 6\n#gold 30\n#homemon 2100\n#end\n"
-                       "#newmonster 2100\n#name \"Grove Keeper\"\n#weapon \"Spear\"\n#armor \"Bark Mail\"\n"
+                       "#newarmor 210\n#name \"Test Bark Mail\"\n#prot 9\n#end\n"
+                       "#newsite 800\n#name \"Test Old Grove\"\n#path 6\n#gold 30\n#homemon 2100\n#end\n"
+                       "#newmonster 2100\n#name \"Test Grovewright\"\n#weapon \"Spear\"\n#armor \"Test Bark Mail\"\n"
                        "#magicskill 6 2\n#spr1 \"keeper.tga\"\n#descr \"Keeps the grove.\"\n#goodleader\n#end\n"
                        "#selectmonster 1\n#hp 30\n#end\n");
     enablemod("big.sm");
     updatemods();
     EXPECT_EQ(weapon[spear].dmg, 14);
-    EXPECT_EQ(name2armor("Bark Mail"), 210);
-    EXPECT_EQ(sitename2nr("Old Grove"), 800);
-    const int keeper = name2mon("Grove Keeper");
+    EXPECT_EQ(name2armor("Test Bark Mail"), 210);
+    EXPECT_EQ(sitename2nr("Test Old Grove"), 800);
+    const int keeper = name2mon("Test Grovewright");
     ASSERT_EQ(keeper, 2100);
     EXPECT_EQ(monster[keeper].weapons[0], spear);
     EXPECT_EQ(monster[keeper].armors[0], 210);
@@ -54,8 +54,8 @@ TEST_F(ModUndo, AModIsAppliedAndUndone)
     EXPECT_EQ(memcmp(monster, monster0.data(), sizeof(monsterrow) * size_t(mend)), 0);
     EXPECT_EQ(memcmp(site, site0.data(), sizeof(siterow) * size_t(send)), 0);
     EXPECT_EQ(memcmp(monmagictab, magic0.data(), sizeof monmagictab), 0);
-    EXPECT_EQ(name2armor("Bark Mail"), -1);
-    EXPECT_EQ(name2mon("Grove Keeper"), -1);
+    EXPECT_EQ(name2armor("Test Bark Mail"), -1);
+    EXPECT_EQ(name2mon("Test Grovewright"), -1);
     EXPECT_EQ(site[800].name[0], 0);
     EXPECT_EQ(monster[2100].sprite, 0);
     EXPECT_EQ(replacementsprite(11, sprite), nullptr);
