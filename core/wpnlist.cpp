@@ -224,6 +224,15 @@ int gwa(int unr, int n)
     return v;
 }
 
+int meleeweapons(int unr, int *w, int max)
+{
+    if (unr < 0 || unr >= MAXUNITS) return 0;
+    wpnlist l;
+    meleelist(unr, l);
+    for (int i = 0; i < l.n && i < max; i++) w[i] = l.w[i];
+    return l.n;
+}
+
 int minwpnlen(int unr)
 {
     if (unr < 0 || unr >= MAXUNITS) return 100;
