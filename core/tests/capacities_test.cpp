@@ -515,6 +515,28 @@ TEST_F(Caps, StartingAges)
     for (int i = 0; i < 20; i++) EXPECT_GE(startage(dice), 21);
 }
 
+TEST_F(Caps, AgeingByFirePath)
+{
+    // Fire burns k years a level, k = min(limit, 100) / 20 but at least 1,
+    // taken from the limit after nature has raised it.
+    struct Case {
+        int limit, fire, nature, want;
+    } cases[] = {
+        {50, 2, 0, 46}, {30, 1, 0, 29}, {10, 3, 0, 7},   {19, 1, 0, 18},
+        {100, 4, 0, 80}, {200, 2, 0, 190}, {50, 1, 2, 95}, {50, 0, 1, 75},
+    };
+    for (const Case &k : cases) {
+        commander();
+        typefx(t, UFX_MAXAGE, k.limit);
+        com[c].paths[PATH_FIRE] = (int8_t)k.fire;
+        com[c].paths[PATH_NATURE] = (int8_t)k.nature;
+        EXPECT_EQ(getmaxage(u), k.want) << "limit " << k.limit << " fire " << k.fire << " nature " << k.nature;
+    }
+    commander(MF_UNDEAD);  // the dead do not burn away
+    com[c].paths[PATH_FIRE] = 3;
+    EXPECT_EQ(getmaxage(u), 500);
+}
+
 TEST_F(Caps, AssetValue)
 {
     kingdom[N].gold = 500;
