@@ -6,13 +6,8 @@
 
 #include "core/lands.h"
 #include "core/monster.h"
+#include "core/terrain.h"
 #include "core/units.h"
-
-constexpr uint32_t GEO_SEA = 0x4;
-constexpr uint32_t GEO_MOUNTAIN = 0x10;
-constexpr uint32_t GEO_SWAMP = 0x20;
-constexpr uint32_t GEO_WASTE = 0x40;
-constexpr uint32_t GEO_FOREST = 0x80;
 
 // Enchantments the getters ask about.
 constexpr int EN_FRIENDLYCURRENTS = 2;

@@ -27,16 +27,6 @@ int scaleeff(int v)
     return r * v / -3;
 }
 
-// One level for each of 15, 50, 100, 200 and 400 experience.
-static int xplevels(int xp)
-{
-    static constexpr int limits[5] = {15, 50, 100, 200, 400};
-    int n = 0;
-    for (int l : limits)
-        if (xp >= l) n++;
-    return n;
-}
-
 int getresearch(int cnr, int bonus)
 {
     if (cnr < 0 || cnr >= MAXCOMS || comfree(cnr) || com[cnr].unr >= MAXUNITS) return 0;
@@ -47,7 +37,7 @@ int getresearch(int cnr, int bonus)
     int least = getitemfx(cnr, UFX_MINRESEARCH, 0);
     if (least > r) r = least;
     if (r == 0) return 0;
-    r += xplevels(u.xp);
+    r += xplevel(u.xp);
     r += getitemfx(cnr, UFX_RESEARCHBONUS, 1);
     if (c.heroab == HERO_SCHOLAR) r += c.hlvl / 20;
     if (u.lnr >= 0 && u.lnr < MAXLANDS) {
