@@ -71,3 +71,10 @@ inline int hoflength(int hofsize) { return hofsize < 0 ? 0 : hofsize > HOFLEN ? 
 
 // The mercenary slot a read index goes to: above the last slot, the last.
 inline int mercindex(int i) { return i > MAXMERCSLOTS - 1 ? MAXMERCSLOTS - 1 : i; }
+
+// The unit, commander and enchantment sections, read afresh: each table's
+// highest-used counter restarts at -1 and rises to the largest index read.
+// An index above the table is fatal with bad when bad is given.
+int getunitsection(FILE *f, const char *who, const char *bad);
+int getcomsection(FILE *f, const char *who, const char *bad);
+int getenchsection(FILE *f, const char *who);

@@ -93,17 +93,9 @@ void gettrndta(int n, FILE *f)
     dbgprint1("lands %d ", lands);
     int kingdoms = getsection(f, who, MAXKINGDOMS - 1, "gettrndta: bad kdm", [f](int i) { get_kingdom(i, f); });
     dbgprint1("kingdoms %d ", kingdoms);
-    highestunit = -1;
-    int units = getsection(f, who, MAXUNITS - 1, "gettrndta: bad unr", [f](int i) {
-        get_unit(i, f, 0);
-        raisehighest(highestunit, i);
-    });
+    int units = getunitsection(f, who, "gettrndta: bad unr");
     dbgprint1("units %d ", units);
-    highestcom = -1;
-    int coms = getsection(f, who, MAXCOMS - 1, "gettrndta: bad cnr", [f](int i) {
-        get_com(i, f, 0);
-        raisehighest(highestcom, i);
-    });
+    int coms = getcomsection(f, who, "gettrndta: bad cnr");
     dbgprint1("coms %d ", coms);
     getsection(f, who, 0, nullptr, [f](int i) { get_sovrants(i, f); });
     int book = readint(f);
@@ -113,11 +105,7 @@ void gettrndta(int n, FILE *f)
         if (readint(f) != SECTIONEND) fatal("gettrndta: bad spellbook");
     }
     getsection(f, who, 0, nullptr, [f](int i) { get_merc(mercindex(i), f); });
-    highestench = -1;
-    getsection(f, who, 0, nullptr, [f](int i) {
-        get_ench(i, f);
-        raisehighest(highestench, i);
-    });
+    getenchsection(f, who);
     for (int i = 0; i < HOFLEN; i++) get_score(i, f);
     highestmsg = -1;
     getsection(f, who, 0, nullptr, [f](int i) {

@@ -132,23 +132,11 @@ void readvcr(int *lnr, int *def, int *att, int *castlemode, int *seed, int *lsat
     dbgprint1("kingdoms %d ", kingdoms);
     int books = getsection(f, who, MAXKINGDOMS - 1, "readvcr: bad kdm2", [f](int i) { get_splstf(i, f); });
     dbgprint1("Spellbooks %d ", books);
-    highestunit = -1;
-    int units = getsection(f, who, MAXUNITS - 1, "readvcr: bad unr", [f](int i) {
-        get_unit(i, f, 0);
-        raisehighest(highestunit, i);
-    });
+    int units = getunitsection(f, who, "readvcr: bad unr");
     dbgprint1("units %d ", units);
-    highestcom = -1;
-    int coms = getsection(f, who, MAXCOMS - 1, "readvcr: bad cnr", [f](int i) {
-        get_com(i, f, 0);
-        raisehighest(highestcom, i);
-    });
+    int coms = getcomsection(f, who, "readvcr: bad cnr");
     dbgprint1("coms %d ", coms);
-    highestench = -1;
-    getsection(f, who, 0, nullptr, [f](int i) {
-        get_ench(i, f);
-        raisehighest(highestench, i);
-    });
+    getenchsection(f, who);
     if (readint(f) != BODYCHECK) fatal("readvcr: bad CHECK");
     dbgprint1("...\n");
 }

@@ -57,26 +57,14 @@ void getfather(FILE *f)
         raisehighest(nbrlands, i);
     });
     int kingdoms = getsection(f, who, 0, nullptr, [f](int i) { get_kingdom(i, f); });
-    highestunit = -1;
-    int units = getsection(f, who, 0, nullptr, [f](int i) {
-        get_unit(i, f, 0);
-        raisehighest(highestunit, i);
-    });
-    highestcom = -1;
-    int coms = getsection(f, who, 0, nullptr, [f](int i) {
-        get_com(i, f, 0);
-        raisehighest(highestcom, i);
-    });
+    int units = getunitsection(f, who, nullptr);
+    int coms = getcomsection(f, who, nullptr);
     dbgprint1("lands %d kingdoms %d units %d coms %d \n", lands, kingdoms, units, coms);
     getsection(f, who, 0, nullptr, [f](int i) { get_sovrants(i, f); });
     getsection(f, who, 0, nullptr, [f](int i) { get_splstf(i, f); });
     getsection(f, who, 0, nullptr, [f](int i) { get_merc(mercindex(i), f); });
     getmany(mercbandused, 1, MAXMERCBANDS, f);
-    highestench = -1;
-    getsection(f, who, 0, nullptr, [f](int i) {
-        get_ench(i, f);
-        raisehighest(highestench, i);
-    });
+    getenchsection(f, who);
     for (int i = 0; i < hoflength(gameinfo.hofsize); i++) get_score(i, f);
     get_itemsinplay(f);
     get_relations(f);
