@@ -68,7 +68,9 @@ TEST_F(Equip, ItemsGoToTheFirstFreeSlotOfTheirKind)
     for (const Step &s : steps) {
         int it = newitem(s.cls);
         EXPECT_EQ(getitem(c, it), s.want) << "class " << s.cls;
-        if (s.want >= 0) EXPECT_EQ(slots()[s.want], it);
+        if (s.want >= 0) {
+            EXPECT_EQ(slots()[s.want], it);
+        }
     }
     EXPECT_EQ(slots()[7], 0);
     EXPECT_NE(slurp("log.txt").find("cnr 0 got onehand Test Item\n"), std::string::npos);

@@ -85,7 +85,9 @@ TEST_F(HeaderTest, ReaderChecksGameNationAndTurn)
             EXPECT_EQ(readint(f), 777);  // positioned at the body
             EXPECT_EQ(lastgamenbr, 4711);
             EXPECT_STREQ(lastmasterpass, c.nation < 0 ? "overlord" : "");
-            if (c.nation >= 0) EXPECT_STREQ(pass, "pw");
+            if (c.nation >= 0) {
+                EXPECT_STREQ(pass, "pw");
+            }
             fclose(f);
         }
     }
