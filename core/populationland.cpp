@@ -54,6 +54,7 @@ void popgarrison(int lnr, int factor, int row)
     if (row < 0 || row >= MAXGARRISONS) return;
     const garrisonrec &g = garrison[row];
     for (int i = 0; i < 5; i++) {
+        if (g.com[i] < 1) continue;  // an empty entry
         popcom(g.com[i], lnr);
         addequip(1);
     }
