@@ -1,4 +1,5 @@
 #include "core/combat.h"
+#include "core/combatterms.h"
 
 #include <cstdint>
 
@@ -158,4 +159,54 @@ int getmaxhp(int unr)
     if ((m.mflags & MF_INANIMATE) && !(m.mflags & MF_UNDEAD) && m.mor == 50 && d > 0)
         h += landfx(u.lnr, LFX_MAXHP, 1, 0) * h * d / 100;
     return h > 0 ? h : 1;
+}
+
+int maxpathlvl(int nation, int lnr, int path)
+{
+    int best = 0;
+    for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
+        int u = com[c].unr;
+        if (u < 0 || u >= MAXUNITS) continue;
+        const unitrec &r = unit[u];
+        if (r.hp <= 0 || r.owner != nation || r.lnr != lnr) continue;
+        int v = getpathlvl(c, path);
+        if (v > best) best = v;
+    }
+    return best;
+}
+
+int xplevel(int xp)
+{
+    static constexpr int steps[] = {15, 50, 100, 200, 400};
+    int n = 0;
+    for (int s : steps)
+        if (xp >= s) n++;
+    return n;
+}
+
+int sovvalue(int unr)
+{
+    const unitrec &u = unit[unr];
+    if (!inland(u.lnr)) return 0;
+    int s = land[u.lnr].sovstr;
+    return land[u.lnr].sovnation == u.owner ? s : -s;
+}
+
+int berserkbonus(int unr)
+{
+    int v = getunitfx(unr, UFX_BERSERK, 1);
+    return v > 1 ? v : 1;
+}
+
+int unitpath(int unr, int path)
+{
+    int c = unit2com(unr);
+    return c >= 0 ? getpathlvl(c, path) : 0;
+}
+
+void unithero(int unr, int *ab, int *lvl)
+{
+    int c = unit2com(unr);
+    *ab = c >= 0 ? com[c].heroab : 0;
+    *lvl = c >= 0 ? com[c].hlvl : 0;
 }

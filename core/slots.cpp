@@ -60,3 +60,27 @@ int unitslot(int unr, int n)
         if (n-- == 0) return k;
     }
 }
+
+int nbrofslots(int type, int kind)
+{
+    int n = 0;
+    for (int i = 0;; i++) {
+        int k = slottype(type, i);
+        if (k == SLOT_NONE) return n;
+        if (k == kind) n++;
+    }
+}
+
+int getslotitem(int cnr, int kind, int n)
+{
+    if (cnr < 0 || cnr >= MAXCOMS || comfree(cnr) || n < 0) return 0;
+    int unr = com[cnr].unr;
+    if (unr >= MAXUNITS) return 0;
+    int type = unit[unr].type;
+    for (int i = 0; i < 8; i++) {
+        int it = com[cnr].items[i];
+        if (it <= 0 || slottype(type, i) != kind) continue;
+        if (n-- == 0) return it;
+    }
+    return 0;
+}

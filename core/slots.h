@@ -17,3 +17,8 @@ int slottype(int type, int i);
 // The kind of the unit's n-th usable slot (from 0): a lost arm takes the
 // first hand slot, a lost head the first head slot. SLOT_NONE past the last.
 int unitslot(int unr, int n);
+// How many slots of the kind the type has.
+int nbrofslots(int type, int kind);
+// The n-th (from 0) item above 0 among the commander's eight item slots
+// whose slot is of the kind; 0 when there is none.
+int getslotitem(int cnr, int kind, int n);
