@@ -4,10 +4,14 @@
 #include "core/combat.h"
 #include "core/fatal.h"
 #include "core/fxids.h"
+#include "core/armor.h"
+#include "core/monmagic.h"
 #include "core/monster.h"
+#include "core/rng.h"
 #include "core/spell.h"
 #include "core/unitfx.h"
 #include "core/units.h"
+#include "core/weapon.h"
 
 int curturn = 0;
 
@@ -117,4 +121,50 @@ int oldage(int unr)
     if (a >= 1.4 * m) return 3;
     if (a >= 1.2 * m) return 2;
     return 1;
+}
+
+int startage(int type)
+{
+    if (type < 0) return 20;
+    fatalif(type >= MAXMONSTER, "startage: bad mnr");
+    int m = maxage(type);
+    int s = m < 11 ? m / 3 + 1 : m / 3 + 4;
+    int a = monmagic(type, MMQ_NONHOLY), h = monmagic(type, PATH_HOLY);
+    int mm = m > 40 ? m : 40;
+    auto larger = [](int x, int y) { return x > y ? x : y; };
+    if (m < 200) s += larger(a * mm / 7, h * mm / 5);
+    else if (m < 400) s += larger(a * mm / 9, h * mm / 6);
+    else {
+        if (mm > 750) mm = 750;
+        s += larger(a * mm / 12, h * mm / 8);
+    }
+    uint32_t f2 = monster[type].mflags2;
+    int lead = m < 100 ? m : 100;
+    if (f2 & MF2_GOODLEADER) s += lead / 10;
+    if (f2 & MF2_EXPERTLEADER) s += lead / 5;
+    if (f2 & MF2_SUPERIORLEADER) s += lead / 2;
+    // The die is rolled even when a fixed age replaces the result, so that
+    // the game's random numbers run the same either way.
+    s += monfx(type, UFX_OLDER, -1) + openroll(monfx(type, UFX_AGEDIE, -1));
+    int fixed = monfx(type, UFX_STARTAGE, -1);
+    if (fixed != 0) s = fixed > 0 ? fixed : 0;
+    return s;
+}
+
+int nbrofmontypes() { return monsterend(); }
+
+int monrescost(int type)
+{
+    if (!hastype(type)) return 0;
+    const monsterrow &m = monster[type];
+    int size = m.size;
+    int rs = monfx(type, UFX_RESSIZE, -1);
+    if (rs > 0) size = rs;
+    int gear = 0;
+    for (int i = 0; i < MONWPN && m.weapons[i] != 0; i++)
+        if (m.weapons[i] > 0 && m.weapons[i] < MAXWEAPON) gear += weapon[m.weapons[i]].rcost;
+    for (int i = 0; i < MONARM; i++)
+        if (m.armors[i] > 0 && m.armors[i] < MAXARMOR) gear += armor[m.armors[i]].rcost;
+    int r = m.rcost + size * gear * 50 / 100;
+    return r > 0 ? r : 0;
 }

@@ -1,5 +1,6 @@
 // Derived values of units, types and the calendar that several rule groups
-// share: the most common types of an army, the month and season, and ages.
+// share: the most common types of an army, the month and season, ages and
+// the resource cost of a type.
 // Nothing here is stored; every call computes from the tables.
 #pragma once
 
@@ -24,3 +25,13 @@ int maxage(int type);
 int getmaxage(int unr);
 // How far past its limit a unit has aged: 0 not old, 1..6 ever older.
 int oldage(int unr);
+// How old a new unit of the type is: a third of its limit, more for
+// innate magic and leadership, then its own years and the die of its
+// attributes. A negative type is 20; one above 2999 is fatal.
+int startage(int type);
+
+// Monster rows up to the end row.
+int nbrofmontypes();
+// Resources to recruit one of the type: its own cost and that of its
+// natural weapons and armour by its size; at least 0.
+int monrescost(int type);
