@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "core/capacity.h"
+#include "core/magicclass.h"
 #include "core/fatal.h"
 #include "core/lands.h"
 #include "core/rng.h"

@@ -2,7 +2,7 @@
 // the current commander.
 #include "core/population.h"
 
-#include "core/capacity.h"
+#include "core/magicclass.h"
 #include "core/create.h"
 #include "core/dbg.h"
 #include "core/fatal.h"
@@ -46,7 +46,10 @@ static int gang(int troop, int comtype, int count, int nation, int lnr, bool tem
     if (c >= 0) {
         popcur.cnr = c;
         int u = com[c].unr;
-        fatalif(u < 0 || u >= MAXUNITS, temp ? "poptempgang: bad u" : "popgang: bad u");
+        if (u < 0 || u >= MAXUNITS) {
+            fatal(temp ? "poptempgang: bad u" : "popgang: bad u");
+            return c;
+        }
         unit[u].lnr = (int16_t)lnr;
         if (temp) unit[u].tmp = 1;
         if (squad) com[c].sqd[0] = sqd;

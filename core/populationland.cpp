@@ -9,12 +9,12 @@
 #include "core/fatal.h"
 #include "core/lands.h"
 #include "core/rng.h"
+#include "core/terrain.h"
 #include "core/units.h"
 
 garrisonrec garrison[MAXGARRISONS];
 int hghgarrison = -1;
 
-constexpr uint32_t GEO_SEA = 0x4;
 constexpr int INDEPENDENT = 25;
 
 void killand(int lnr)

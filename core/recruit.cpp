@@ -3,7 +3,8 @@
 
 #include <initializer_list>
 
-#include "core/capacity.h"
+#include "core/building.h"
+#include "core/landquery.h"
 #include "core/dbg.h"
 #include "core/economy.h"
 #include "core/fatal.h"
@@ -14,6 +15,7 @@
 #include "core/monster.h"
 #include "core/rng.h"
 #include "core/site.h"
+#include "core/terrain.h"
 
 int16_t slist[MAXSLIST];
 int hghslist = -1;
@@ -29,7 +31,6 @@ static const bool localrecready = [] {
     return true;
 }();
 
-constexpr uint32_t GEO_SEA = 0x4;
 
 static void append(int type)
 {

@@ -1,6 +1,7 @@
 // What a province can recruit, derived from its fortress, laboratory,
 // temple, terrain, sites and the nation holding it, and small helpers of
-// provinces and commanders: temples, army numbers, adding sites.
+// provinces and commanders: army numbers and adding sites (the temple count
+// is in core/provcounts.h).
 #pragma once
 
 #include <cstdint>
@@ -34,9 +35,6 @@ void slau(int lnr, int type, int purpose);
 // Appends the commander type when it fits the purpose there.
 void slac(int lnr, int type, int purpose);
 
-// Provinces of the map whose fortress the nation holds and that have a
-// temple.
-int nbroftemples(int nation);
 // 1 when one of the nation's commanders carries the army number.
 int armynrused(int nation, int armynr);
 // An army number 1..30000 that the nation does not use yet.

@@ -1,4 +1,4 @@
-// Temples, army numbers and sites of provinces.
+// Army numbers and sites of provinces.
 #include "core/recruit.h"
 
 #include "core/fatal.h"
@@ -9,14 +9,6 @@
 
 constexpr int MAXARMYNR = 30000;
 constexpr int ARMYNRTRIES = 50000;
-
-int nbroftemples(int nation)
-{
-    int n = 0;
-    for (int l = 1; l <= nbrlands && l < MAXLANDS; l++)
-        if (land[l].castle == nation && land[l].temple > 0) n++;
-    return n;
-}
 
 int armynrused(int nation, int armynr)
 {

@@ -1,6 +1,5 @@
 #include "host/afflict.h"
 
-#include "core/capacity.h"
 #include "core/combat.h"
 #include "core/fxids.h"
 #include "core/monster.h"

@@ -1,7 +1,7 @@
 #include "ui/transfer.h"
 
 #include "core/armies.h"
-#include "core/capacity.h"
+#include "core/leadership.h"
 #include "core/create.h"
 #include "core/fatal.h"
 #include "core/monster.h"
