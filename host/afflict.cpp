@@ -30,7 +30,7 @@ static bool losespart(int unr, int set)
 }
 
 // Eyes beyond two; below -1 the being has none to lose.
-static int eyes(int unr) { return getunitfx(unr, UFX_EYES, 0); }
+static int eyes(int unr) { return getunitfx(unr, UFX_EYES, 1); }
 
 static void loseeye(int unr)
 {
