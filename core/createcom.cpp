@@ -60,11 +60,12 @@ int newcom(int mnr, int owner)
     return c;
 }
 
-// A magic path drawn from a mask of allowed paths (bit 7 fire .. bit 14
-// blood); -1 when the mask allows none, which would draw forever.
+// Bits 7 (fire) .. 14 (blood) of a mask code: the paths it allows.
+constexpr unsigned MASKPATHS = 0x7f80u;
+
+// A magic path drawn from a mask that allows at least one.
 static int maskpath(unsigned mask)
 {
-    if ((mask & 0x7f80u) == 0) return -1;
     int p;
     do p = rnd(8);
     while (!(mask & mmmaskbit(p)));
@@ -95,7 +96,9 @@ void ccm(int cnr)
             int p = code == MM_RANDOM ? rnd(8) : code == MM_ELEMENTAL ? rnd(4) : 4 + rnd(4);
             addlevels(c, p, r.level);
         } else if (code >= MM_MASK) {
-            if ((code & 0x7f80u) == 0) continue;
+            // A mask allowing no path gives nothing: a draw from it would
+            // never end.
+            if ((code & MASKPATHS) == 0) continue;
             randmagicpct += r.level;
             if (!draw) continue;
             int p = maskpath(code);
