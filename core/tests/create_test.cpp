@@ -311,6 +311,8 @@ TEST_F(Create, SampleCommanderGetsOnlyItsFixedPaths)
     EXPECT_EQ(randmagicpct, 220);
     for (int p = 0; p < 9; p++) EXPECT_EQ(com[sample].paths[p], p == 5 ? 2 : 0) << p;
     ccm(-1);  // no commander: nothing
+    com[real].unr = -1;
+    EXPECT_EXIT(ccm(real), testing::ExitedWithCode(1), "ccm: bad unr");
 }
 
 TEST_F(Create, BatchesStandInTheProvince)
