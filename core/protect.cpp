@@ -96,6 +96,16 @@ int getarmor(int unr, int n)
     return n < l.n ? l.a[n] : 0;
 }
 
+int armorpieces(int unr, int *a, int max)
+{
+    fatalif(unr >= MAXUNITS, "getarmor: bad unr");
+    if (unr < 0) return 0;
+    armlist l;
+    armorlist(unr, l);
+    for (int i = 0; i < l.n && i < max; i++) a[i] = l.a[i];
+    return l.n;
+}
+
 int hasshield(int unr)
 {
     needunit(unr, "getshlddef: bad unr");

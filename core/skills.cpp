@@ -23,6 +23,13 @@ int fx(int unr, int id) { return getunitfx(unr, id, 1); }
 
 bool intable(int unr) { return unr >= 0 && unr <= highestunit && unr < MAXUNITS; }
 
+// The armour the unit wears.
+struct pieces {
+    int a[16];
+    int n;
+    explicit pieces(int unr) : n(armorpieces(unr, a, 16)) { n = n < 16 ? n : 16; }
+};
+
 // Storms, heat and cold, darkness and sun strengthen or weaken some beings.
 int weather(int unr)
 {
@@ -197,17 +204,17 @@ int getdef(int unr, int mode)
     v += unitpath(unr, PATH_WATER);
 
     if (mode != 3) {
-        for (int i = 0;; i++) {
-            int a = getarmor(unr, i);
-            if (a == 0) break;
+        pieces p(unr);
+        for (int i = 0; i < p.n; i++) {
+            const armorrow &a = armor[p.a[i]];
             // Held only to stop blows, a shield is just weight.
-            if (armor[a].type == ARMTYPE_SHIELD && mode < 1) v -= armor[a].enc;
-            else v += armor[a].def;
+            if (a.type == ARMTYPE_SHIELD && mode < 1) v -= a.enc;
+            else v += a.def;
         }
-        for (int i = 0; mode == 2 && i < 10; i++) {
-            int w = gmw(unr, i);
-            if (w == 0) break;
-            v += weapon[w].def;
+        if (mode == 2) {
+            int w[10];
+            int n = meleeweapons(unr, w, 10);
+            for (int i = 0; i < n && i < 10; i++) v += weapon[w[i]].def;
         }
     }
 
@@ -249,11 +256,8 @@ int getenc(int unr, int inbattle)
     if (!inbattle && m.enc == 0) return 0;
     // A mount carries the armour on the march; in battle it weighs double.
     int per = inbattle ? 2 : (m.mflags & MF_MOUNTED) ? 0 : 1;
-    for (int i = 0;; i++) {
-        int a = getarmor(unr, i);
-        if (a == 0) break;
-        e += armor[a].enc * per;
-    }
+    pieces p(unr);
+    for (int i = 0; i < p.n; i++) e += armor[p.a[i]].enc * per;
     int ab, lvl;
     unithero(unr, &ab, &lvl);
     bool onland = inland(u.lnr);
@@ -356,11 +360,8 @@ int getmaxap(int unr, int inbattle)
     const monsterrow &m = monster[u.type];
     int ap = m.ap;
     if (!(m.mflags & MF_MOUNTED)) {
-        for (int i = 0;; i++) {
-            int a = getarmor(unr, i);
-            if (a == 0) break;
-            ap -= armor[a].enc;
-        }
+        pieces p(unr);
+        for (int i = 0; i < p.n; i++) ap -= armor[p.a[i]].enc;
     }
     int old = oldage(unr);
     if (old > 0) ap -= old * ap / 20;

@@ -76,10 +76,12 @@ int getslotitem(int cnr, int kind, int n)
     if (cnr < 0 || cnr >= MAXCOMS || comfree(cnr) || n < 0) return 0;
     int unr = com[cnr].unr;
     if (unr >= MAXUNITS) return 0;
-    int type = unit[unr].type;
-    for (int i = 0; i < 8; i++) {
-        int it = com[cnr].items[i];
-        if (it <= 0 || slottype(type, i) != kind) continue;
+    // The kinds of the first eight slots, read off the mask in one pass.
+    int m = slotmask(unit[unr].type), i = 0;
+    for (int b = 1; b <= 17 && i < 8; b++) {
+        if (!((m >> b) & 1)) continue;
+        int it = com[cnr].items[i++];
+        if (it <= 0 || bitkind(b) != kind) continue;
         if (n-- == 0) return it;
     }
     return 0;

@@ -19,9 +19,15 @@ int grw(int unr, int n);
 int gwa(int unr, int n);
 // The shortest length among the melee weapons; 100 when there is none.
 int minwpnlen(int unr);
+// All melee weapons at once, in gmw's order, for rules that walk them:
+// fills at most max entries and returns how many there are.
+int meleeweapons(int unr, int *w, int max);
 
 // The n-th armour piece the unit wears, or 0. Above 99999 is fatal.
 int getarmor(int unr, int n);
+// All pieces at once, in getarmor's order: fills at most max entries and
+// returns how many there are.
+int armorpieces(int unr, int *a, int max);
 // A shield among the first ten pieces; the sum of the shields' defence; the
 // sum of the shields' own protection. Fatal outside 0..highestunit.
 int hasshield(int unr);

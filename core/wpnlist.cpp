@@ -154,8 +154,9 @@ void missilelist(int unr, wpnlist &l)
     }
     if (last && itemwpn(last)) armed = true;
 
-    natural nat(unr);
-    int nnat = nat.count();
+    const int16_t *nat = monster[u.type].weapons;
+    int nnat = 0;
+    while (nnat < MONWPN && nat[nnat] >= 1) nnat++;
     if (c >= 0 && armed) {
         for (int k = 0;; k++) {
             int it = getslotitem(c, SLOT_HAND, k);
@@ -164,12 +165,12 @@ void missilelist(int unr, wpnlist &l)
             if (w && !melee(w) && !(lostarm && twohanded(w))) l.add(w);
         }
         for (int i = 0; i < nnat; i++) {
-            int w = validwpn(nat.m.weapons[i]) ? nat.m.weapons[i] : 0;
+            int w = validwpn(nat[i]) ? nat[i] : 0;
             if (w && !melee(w) && bonus(w)) l.add(w);
         }
     } else {
         for (int i = 0; i < nnat; i++) {
-            int w = validwpn(nat.m.weapons[i]) ? nat.m.weapons[i] : 0;
+            int w = validwpn(nat[i]) ? nat[i] : 0;
             if (w && !melee(w) && !(lostarm && twohanded(w))) l.add(w);
         }
     }
@@ -222,6 +223,15 @@ int gwa(int unr, int n)
         if (pen > 0) v -= pen;
     }
     return v;
+}
+
+int meleeweapons(int unr, int *w, int max)
+{
+    if (unr < 0 || unr >= MAXUNITS) return 0;
+    wpnlist l;
+    meleelist(unr, l);
+    for (int i = 0; i < l.n && i < max; i++) w[i] = l.w[i];
+    return l.n;
 }
 
 int minwpnlen(int unr)

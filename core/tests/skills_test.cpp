@@ -402,6 +402,9 @@ TEST_F(Skill, MoraleAndItsBlessings)
                    mor(29)(s); unit[s.u].ben2 |= B(17); S::typefx(s.t, UFX_MORALEBONUS, 3);
                }, false, 33},
               {"a negative bonus", [](S &s) { S::typefx(s.t, UFX_MORALEBONUS, -3); }, false, 7},
+              {"at 30 the bonus still counts", [mor](S &s) {
+                   mor(28)(s); unit[s.u].ben |= B(0); S::typefx(s.t, UFX_MORALEBONUS, -3);
+               }, false, 27},
               {"aff 2", [](S &s) { unit[s.u].aff |= B(2); }, false, 6},
               {"aff 21", [](S &s) { unit[s.u].aff |= B(21); }, false, 5},
               {"dark skies of the Sovrant's nation", [](S &s) {
