@@ -1,0 +1,139 @@
+#include "host/afflict.h"
+
+#include "core/combat.h"
+#include "core/fxids.h"
+#include "core/monster.h"
+#include "core/rng.h"
+#include "core/slots.h"
+#include "core/unitfx.h"
+#include "core/units.h"
+
+// A unit that has just been killed is still afflicted: a god or a hero who
+// comes back carries the wounds of his death, and a unique being brought
+// back is cured of some of them.
+static bool inrange(int unr) { return unr >= 0 && unr < MAXUNITS; }
+
+static const monsterrow &typerow(int unr)
+{
+    static const monsterrow none{};
+    int t = unit[unr].type;
+    return t >= 0 && t < MAXMONSTER ? monster[t] : none;
+}
+
+// The body-part rules name a loss for the type and say which of the two
+// sets it belongs to (0 the common one).
+static bool losespart(int unr, int set)
+{
+    int randloss = 0;
+    if (!uas(unr, nullptr, nullptr, &randloss, nullptr, nullptr)) return false;
+    return (randloss != 0) == (set != 0);
+}
+
+// Eyes beyond two; below -1 the being has none to lose.
+static int eyes(int unr) { return getunitfx(unr, UFX_EYES, 1); }
+
+static void loseeye(int unr)
+{
+    uint32_t &aff = unit[unr].aff;
+    int e = eyes(unr);
+    if (e < -1) return;
+    if (e > 0 && openroll(10) <= e + 2) return;
+    if (aff & AFF_LOSTEYE) {
+        if (rnd(100) < 50) aff |= AFF_LOSTEYE | AFF_BLIND;
+    } else {
+        aff |= AFF_LOSTEYE;
+    }
+}
+
+void randaff(int unr, int kind)
+{
+    if (!inrange(unr)) return;
+    uint32_t &aff = unit[unr].aff;
+    const monsterrow &m = typerow(unr);
+    if (rnd(100) < 10 && losespart(unr, 0)) {
+        aff |= AFF_LOSTPART;
+        return;
+    }
+    if (rnd(100) < 20) {
+        if (m.mor <= 24) aff |= AFF_FRIGHT;
+        return;
+    }
+    if (kind < 1) kind = 1 + rnd(4);
+    switch (kind) {
+    case 1:
+        if (rnd(2) == 0) loseeye(unr);
+        else aff |= AFF_MUTE;
+        break;
+    case 2: aff |= rnd(2) == 0 ? AFF_CHESTWOUND : AFF_NEVERHEAL; break;
+    case 3: aff |= AFF_WEAKENED; break;
+    case 4: aff |= (m.mflags & MF_MOUNTED) ? AFF_FRIGHT : AFF_LIMP; break;
+    }
+}
+
+static void losehead(int unr)
+{
+    uint32_t &aff = unit[unr].aff;
+    const monsterrow &m = typerow(unr);
+    int heads = nbrofslots(unit[unr].type, SLOT_HEAD);
+    bool caneyes = eyes(unr) >= -1;
+    if (heads >= 2) {
+        aff |= AFF_LOSTHEAD;
+    } else if (heads == 1 && m.mor == 50 && (m.mflags & MF_INANIMATE)) {
+        aff |= AFF_LOSTHEAD | AFF_MUTE | AFF_FEEBLEMIND;
+        if (caneyes) aff |= AFF_BLIND;
+    } else if (caneyes) {
+        aff |= AFF_BLIND;
+    }
+}
+
+void randaff2(int unr, int kind)
+{
+    if (!inrange(unr)) return;
+    uint32_t &aff = unit[unr].aff;
+    const monsterrow &m = typerow(unr);
+    if (rnd(100) < 10 && losespart(unr, 1)) {
+        aff |= AFF_LOSTPART;
+        return;
+    }
+    if (kind < 1) kind = 1 + rnd(4);
+    switch (kind) {
+    case 1:
+        if (rnd(2) == 0) aff |= AFF_FEEBLEMIND;
+        else losehead(unr);
+        break;
+    case 2: aff |= AFF_DISEASED; break;
+    case 3:
+        if (nbrofslots(unit[unr].type, SLOT_HAND) > 0) aff |= AFF_LOSTARM;
+        break;
+    case 4:
+        if (m.mflags & MF_IMMOBILE) break;
+        aff |= (m.mflags & MF_MOUNTED) ? AFF_WEAKENED : AFF_CRIPPLED;
+        break;
+    }
+}
+
+void cureaffs(int unr)
+{
+    if (!inrange(unr)) return;
+    uint32_t &aff = unit[unr].aff;
+    const uint32_t was = aff;
+    auto chance = [](int pct) { return rnd(100) < pct; };
+    aff &= ~(AFF_FRIGHT | AFF_FEEBLEMIND);
+    if ((was & AFF_DISEASED) && chance(90)) aff &= ~AFF_DISEASED;
+    if (was & AFF_CRIPPLED) {
+        if (chance(75)) aff = (aff & ~AFF_CRIPPLED) | AFF_LIMP;
+    } else if ((was & AFF_LIMP) && chance(25)) {
+        aff &= ~AFF_LIMP;
+    }
+    if (was & AFF_BLIND) {
+        if (chance(75)) aff = (aff & ~AFF_BLIND) | AFF_LOSTEYE;
+    } else if ((was & AFF_LOSTEYE) && chance(25)) {
+        aff &= ~AFF_LOSTEYE;
+    }
+    if ((was & AFF_WEAKENED) && chance(50)) aff &= ~AFF_WEAKENED;
+    if ((was & AFF_MUTE) && chance(75)) aff &= ~AFF_MUTE;
+    if ((was & AFF_CHESTWOUND) && chance(50)) aff &= ~AFF_CHESTWOUND;
+    if ((was & AFF_LOSTARM) && chance(50)) aff &= ~AFF_LOSTARM;
+    if ((was & AFF_LOSTPART) && chance(75)) aff &= ~AFF_LOSTPART;
+    if ((was & AFF_LOSTHEAD) && chance(75)) aff &= ~AFF_LOSTHEAD;
+}
