@@ -468,6 +468,12 @@ static const fielddef nationfields[] = {
     FLD(nationrow, "coms", F_REC, rec, 4, NATREC, 1, MAXMONSTER - 1, nullptr, REF_MON),
 };
 
+static const fielddef popkindfields[] = {
+    FLD(popkindrow, "name", F_NAME, name, 1, NAMELEN, 0, 0, nullptr, REF_NONE),
+    FLD(popkindrow, "units", F_REC, rec, 4, NATREC, 1, MAXMONSTER - 1, nullptr, REF_MON),
+    FLD(popkindrow, "coms", F_REC, rec, 4, NATREC, 1, MAXMONSTER - 1, nullptr, REF_MON),
+};
+
 static const fielddef spellfields[] = {
     FLD(spellrow, "name", F_NAME, name, 1, NAMELEN, 0, 0, nullptr, REF_NONE),
     FLD(spellrow, "school", F_INT, school, 1, 1, SCH_NATIONAL, SCH_HOLY, schoolwords, REF_NONE),
@@ -610,9 +616,8 @@ static void natfresh(int r)
     nation[r].inuse = 0;
     nrecitems[0] = nrecitems[1] = 0;
 }
-static void natdone(int r)
+static void placerec(int32_t *rec)
 {
-    nationrow &n = nation[r];
     if (nrecitems[0] + nrecitems[1] + 2 > NATREC)
         FAIL("recruitment list longer than %d entries", NATREC - 2);
     int line = curline;
@@ -620,11 +625,25 @@ static void natdone(int r)
     for (int list = 0; list < 2; list++) {
         curline = reclines[list];
         for (int i = 0; i < nrecitems[list]; i++)
-            putref(&n.rec[k++], 4, REF_MON, recitems[list][i], 1, MAXMONSTER - 1, list ? "coms" : "units");
-        n.rec[k++] = list ? REC_END : REC_COMS;
+            putref(&rec[k++], 4, REF_MON, recitems[list][i], 1, MAXMONSTER - 1, list ? "coms" : "units");
+        rec[k++] = list ? REC_END : REC_COMS;
     }
     curline = line;
 }
+static void natdone(int r) { placerec(nation[r].rec); }
+
+static void kindblank(int r)
+{
+    memset(&popkind[r], 0, sizeof popkind[r]);
+    popkind[r].rec[0] = REC_COMS;
+    popkind[r].rec[1] = REC_END;
+}
+static void kindfresh(int r)
+{
+    kindblank(r);
+    nrecitems[0] = nrecitems[1] = 0;
+}
+static void kinddone(int r) { placerec(popkind[r].rec); }
 
 static void spellblank(int r)
 {
@@ -674,6 +693,7 @@ static const tabledef tables[] = {
     {TAB("nation.txt", nation, NATIONS, nationfields), FX(FXVOCAB_LAND, nationrow, 4, NATFX, true), natblank,
      natfresh, natdone},
     {TAB("fort.txt", fort, FORTS, fortfields), NOFX, fortblank, fortfresh, nullptr},
+    {TAB("poptype.txt", popkind, POPKINDS, popkindfields), NOFX, kindblank, kindfresh, kinddone},
 };
 constexpr int NTABLES = int(sizeof tables / sizeof tables[0]);
 
@@ -1173,7 +1193,7 @@ const char *builtintext(const char *name)
 void loadcontent()
 {
     static const char *const needed[] = {"weapon.txt", "armor.txt", "spell.txt", "item.txt",  "monster.txt",
-                                         "site.txt",   "nation.txt", "fort.txt", "names.txt", "descr.txt",
+                                         "site.txt",   "nation.txt", "fort.txt", "poptype.txt", "names.txt", "descr.txt",
                                          "spelldescr.txt"};
     for (const char *name : needed) {
         if (!findsource(builtincontent, nbuiltincontent, name)) {

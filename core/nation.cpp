@@ -1,3 +1,4 @@
 #include "core/nation.h"
 
 nationrow nation[MAXNATION];
+popkindrow popkind[POPKINDS];

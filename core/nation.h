@@ -37,5 +37,15 @@ struct nationrow {
 
 extern nationrow nation[MAXNATION];
 
+// The local recruitment lists of the independents kinds: a province's
+// population type picks one, laid out as a nation's list.
+constexpr int POPKINDS = 100;
+struct popkindrow {
+    char name[NAMELEN];
+    int32_t rec[NATREC];  // unit types, REC_COMS, commander types, REC_END
+};
+
+extern popkindrow popkind[POPKINDS];
+
 // A row that no mod may change.
 constexpr bool specialnation(int n) { return n == SPECIALMON1 || n == SPECIALMON2 || n == INDEPENDENTS; }
