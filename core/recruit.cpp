@@ -20,16 +20,6 @@
 int16_t slist[MAXSLIST];
 int hghslist = -1;
 
-int32_t localrec[MAXPOPTYPES][NATREC] = {};
-
-// Every local list starts empty: no units, no commanders.
-static const bool localrecready = [] {
-    for (auto &l : localrec) {
-        l[0] = REC_COMS;
-        l[1] = REC_END;
-    }
-    return true;
-}();
 
 
 static void append(int type)
@@ -121,7 +111,7 @@ void createslist(int lnr, int purpose)
             addterrain(lnr, holder, {LFX_LANDUNIT1, LFX_LANDUNIT2}, {LFX_LANDCOM1, LFX_LANDCOM2}, purpose);
         }
     }
-    if (!capital && l.poptype >= 0 && l.poptype < MAXPOPTYPES) addlist(lnr, localrec[l.poptype], purpose);
+    if (!capital && l.poptype >= 0 && l.poptype < POPKINDS) addlist(lnr, popkind[l.poptype].rec, purpose);
 
     for (int s = 0; s < 4; s++) {
         int nr = l.site[s];

@@ -20,11 +20,8 @@ constexpr int MAXSLIST = 50;
 extern int16_t slist[MAXSLIST];
 extern int hghslist;  // highest entry; -1 empty
 
-// The local recruitment lists of the independents kinds (a province's
-// poptype), in the form of a nation's list: unit types, REC_COMS, commander
-// types, REC_END. Every list is empty until content fills it.
-constexpr int MAXPOPTYPES = 100;
-extern int32_t localrec[MAXPOPTYPES][NATREC];
+// The local recruitment lists of the independents kinds are the content
+// table `popkind` (core/nation.h), chosen by a province's poptype.
 
 // Fills the recruitment list of the province for the purpose. A negative
 // province, or a castle holder that is no nation, is fatal.

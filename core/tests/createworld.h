@@ -33,7 +33,7 @@ public:
         itemrow items[MAXITEM];
         nationrow nations[MAXNATION];
         kingdomrec kingdoms[MAXKINGDOMS];
-        int32_t local[MAXPOPTYPES][NATREC];
+        popkindrow local[POPKINDS];
         int16_t hof[HOFLEN];
         const char *names[NAMELISTS][2];
     };
@@ -46,7 +46,7 @@ public:
         memcpy(kept->items, item, sizeof item);
         memcpy(kept->nations, nation, sizeof nation);
         memcpy(kept->kingdoms, kingdom, sizeof kingdom);
-        memcpy(kept->local, localrec, sizeof localrec);
+        memcpy(kept->local, popkind, sizeof popkind);
         memcpy(kept->hof, score, sizeof score);
         for (int l = 0; l < NAMELISTS; l++) {
             memcpy(kept->names[l], namelist[l], sizeof kept->names[l]);
@@ -76,7 +76,7 @@ public:
         memcpy(item, kept->items, sizeof item);
         memcpy(nation, kept->nations, sizeof nation);
         memcpy(kingdom, kept->kingdoms, sizeof kingdom);
-        memcpy(localrec, kept->local, sizeof localrec);
+        memcpy(popkind, kept->local, sizeof popkind);
         memcpy(score, kept->hof, sizeof score);
         for (int l = 0; l < NAMELISTS; l++) memcpy(namelist[l], kept->names[l], sizeof kept->names[l]);
         popcur = {-1, -1, -1, -1, -1};

@@ -46,7 +46,7 @@ public:
         natfx(LFX_COASTUNIT2, coastunit);
         natfx(LFX_SEAUNIT3, seaunit);
         natfx(LFX_SEACOM1, seacom);
-        setrec(localrec[KIND], {localunit}, {localcom});
+        setrec(popkind[KIND].rec, {localunit}, {localcom});
 
         // Site 1 has every kind of recruit; site 2 needs a search.
         site[1] = siterow{};
@@ -238,11 +238,11 @@ TEST_F(Recruit, BadProvincesAndFullLists)
     // ones: one too many.
     std::vector<int> many(40, unit1), local(8, localunit);
     setrec(nation[N].rec, many, {});
-    setrec(localrec[KIND], local, {});
+    setrec(popkind[KIND].rec, local, {});
     land[3].site[0] = 0;
     EXPECT_EQ(list(3, SL_UNITS).size(), 50u);
     local.push_back(localunit);
-    setrec(localrec[KIND], local, {});
+    setrec(popkind[KIND].rec, local, {});
     EXPECT_EXIT(createslist(3, SL_UNITS), testing::ExitedWithCode(1), "slist overflow");
 }
 
