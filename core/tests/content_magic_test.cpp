@@ -447,6 +447,15 @@ TEST_F(MagicContent, TextsTheScreensLookUp)
         EXPECT_TRUE(hasdescr(descr, MAXDESCR, key)) << key;
     for (int s = 1; s < SPELLEND; s++)
         if (named(spell[s].name)) { EXPECT_TRUE(hasdescr(spelldescr, MAXSPELLDESCR, spell[s].name)) << spell[s].name; }
+    // The unit box of an independent mage shows its description, by number or by name.
+    int dn = 0;
+    const char *const *def = casterspells(-1, &dn);
+    for (int m = 1; m < MONSTEREND; m++) {
+        int n = 0;
+        if (!monok(m) || casterspells(m, &n) == def) continue;
+        EXPECT_TRUE(hasdescr(descr, MAXDESCR, "mon" + std::to_string(m)) || hasdescr(descr, MAXDESCR, monster[m].name))
+            << m << " " << monster[m].name;
+    }
 }
 
 }  // namespace
