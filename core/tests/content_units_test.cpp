@@ -14,15 +14,21 @@
 #include "core/armor.h"
 #include "core/content.h"
 #include "core/fxids.h"
+#include "core/monmagic.h"
 #include "core/monster.h"
 #include "core/nation.h"
+#include "core/spell.h"
 #include "core/weapon.h"
 
 namespace {
 
 class UnitContent : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { loadcontent(); }
+    static void SetUpTestSuite()
+    {
+        loadcontent();
+        loadmonmagic();
+    }
 };
 
 bool named(const char *s) { return s && s[0]; }
@@ -422,8 +428,13 @@ TEST_F(UnitContent, EveryNationRecruitsARosterOfItsOwn)
                         << n << " recruits " << monster[m].name << " who cannot live under the waves";
                 }
             }
-        for (int m : coms) priest = priest || has(m, MF_HOLY);
+        bool mage = false;
+        for (int m : coms) {
+            priest = priest || (has(m, MF_HOLY) && monmagic(m, PATH_HOLY) > 0);
+            mage = mage || monmagic(m, MMQ_NONHOLY) > 0 || monmagic(m, MMQ_CHANCES) > 0;
+        }
         EXPECT_TRUE(priest) << n << " " << nation[n].name << " has no priest";
+        EXPECT_TRUE(mage) << n << " " << nation[n].name << " has no mage";
         EXPECT_TRUE(rosters.insert(units).second) << n << " recruits the troops of another nation";
     }
 }
