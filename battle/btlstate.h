@@ -13,6 +13,9 @@ struct btlstaterec {
 };
 extern btlstaterec btlstate;
 
+// The province the battle is fought in; 0 is the scratch land.
+extern int batland;
+
 constexpr int NBTLCHECKS = 75;
 // [0] after the set-up, [t] after battle turn t; the entries before the
 // first 0 belong to a fought battle.

@@ -4,12 +4,14 @@
 #include <cstring>
 
 #include "battle/battlemap.h"
+#include "battle/btlstate.h"
 #include "core/dbg.h"
 #include "core/clock.h"
 #include "core/casterspells.h"
 #include "core/config.h"
 #include "core/content.h"
 #include "core/fatal.h"
+#include "core/lands.h"
 #include "core/mods.h"
 #include "core/monmagic.h"
 #include "core/options.h"
@@ -163,6 +165,11 @@ static void firststartbenchmark()
     int grass = settings.grass;
     settings.battledetail = 10;
     settings.grass = 0;
+    // The benchmark scene is a neutral plain in the scratch land.
+    batland = 0;
+    geo[0].spec = 0;
+    land[0].scale[2] = 0;
+    land[0].scale[3] = 0;
     char path[PATHLEN];
     snprintf(path, sizeof path, "%s/battlemaps/plain0.d3m", datapath);
     LoadBattleMap(path, 0, 1, 1);
