@@ -8,23 +8,7 @@
 #include "core/dbg.h"
 #include "core/gamename.h"
 #include "core/modlist.h"
-
-// The debug log lives in the working directory; tests that read it work in
-// a directory of their own so parallel tests cannot touch the same file.
-struct PrivateDir {
-    char dir[64] = "/tmp/sov3cwdXXXXXX";
-    char old[4096] = "";
-    PrivateDir()
-    {
-        if (!getcwd(old, sizeof old) || !mkdtemp(dir) || chdir(dir) != 0) ADD_FAILURE() << "no private directory";
-    }
-    ~PrivateDir()
-    {
-        if (chdir(old) != 0) ADD_FAILURE() << "cannot go back to " << old;
-        std::string clean = std::string("rm -rf ") + dir;
-        if (system(clean.c_str()) != 0) ADD_FAILURE() << "cannot remove " << dir;
-    }
-};
+#include "core/tests/scratchdir.h"
 
 struct ModList : ::testing::Test {
     void SetUp() override { clearenabledmods(); }
@@ -77,7 +61,7 @@ TEST_F(ModList, ListHoldsAHundredNamesThatFit)
 
 TEST_F(ModList, EnablingIsLogged)
 {
-    PrivateDir here;
+    ScratchDir here;  // the debug log is written in the working directory
     int old = dbglevel;
     dbgreset();
     dbglevel = 1;

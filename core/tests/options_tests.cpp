@@ -15,6 +15,7 @@
 #include "core/paths.h"
 #include "core/settings.h"
 #include "core/startup.h"
+#include "core/tests/scratchdir.h"
 
 // Feeds a command line (words separated by blanks) through the same
 // splitting as the program's start.
@@ -36,23 +37,6 @@ static void runline(const char *line)
     argv.push_back(nullptr);
     readcommandline(int(words.size()), argv.data());
 }
-
-// The debug log lives in the working directory; tests that read it work in
-// a directory of their own so parallel tests cannot touch the same file.
-struct PrivateDir {
-    char dir[64] = "/tmp/sov3cwdXXXXXX";
-    char old[4096] = "";
-    PrivateDir()
-    {
-        if (!getcwd(old, sizeof old) || !mkdtemp(dir) || chdir(dir) != 0) ADD_FAILURE() << "no private directory";
-    }
-    ~PrivateDir()
-    {
-        if (chdir(old) != 0) ADD_FAILURE() << "cannot go back to " << old;
-        std::string clean = std::string("rm -rf ") + dir;
-        if (system(clean.c_str()) != 0) ADD_FAILURE() << "cannot remove " << dir;
-    }
-};
 
 struct Options : ::testing::Test {
     int olddbg = dbglevel;
@@ -369,7 +353,7 @@ TEST_F(ModDir, MissingModIsReportedAndSkipped)
 
 TEST_F(Options, MasterPasswordStaysOutOfTheLog)
 {
-    PrivateDir here;
+    ScratchDir here;  // the debug log is written in the working directory
     dbgreset();
     dbglevel = 2;
     runline("--masterpass quinceharbors -d --ipadr 10.0.0.1 --era 2");
