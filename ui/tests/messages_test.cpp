@@ -11,27 +11,9 @@
 #include "core/dbg.h"
 #include "core/units.h"
 #include "ui/messages.h"
+#include "core/tests/scratchdir.h"
 
 namespace {
-
-// A working directory of its own, so that no test running beside this one
-// writes into the same "log.txt".
-struct OwnDir {
-    std::filesystem::path old, dir;
-    OwnDir()
-    {
-        old = std::filesystem::current_path();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "sov3msg-XXXXXX").string();
-        dir = mkdtemp(tmpl.data());
-        std::filesystem::current_path(dir);
-    }
-    ~OwnDir()
-    {
-        std::filesystem::current_path(old);
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-};
 
 std::string readlog()
 {
@@ -47,7 +29,7 @@ std::string readlog()
 
 class MessageStore : public ::testing::Test {
 protected:
-    OwnDir here;
+    ScratchDir here;
     void SetUp() override
     {
         cleargame(1);
