@@ -12,6 +12,8 @@ void fatantable()
 float fatan(float x)
 {
     if (x < 0) return -fatan(-x);
+    // Beyond the table (and for values no int can hold) the last entry.
+    if (!(x < 19.9f)) return atantab[199];
     int k = int(x * 10);
     if (k > 198) return atantab[199];
     float f = x * 10 - float(k);

@@ -142,7 +142,7 @@ int sov3main(int argc, char **argv)
     if (settings.fastgrx == 1) bview.grid = 1;
     if (settings.fastgrx >= 1) animmenuscene = 0;
 
-    if (settings.textonly && !settings.netmode && !settings.makemap[0] && !settings.hostmode &&
+    if (settings.textonly && settings.netmode != 1 && !settings.makemap[0] && !settings.hostmode &&
         !settings.superhost && !settings.verify)
         fatal("Text only mode can only be used with --tcpserver, --makemap or --host");
 

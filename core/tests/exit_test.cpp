@@ -116,6 +116,14 @@ TEST(StartUp, TextOnlyAloneIsRefusedWithoutLeavingATempDir)
     EXPECT_NE(log.find("savepath='" + d.dir.string() + "/savedgames'\n"), std::string::npos) << log;
 }
 
+TEST(StartUp, TextOnlyRefusesTheNetworkClient)
+{
+    ScratchDir d;
+    RunResult r = runsov3("-T -C", "SOV3_DATA=" + d.dir.string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Text only mode can only be used with --tcpserver, --makemap or --host"), std::string::npos);
+}
+
 TEST(StartUp, WithoutDebugSwitchNoLogIsWritten)
 {
     ScratchDir d;

@@ -81,6 +81,8 @@ TEST(RuleFunctions, TableArctangent)
     utilinit();
     EXPECT_NEAR(fatan(0.05f), (atan(0.0) + atan(0.1)) / 2, 1e-6);
     EXPECT_FLOAT_EQ(fatan(25), float(atan(19.9)));
+    EXPECT_FLOAT_EQ(fatan(3e9f), float(atan(19.9)));
+    EXPECT_FLOAT_EQ(fatan(-INFINITY), -float(atan(19.9)));
     EXPECT_FLOAT_EQ(fatan(-0.05f), -fatan(0.05f));
     EXPECT_NEAR(fatan(1.0f), atan(1.0), 1e-5);
     EXPECT_FLOAT_EQ(fident(2.5f), 2.5f);
