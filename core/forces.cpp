@@ -17,7 +17,7 @@ static bool uniquetype(int type)
     if (type < 0 || type >= MAXMONSTER) return false;
     const monsterrow &m = monster[type];
     for (int i = 0; i < MONFX && m.fxid[i] != 0; i++)
-        if (m.fxid[i] == UFX_UNIQUE && m.fxval[i] != 0) return true;
+        if (m.fxid[i] == UFX_UNIQUE && m.fxval[i] > 0) return true;
     return false;
 }
 

@@ -59,7 +59,10 @@ void getfather(FILE *f)
     int kingdoms = getsection(f, who, 0, nullptr, [f](int i) { get_kingdom(i, f); });
     int units = getunitsection(f, who, nullptr);
     int coms = getcomsection(f, who, nullptr);
-    dbgprint1("lands %d kingdoms %d units %d coms %d \n", lands, kingdoms, units, coms);
+    dbgprint1("lands %d ", lands);
+    dbgprint1("kingdoms %d ", kingdoms);
+    dbgprint1("units %d ", units);
+    dbgprint1("coms %d ", coms);
     getsection(f, who, 0, nullptr, [f](int i) { get_sovrants(i, f); });
     getsection(f, who, 0, nullptr, [f](int i) { get_splstf(i, f); });
     getsection(f, who, 0, nullptr, [f](int i) { get_merc(mercindex(i), f); });
