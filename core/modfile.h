@@ -12,3 +12,7 @@ char *loadmod(const char *name, int *len, modheadrec *head);
 
 // Logs the text and shows it to the user.
 void modfault(const char *text);
+
+// Whether a file a mod names (an image) stays inside the mod directory: no
+// absolute path, no drive, no "..".
+bool insidemoddir(const char *file);

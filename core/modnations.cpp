@@ -19,6 +19,7 @@
 #include "core/paths.h"
 #include "core/site.h"
 #include "core/str.h"
+#include "core/tokenize.h"
 #include "gfx/sprites.h"
 
 namespace {
@@ -29,6 +30,13 @@ constexpr int DESCRKEYBUF = 80;
 
 void setflag(int slot, const char *file)
 {
+    // A flag image is a file in the mod directory, like every mod image.
+    if (!insidemoddir(file)) {
+        char msg[RESTOFLINELEN + 100];
+        snprintf(msg, sizeof msg, "flag %s: the image must be a file in the mod directory", file);
+        modfault(msg);
+        return;
+    }
     char path[PATHLEN];
     snprintf(path, sizeof path, "%s/%s", modpath, file);
     RS(RS_FLAG, slot, 0, path);
@@ -144,7 +152,7 @@ void setattr(int n, int key, int value) { setnationattr(n, key, value, true); }
 void nationdescr(const char *w, const char *kw, int size, const char *keyformat, const char *bad, const nationrow &r)
 {
     char text[NATDESCRLEN] = "";
-    if (getquotetrim(modargs(w, kw), text, size) == 0) {
+    if (getquote(modargs(w, kw), text, size) == 0) {
         fatal(bad);
         return;
     }

@@ -37,6 +37,12 @@ void modfault(const char *text)
     OkMsg("%s", text);
 }
 
+bool insidemoddir(const char *file)
+{
+    if (file[0] == '/' || file[0] == '\\' || strchr(file, ':')) return false;
+    return !strstr(file, "..");
+}
+
 // Fills the header record from the file text; the header commands may stand
 // anywhere in the file.
 static void parseheader(const char *text, int len, modheadrec *h)

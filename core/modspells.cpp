@@ -119,7 +119,7 @@ int spellblock(const char *w, int cur)
         clearspell(cur);
     } else if (modkeyword(w, "descr")) {
         char text[SPELLDESCRLEN] = "";
-        if (getquotetrim(modargs(w, "descr"), text, SPELLDESCRLEN) == 0) {
+        if (getquote(modargs(w, "descr"), text, SPELLDESCRLEN) == 0) {
             fatal("bad descr for spell");
             return cur;
         }

@@ -225,14 +225,6 @@ void openunit(unitblock &b, int nr)
     b.nweapons = b.narmors = 0;
 }
 
-// A mod names its sprite images relative to the mod directory; a name that
-// could reach outside it is refused.
-bool insidemoddir(const char *file)
-{
-    if (file[0] == '/' || file[0] == '\\' || strchr(file, ':')) return false;
-    return !strstr(file, "..");
-}
-
 // The file of a #spr1 or #spr2 command as a path in the mod directory;
 // false (after a message) when the name is refused.
 bool spritepath(const char *cmd, const char *file, int mnr, char *path)

@@ -14,17 +14,17 @@
 
 static bool badplayer(int player) { return player < 0 || player >= MAXKINGDOMS; }
 
-// Whether the spell has attribute id with a value of at least 100 (a nation),
-// and whether one such entry names the player.
+// Whether the spell has attribute id (only with a value of at least 100, a
+// nation, unless anyvalue), and whether one such entry names the player.
 struct spellnations {
     bool given, names;
 };
-static spellnations spellnation(int splnr, int id, int player)
+static spellnations spellnation(int splnr, int id, int player, bool anyvalue = false)
 {
     spellnations r = {false, false};
     const spellrow &s = spell[splnr];
     for (int i = 0; i < SPELLFX && s.fxid[i] != 0; i++) {
-        if (s.fxid[i] != id || s.fxval[i] < 100) continue;
+        if (s.fxid[i] != id || (!anyvalue && s.fxval[i] < 100)) continue;
         r.given = true;
         if (s.fxval[i] == player + 100) r.names = true;
     }
@@ -87,7 +87,8 @@ void defspellbook(int player)
     bool noholy = nationfx(player, LFX_NOHOLYBOOK) > 0;
     for (int s = 0; s < MAXSPELL && spell[s].effect != EFF_END; s++) {
         if (spell[s].path[0] != PATH_HOLY || spell[s].school != SCH_HOLY) continue;
-        spellnations r = spellnation(s, SFX_RESTRICTED, player);
+        // Any restriction entry restricts a holy spell, even one naming no nation.
+        spellnations r = spellnation(s, SFX_RESTRICTED, player, true);
         if (r.given ? r.names : !noholy) addtospellbook(s, player);
     }
 

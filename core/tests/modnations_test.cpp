@@ -13,6 +13,7 @@
 #include "core/nation.h"
 #include "core/nationattr.h"
 #include "core/tests/modcontent.h"
+#include "gfx/sprites.h"
 
 using modcontent::literal;
 
@@ -326,7 +327,7 @@ TEST_F(ModNations, NamesColoursErasAndTexts)
     EXPECT_EQ(n.era, 3);
     EXPECT_STREQ(descr[getdscr("era%d %s", 3, "Mended Land")], "Long text.");
     EXPECT_STREQ(descr[getdscr("summary%d %s", 3, "Mended Land")], "Summary text.");
-    EXPECT_STREQ(descr[getdscr("brief%d %s", 3, "Mended Land")], "Brief text.");
+    EXPECT_STREQ(descr[getdscr("brief%d %s", 3, "Mended Land")], "Brief text.\n\n");  // kept as written
     std::string l = log();
     EXPECT_NE(l.find("  #name for nation 0\n"), std::string::npos);
     EXPECT_NE(l.find("  #epithet for nation 0\n"), std::string::npos);
@@ -372,6 +373,14 @@ TEST_F(ModNations, Flags)
     std::string l = log();
     EXPECT_NE(l.find("  #indepflag indep.tga\n"), std::string::npos) << l;
     EXPECT_NE(l.find("  #flag own.tga\n"), std::string::npos) << l;
+    const char *own = replacementsprite(8, 1);
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(std::string(own).find("/own.tga"), std::string::npos);
+
+    // An image outside the mod directory is refused and nothing is installed.
+    apply("#selectnation 2\n#flag \"../../etc/x.tga\"\n#end\n");
+    EXPECT_EQ(replacementsprite(8, 3), nullptr);
+    EXPECT_NE(log().find("the image must be a file in the mod directory"), std::string::npos);
 }
 
 struct fatalcase {
@@ -392,6 +401,7 @@ TEST_F(ModNations, FaultsEndTheProgram)
         {"#selectnation 0\n#name \"\"\n", "#name, empty name"},
         {"#selectnation 0\n#flag\n", "#flag, no filename"},
         {"#selectnation 0\n#descr \"\"\n", "bad #descr for nation"},
+        {"#selectnation 0\n#descr\n#name \"Mended Land\"\n", "bad #descr for nation"},
         {"#selectnation 0\n#summary\n", "bad #summary for nation"},
         {"#selectnation 0\n#brief \"\"\n", "bad #brief for nation"},
         {"#selectnation 0\n#addrecunit 3000\n", "Bad #addrecunit command"},

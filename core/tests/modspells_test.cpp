@@ -197,7 +197,7 @@ TEST_F(ModSpells, ANewSpellWithoutAResearchLevelIsStillTheEnd)
 TEST_F(ModSpells, DescriptionsGoUnderTheCurrentName)
 {
     apply("#selectspell 100\n#descr \"Old name.\"\n#name \"Flash\"\n#descr \"Sparks fly.\n\n\"\n#end\n");
-    EXPECT_STREQ(spelldescr[getspldscr(100)], "Sparks fly.");
+    EXPECT_STREQ(spelldescr[getspldscr(100)], "Sparks fly.\n\n");  // kept as written
     int at = finddescr(spelldescr, MAXSPELLDESCR, "Spark");
     ASSERT_GT(at, 0);
     EXPECT_STREQ(spelldescr[at], "Old name.");
@@ -236,6 +236,8 @@ const fatalcase spellfatals[] = {
     {"#selectspell 100\n#name\n", "#name, empty spell name"},
     {"#selectspell 100\n#descr \"\"\n", "bad descr for spell"},
     {"#selectspell 100\n#descr\n", "bad descr for spell"},
+    // The text must open on the keyword's own line, not at the next quote.
+    {"#selectspell 100\n#descr\n#name \"Flash\"\n", "bad descr for spell"},
     {"#selectspell 100\n#copyspell 0\n", "bad copyspell"},
     {"#selectspell 100\n#copyspell 1200\n", "bad copyspell"},
     {"#selectspell 100\n#copyspell \"No Such Spell\"\n", "name2spell"},

@@ -219,6 +219,13 @@ TEST_F(SpellTable, DefaultBook)
     spell[FLARE].pathlevel[0] = 0;
     defspellbook(6);
     EXPECT_EQ(book(6), (std::vector<int>{GUST, WATERSTRIKE, STONESKIN, BLOODRITE, BLESS}));
+    // A restriction that names no nation keeps the holy spell from everyone.
+    spell[BLESS].fxid[0] = SFX_RESTRICTED;
+    spell[BLESS].fxval[0] = 7;
+    defspellbook(6);
+    EXPECT_EQ(book(6), (std::vector<int>{GUST, WATERSTRIKE, STONESKIN, BLOODRITE}));
+    spell[BLESS].fxid[0] = 0;
+    spell[BLESS].fxval[0] = 0;
 }
 
 TEST_F(SpellTable, FullBookByResearchWithRestrictionsAndGrants)
