@@ -144,7 +144,8 @@ void PollEvents()
             break;
         }
     }
-    if (resizew >= 1 && displaystate != DISP_FULLSCREEN) {
+    // Full screen put away counts as full screen: Alt+Tab must bring it back.
+    if (resizew >= 1 && !IsFullscreen()) {
         storedwinw = resizew;
         storedwinh = resizeh;
         SwitchDisplay(0, 0);

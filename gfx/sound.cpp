@@ -162,8 +162,9 @@ static void closestream(sndchanrec &c)
 
 int sound_init(int system, const char *datapath)
 {
-    strcpyn(sounddir, datapath, sizeof sounddir);
+    // The audio thread reads the directory while the device is open.
     if (soundopen) return 1;
+    strcpyn(sounddir, datapath, sizeof sounddir);
 #ifdef _WIN32
     if (system == 4) putenv(const_cast<char *>("SDL_AUDIODRIVER=dsound"));
     if (system == 5) putenv(const_cast<char *>("SDL_AUDIODRIVER=waveout"));

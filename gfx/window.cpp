@@ -241,6 +241,8 @@ int ChangeResolution(int width, int height, int depth, int unused1, int unused2,
     displaystate = fullscreen ? DISP_FULLSCREEN : DISP_WINDOWED;
     sleepms(200);
     mouse.held = 0;
+    // The restarted video layer dropped every pending key-up.
+    memset(keydown, 0, sizeof keydown);
     mouse.pressed = 0;
     return 1;
 }

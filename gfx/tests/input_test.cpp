@@ -233,17 +233,20 @@ TEST_F(Events, KeysGoDownAndUp)
 
 TEST_F(Events, ResizingWhileFullScreenIsIgnored)
 {
-    displaystate = DISP_FULLSCREEN;
-    storedwinw = 640;
-    storedwinh = 480;
-    SDL_Event e = {};
-    e.type = SDL_VIDEORESIZE;
-    e.resize.w = 300;
-    e.resize.h = 200;
-    push(e);
-    PollEvents();
-    EXPECT_EQ(storedwinw, 640);
-    EXPECT_EQ(displaystate, DISP_FULLSCREEN);
+    // Full screen, and full screen put away (it comes back on Alt+Tab).
+    for (int state : {DISP_FULLSCREEN, DISP_AWAY}) {
+        displaystate = state;
+        storedwinw = 640;
+        storedwinh = 480;
+        SDL_Event e = {};
+        e.type = SDL_VIDEORESIZE;
+        e.resize.w = 300;
+        e.resize.h = 200;
+        push(e);
+        PollEvents();
+        EXPECT_EQ(storedwinw, 640) << state;
+        EXPECT_EQ(displaystate, state);
+    }
 }
 
 TEST_F(Events, AQuitRequestEndsTheProgramQuietly)
