@@ -23,6 +23,7 @@
 #include "core/namelist.h"
 #include "core/site.h"
 #include "core/spell.h"
+#include "core/spells.h"
 #include "core/str.h"
 #include "core/weapon.h"
 
@@ -357,7 +358,7 @@ TEST_F(MagicContent, ItemsFitTheirSlots)
     for (int it = 1; it < ITEMEND; it++) lamps += named(item[it].name) && item[it].fxid[0] == UFX_LAMP;
     EXPECT_EQ(lamps, 1);
     for (const char *name : {"Boots of Quickness", "Jade Armor"})
-        EXPECT_TRUE(item[name2item(name)].ab[1] & 0x40000) << name;
+        EXPECT_TRUE(item[name2item(name)].ab[0] & 0x40000) << name;  // quickness, the second flag word
     EXPECT_GE(item[name2item("Endless Bag of Wine")].fxid[0], 1);
 }
 
@@ -459,3 +460,23 @@ TEST_F(MagicContent, TextsTheScreensLookUp)
 }
 
 }  // namespace
+
+TEST_F(MagicContent, CasterRitualsGiveTheirBlessingBits)
+{
+    // Effect 10023 ORs the spell's damage into the caster's third flag word.
+    const struct {
+        const char *name;
+        uint32_t bits;
+    } rituals[] = {
+        {"Inner Sun", 1u << 26},
+        {"Dragon Master", 1u << 30},
+        {"Twiceborn", 1u << 22},
+    };
+    for (const auto &r : rituals) {
+        int s = findspellname(r.name);
+        ASSERT_GE(s, 0) << r.name;
+        EXPECT_EQ(uint32_t(spell[s].damage), r.bits) << r.name;
+    }
+    // The blade of the item is the item's own weapon, not the unit weapon of that name.
+    EXPECT_EQ(item[name2item("Bane Blade")].wpn, 420);
+}
