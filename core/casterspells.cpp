@@ -143,13 +143,7 @@ void loadcasterspellsfrom(const char *file, const char *text)
     nlists = 0;
     nspells = 0;
     for (int i = 0; i < MAXCASTERSPELLS; i++) spellptr[i] = spellname[i];
-    const char *p = text;
-    while (*p) {
-        const char *e = p;
-        while (*e && *e != '\n') e++;
-        const char *le = e;
-        if (le > p && le[-1] == '\r') le--;
-        curline++;
+    eachcontentline(text, &curline, [](const char *p, const char *le) {
         const char *q = skipblanks(p, le);
         if (q < le && *q != '#') {
             if (q == p) {
@@ -168,17 +162,14 @@ void loadcasterspellsfrom(const char *file, const char *text)
             }
             readitems(q, le);
         }
-        p = *e ? e + 1 : e;
-    }
+    });
     curfile = "";
     curline = 0;
 }
 
 void loadcasterspells()
 {
-    const char *text = builtintext("casterspells.txt");
-    if (!text) fatal("content: no casterspells.txt built in");
-    loadcasterspellsfrom("content/casterspells.txt", text);
+    loadcasterspellsfrom("content/casterspells.txt", needbuiltintext("casterspells.txt"));
 }
 
 const char *const *casterspells(int mnr, int *n)

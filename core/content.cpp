@@ -1190,6 +1190,17 @@ const char *builtintext(const char *name)
     return nullptr;
 }
 
+const char *needbuiltintext(const char *name)
+{
+    const char *text = builtintext(name);
+    if (!text) {
+        char msg[200];
+        snprintf(msg, sizeof msg, "content: no %s built in", name);
+        fatal(msg);
+    }
+    return text;
+}
+
 void loadcontent()
 {
     static const char *const needed[] = {"weapon.txt", "armor.txt", "spell.txt", "item.txt",  "monster.txt",

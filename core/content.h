@@ -24,6 +24,23 @@ extern const int nbuiltincontent;
 
 // The built-in text of one content file ("monmagic.txt"), or null.
 const char *builtintext(const char *name);
+// The same for a file the program cannot do without: missing is fatal.
+const char *needbuiltintext(const char *name);
+
+// Calls f(begin, end) for every line of a content text, the line end (and a
+// carriage return before it) left out; *line counts the lines as they go.
+template <class F>
+void eachcontentline(const char *text, int *line, F f)
+{
+    for (const char *p = text; *p;) {
+        const char *e = p;
+        while (*e && *e != '\n') e++;
+        const char *le = e > p && e[-1] == '\r' ? e - 1 : e;
+        ++*line;
+        f(p, le);
+        p = *e ? e + 1 : e;
+    }
+}
 
 // Ends the program with a content fault at a file and line.
 [[noreturn]] void contentfail(const char *file, int line, const char *format, ...)

@@ -158,13 +158,7 @@ void loadmonmagicfrom(const char *file, const char *text)
     curline = 0;
     for (int i = 0; i < MAXMONMAGIC; i++) endrow(i);
     int n = 0;
-    const char *p = text;
-    while (*p) {
-        const char *e = p;
-        while (*e && *e != '\n') e++;
-        const char *le = e;
-        if (le > p && le[-1] == '\r') le--;
-        curline++;
+    eachcontentline(text, &curline, [&n](const char *p, const char *le) {
         const char *q = p;
         while (q < le && (*q == ' ' || *q == '\t')) q++;
         if (q < le && *q != '#') {
@@ -196,15 +190,12 @@ void loadmonmagicfrom(const char *file, const char *text)
                 q = readfield(q, le, mnr, &n);
             }
         }
-        p = *e ? e + 1 : e;
-    }
+    });
     curfile = "";
     curline = 0;
 }
 
 void loadmonmagic()
 {
-    const char *text = builtintext("monmagic.txt");
-    if (!text) fatal("content: no monmagic.txt built in");
-    loadmonmagicfrom("content/monmagic.txt", text);
+    loadmonmagicfrom("content/monmagic.txt", needbuiltintext("monmagic.txt"));
 }

@@ -17,36 +17,20 @@ namespace {
 
 constexpr uint32_t B(int n) { return 1u << n; }
 
-std::vector<int> melees(int u)
+// The n-th entries of one of the unit's lists, up to the first 0.
+std::vector<int> listof(int (*get)(int, int), int u)
 {
     std::vector<int> v;
     for (int i = 0; i < 30; i++) {
-        int w = gmw(u, i);
-        if (w == 0) break;
-        v.push_back(w);
+        int x = get(u, i);
+        if (x == 0) break;
+        v.push_back(x);
     }
     return v;
 }
-std::vector<int> missiles(int u)
-{
-    std::vector<int> v;
-    for (int i = 0; i < 30; i++) {
-        int w = grw(u, i);
-        if (w == 0) break;
-        v.push_back(w);
-    }
-    return v;
-}
-std::vector<int> armours(int u)
-{
-    std::vector<int> v;
-    for (int i = 0; i < 30; i++) {
-        int a = getarmor(u, i);
-        if (a == 0) break;
-        v.push_back(a);
-    }
-    return v;
-}
+std::vector<int> melees(int u) { return listof(gmw, u); }
+std::vector<int> missiles(int u) { return listof(grw, u); }
+std::vector<int> armours(int u) { return listof(getarmor, u); }
 
 // Weapons a (len 1), b (len 2), two-handed t, bonus x, missiles m and two-
 // handed mt; a plain type, a troop of it and a commander of it in province 2.
