@@ -14,7 +14,7 @@
 #include "core/nation.h"
 #include "core/paths.h"
 #include "core/str.h"
-#include "core/tests/scratchdir.h"
+#include "core/tests/moddir.h"
 
 namespace modcontent {
 
@@ -76,11 +76,7 @@ inline std::string literal(const std::string &s)
 
 }  // namespace modcontent
 
-struct ModContent : ::testing::Test {
-    ScratchDir here;
-    std::string moddir;
-    char oldmodpath[PATHLEN];
-    int olddbg = 0;
+struct ModContent : ModDirTest {
     int applied = 0;
 
     void SetUp() override
@@ -90,15 +86,10 @@ struct ModContent : ::testing::Test {
         restoretables();
         droptablebackups();
         loadcontentfrom(modcontent::content, int(sizeof modcontent::content / sizeof modcontent::content[0]));
-        strcpyn(oldmodpath, modpath, PATHLEN);
-        moddir = here.path("mods");
-        std::filesystem::create_directory(moddir);
-        strcpyn(modpath, moddir.c_str(), PATHLEN);
+        entermoddir();
         clearenabledmods();
         updatemods();
-        olddbg = dbglevel;
-        dbglevel = 1;
-        dbgreset();
+        freshlog();
     }
     // The built-in content again, with no table copies, for the tests
     // that follow in the same process.
@@ -109,12 +100,7 @@ struct ModContent : ::testing::Test {
         restoretables();
         droptablebackups();
         loadcontent();
-        dbglevel = olddbg;
-        strcpyn(modpath, oldmodpath, PATHLEN);
-    }
-    void writemod(const std::string &name, const std::string &body)
-    {
-        spit(moddir + "/" + name, "#modname \"" + name + "\"\n" + body);
+        leavemoddir();
     }
     // Applies the text as the only enabled mod; the tables start again
     // from the content each time.

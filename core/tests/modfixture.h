@@ -18,45 +18,27 @@
 #include "core/monmagic.h"
 #include "core/paths.h"
 #include "core/str.h"
-#include "core/tests/scratchdir.h"
+#include "core/tests/moddir.h"
 
-struct ModTables : ::testing::Test {
-    ScratchDir here;
-    std::string moddir;
-    char oldmodpath[PATHLEN], oldconfpath[PATHLEN];
-    int olddbg = 0;
-
+struct ModTables : ModDirTest {
     void SetUp() override
     {
         if (!descr[0]) loadcontent();
         if (!hasbackup(MT_MONMAGIC)) loadmonmagic();
-        strcpyn(oldmodpath, modpath, PATHLEN);
-        strcpyn(oldconfpath, confpath, PATHLEN);
-        moddir = here.path("mods");
-        std::filesystem::create_directory(moddir);
-        strcpyn(modpath, moddir.c_str(), PATHLEN);
-        strcpyn(confpath, here.dir.c_str(), PATHLEN);
+        entermoddir();
         clearenabledmods();
         updatemods();
         restoretables();
-        olddbg = dbglevel;
-        dbglevel = 1;
-        dbgreset();
+        freshlog();
     }
     void TearDown() override
     {
         clearenabledmods();
         updatemods();
         restoretables();
-        dbglevel = olddbg;
-        strcpyn(modpath, oldmodpath, PATHLEN);
-        strcpyn(confpath, oldconfpath, PATHLEN);
+        leavemoddir();
     }
 
-    void writemod(const std::string &name, const std::string &body)
-    {
-        spit(moddir + "/" + name, "#modname \"" + name + "\"\n" + body + "\n");
-    }
     // Applies the mods of the list, in order, to freshly restored tables.
     void applymods(const std::vector<std::string> &names)
     {

@@ -17,42 +17,29 @@
 #include "core/monster.h"
 #include "core/paths.h"
 #include "core/str.h"
-#include "core/tests/scratchdir.h"
+#include "core/tests/moddir.h"
 #include "core/weapon.h"
 
 namespace fs = std::filesystem;
 
 // A mod directory of its own, the built-in content, an empty enabled list
 // and a fresh debug log in the scratch directory.
-struct Mods : ::testing::Test {
-    ScratchDir here;
-    std::string moddir;
-    char oldmodpath[PATHLEN], oldconfpath[PATHLEN];
-    int olddbg = 0;
-
+struct Mods : ModDirTest {
     void SetUp() override
     {
         if (!descr[0]) loadcontent();
-        strcpyn(oldmodpath, modpath, PATHLEN);
-        strcpyn(oldconfpath, confpath, PATHLEN);
-        moddir = here.path("mods");
-        fs::create_directory(moddir);
-        strcpyn(modpath, moddir.c_str(), PATHLEN);
-        strcpyn(confpath, here.dir.c_str(), PATHLEN);
+        entermoddir();
         clearenabledmods();
         updatemods();  // undoes whatever an earlier test applied
-        olddbg = dbglevel;
-        dbglevel = 1;
-        dbgreset();
+        freshlog();
     }
     void TearDown() override
     {
         clearenabledmods();
         updatemods();
-        dbglevel = olddbg;
-        strcpyn(modpath, oldmodpath, PATHLEN);
-        strcpyn(confpath, oldconfpath, PATHLEN);
+        leavemoddir();
     }
+    // A mod file written exactly as given, header and all.
     void writemod(const std::string &name, const std::string &text) { spit(moddir + "/" + name, text); }
     std::string log() { return slurp("log.txt"); }
     static int count(const std::string &s, const std::string &what)
