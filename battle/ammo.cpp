@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "core/fatal.h"
-#include "core/units.h"
-#include "core/weapon.h"
-#include "core/wpnarm.h"
+#include "core/base/fatal.h"
+#include "core/state/units.h"
+#include "core/content/weapon.h"
+#include "core/rules/wpnarm.h"
 
 void fullammo(int unr)
 {

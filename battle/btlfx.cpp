@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "core/dbg.h"
-#include "core/fxids.h"
-#include "core/units.h"
+#include "core/base/dbg.h"
+#include "core/content/fxids.h"
+#include "core/state/units.h"
 
 int addunitfx(int unr, int id, int value, int add)
 {

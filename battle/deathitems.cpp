@@ -1,13 +1,13 @@
 #include "battle/deathitems.h"
 
-#include "core/dbg.h"
-#include "core/equip.h"
-#include "core/fatal.h"
-#include "core/item.h"
-#include "core/lands.h"
-#include "core/rng.h"
-#include "core/slots.h"
-#include "core/units.h"
+#include "core/base/dbg.h"
+#include "core/rules/equip.h"
+#include "core/base/fatal.h"
+#include "core/content/item.h"
+#include "core/state/lands.h"
+#include "core/base/rng.h"
+#include "core/rules/slots.h"
+#include "core/state/units.h"
 
 lootrec loot[MAXLOOT];
 int16_t hghloot = -1;

@@ -1,6 +1,6 @@
 #include "battle/squads.h"
 
-#include "core/units.h"
+#include "core/state/units.h"
 
 // The last answer of squadcom.
 static int lastsqd = -1;

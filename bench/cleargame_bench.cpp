@@ -2,8 +2,8 @@
 // clears and reloads the whole game once per turn.
 #include <benchmark/benchmark.h>
 
-#include "core/cleargame.h"
-#include "core/units.h"
+#include "core/state/cleargame.h"
+#include "core/state/units.h"
 
 static void BM_cleargame(benchmark::State &state)
 {

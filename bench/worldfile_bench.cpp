@@ -4,13 +4,13 @@
 
 #include <cstdio>
 
-#include "core/cleargame.h"
-#include "core/content.h"
-#include "core/fileheader.h"
-#include "core/monmagic.h"
-#include "core/nation.h"
-#include "core/population.h"
-#include "core/worldfile.h"
+#include "core/state/cleargame.h"
+#include "core/content/content.h"
+#include "core/files/fileheader.h"
+#include "core/content/monmagic.h"
+#include "core/content/nation.h"
+#include "core/rules/population.h"
+#include "core/files/worldfile.h"
 
 // Every playable nation with its commanders leading armies of 40, spread
 // over a map of 600 provinces.

@@ -3,9 +3,9 @@
 #include <SDL.h>
 #include <cstring>
 
-#include "core/dbg.h"
-#include "core/fatal.h"
-#include "core/settings.h"
+#include "core/base/dbg.h"
+#include "core/base/fatal.h"
+#include "core/base/settings.h"
 #include "gfx/window.h"
 
 int supported_ARB_vertex_buffer_object = 0;

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/fatal.h"
-#include "core/settings.h"
+#include "core/base/fatal.h"
+#include "core/base/settings.h"
 #include "gfx/window.h"
 
 unsigned char keydown[NKEYS];

@@ -3,8 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "core/dbg.h"
-#include "core/settings.h"
+#include "core/base/dbg.h"
+#include "core/base/settings.h"
 #include "gfx/msgbox.h"
 
 void OkMsg(const char *format, ...)

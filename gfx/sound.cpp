@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/dbg.h"
-#include "core/fatal.h"
-#include "core/files.h"
-#include "core/mem.h"
-#include "core/rng.h"
-#include "core/settings.h"
+#include "core/base/dbg.h"
+#include "core/base/fatal.h"
+#include "core/base/files.h"
+#include "core/base/mem.h"
+#include "core/base/rng.h"
+#include "core/base/settings.h"
 
 // clang-format off
 const samplerec sample[NSAMPLES] = {

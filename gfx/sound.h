@@ -7,7 +7,7 @@
 #include <atomic>
 #include <cstdio>
 
-#include "core/str.h"
+#include "core/base/str.h"
 
 constexpr int NSAMPLES = 89;        // rows of the sample table
 constexpr int MAXSAMPLEROWS = 100;  // run-time slots per row

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "core/dbg.h"
-#include "core/mem.h"
-#include "core/str.h"
+#include "core/base/dbg.h"
+#include "core/base/mem.h"
+#include "core/base/str.h"
 
 static char sprpath[PATHLEN];
 

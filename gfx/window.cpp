@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/clock.h"
-#include "core/fatal.h"
-#include "core/files.h"
-#include "core/str.h"
+#include "core/base/clock.h"
+#include "core/base/fatal.h"
+#include "core/base/files.h"
+#include "core/base/str.h"
 #include "gfx/glsetup.h"
 #include "gfx/input.h"
 #include "ui/startup.h"

@@ -1,12 +1,12 @@
 #include "host/afflict.h"
 
-#include "core/combat.h"
-#include "core/fxids.h"
-#include "core/monster.h"
-#include "core/rng.h"
-#include "core/slots.h"
-#include "core/unitfx.h"
-#include "core/units.h"
+#include "core/rules/combat.h"
+#include "core/content/fxids.h"
+#include "core/content/monster.h"
+#include "core/base/rng.h"
+#include "core/rules/slots.h"
+#include "core/rules/unitfx.h"
+#include "core/state/units.h"
 
 // A unit that has just been killed is still afflicted: a god or a hero who
 // comes back carries the wounds of his death, and a unique being brought

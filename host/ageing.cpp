@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "battle/damage.h"
-#include "core/combat.h"
-#include "core/dbg.h"
-#include "core/getters.h"
-#include "core/lands.h"
-#include "core/monster.h"
-#include "core/rng.h"
-#include "core/units.h"
+#include "core/rules/combat.h"
+#include "core/base/dbg.h"
+#include "core/rules/getters.h"
+#include "core/state/lands.h"
+#include "core/content/monster.h"
+#include "core/base/rng.h"
+#include "core/state/units.h"
 #include "host/afflict.h"
 
 int recruiting = 0;

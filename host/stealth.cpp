@@ -1,8 +1,8 @@
 #include "host/stealth.h"
 
 #include "battle/squads.h"
-#include "core/monster.h"
-#include "core/units.h"
+#include "core/content/monster.h"
+#include "core/state/units.h"
 
 // Host orders under which a commander stays out of sight.
 static bool hidingorder(int order)

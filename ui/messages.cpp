@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/dbg.h"
-#include "core/fatal.h"
-#include "core/units.h"
+#include "core/base/dbg.h"
+#include "core/base/fatal.h"
+#include "core/state/units.h"
 
 messrec mess[MAXMSG];
 int highestmsg = -1;

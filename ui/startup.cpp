@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "core/cleargame.h"
-#include "core/dbg.h"
-#include "core/fatal.h"
-#include "core/files.h"
-#include "core/paths.h"
-#include "core/vcr.h"
+#include "core/state/cleargame.h"
+#include "core/base/dbg.h"
+#include "core/base/fatal.h"
+#include "core/base/files.h"
+#include "core/base/paths.h"
+#include "core/files/vcr.h"
 
 // Set once this run has made its temporary directory: only that is ever removed.
 static bool madetempdir = false;

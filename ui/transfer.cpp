@@ -1,11 +1,11 @@
 #include "ui/transfer.h"
 
-#include "core/armies.h"
-#include "core/leadership.h"
-#include "core/create.h"
-#include "core/fatal.h"
-#include "core/monster.h"
-#include "core/units.h"
+#include "core/state/armies.h"
+#include "core/rules/leadership.h"
+#include "core/rules/create.h"
+#include "core/base/fatal.h"
+#include "core/content/monster.h"
+#include "core/state/units.h"
 
 tusourcerec tusource = {0, 0, 0, 0};
 

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "battle/ammo.h"
-#include "core/item.h"
+#include "core/content/item.h"
 #include "core/tests/gearworld.h"
-#include "core/weapon.h"
+#include "core/content/weapon.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "battle/btlfx.h"
-#include "core/dbg.h"
-#include "core/fxids.h"
+#include "core/base/dbg.h"
+#include "core/content/fxids.h"
 #include "core/tests/armyworld.h"
-#include "core/unitfx.h"
+#include "core/rules/unitfx.h"
 
 namespace {
 

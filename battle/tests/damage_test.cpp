@@ -4,11 +4,11 @@
 
 #include "battle/damage.h"
 #include "battle/deathitems.h"
-#include "core/ench.h"
-#include "core/equip.h"
-#include "core/fxids.h"
+#include "core/state/ench.h"
+#include "core/rules/equip.h"
+#include "core/content/fxids.h"
 #include "core/tests/createworld.h"
-#include "core/unitfx.h"
+#include "core/rules/unitfx.h"
 #include "host/afflict.h"
 
 namespace {

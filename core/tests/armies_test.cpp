@@ -2,9 +2,9 @@
 // broken links and the army-size cache.
 #include <gtest/gtest.h>
 
-#include "core/armies.h"
-#include "core/dbg.h"
-#include "core/getters.h"
+#include "core/state/armies.h"
+#include "core/base/dbg.h"
+#include "core/rules/getters.h"
 #include "core/tests/armyworld.h"
 
 namespace {

@@ -7,14 +7,14 @@
 
 #include <cstring>
 
-#include "core/ench.h"
-#include "core/item.h"
-#include "core/kingdoms.h"
-#include "core/lands.h"
-#include "core/monster.h"
-#include "core/spell.h"
+#include "core/state/ench.h"
+#include "core/content/item.h"
+#include "core/state/kingdoms.h"
+#include "core/state/lands.h"
+#include "core/content/monster.h"
+#include "core/content/spell.h"
 #include "core/tests/scratchdir.h"
-#include "core/units.h"
+#include "core/state/units.h"
 #include "ui/messages.h"
 
 class ArmyWorld : public testing::Test {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/binio.h"
+#include "core/base/binio.h"
 
 using bytes = std::vector<unsigned char>;
 

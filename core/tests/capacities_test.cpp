@@ -7,21 +7,21 @@
 #include <memory>
 #include <vector>
 
-#include "core/building.h"
-#include "core/comlists.h"
-#include "core/dbg.h"
-#include "core/fxids.h"
-#include "core/getters.h"
-#include "core/landquery.h"
-#include "core/leadership.h"
-#include "core/magicclass.h"
-#include "core/monmagic.h"
-#include "core/players.h"
-#include "core/rng.h"
-#include "core/provcounts.h"
-#include "core/terrain.h"
+#include "core/rules/building.h"
+#include "core/rules/comlists.h"
+#include "core/base/dbg.h"
+#include "core/content/fxids.h"
+#include "core/rules/getters.h"
+#include "core/rules/landquery.h"
+#include "core/rules/leadership.h"
+#include "core/rules/magicclass.h"
+#include "core/content/monmagic.h"
+#include "core/rules/players.h"
+#include "core/base/rng.h"
+#include "core/rules/provcounts.h"
+#include "core/state/terrain.h"
 #include "core/tests/econworld.h"
-#include "core/unitkind.h"
+#include "core/rules/unitkind.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 
 #include <functional>
 
-#include "core/combat.h"
-#include "core/economy.h"
-#include "core/fxids.h"
-#include "core/getters.h"
-#include "core/nation.h"
-#include "core/site.h"
+#include "core/rules/combat.h"
+#include "core/rules/economy.h"
+#include "core/content/fxids.h"
+#include "core/rules/getters.h"
+#include "core/content/nation.h"
+#include "core/content/site.h"
 #include "core/tests/armyworld.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <functional>
 #include <string>
 
-#include "core/combat.h"
-#include "core/fxids.h"
-#include "core/landweather.h"
+#include "core/rules/combat.h"
+#include "core/content/fxids.h"
+#include "core/rules/landweather.h"
 #include "core/tests/gearworld.h"
 
 namespace {

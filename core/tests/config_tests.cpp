@@ -9,11 +9,11 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "core/binio.h"
-#include "core/config.h"
-#include "core/modlist.h"
-#include "core/paths.h"
-#include "core/settings.h"
+#include "core/base/binio.h"
+#include "core/base/config.h"
+#include "core/base/modlist.h"
+#include "core/base/paths.h"
+#include "core/base/settings.h"
 
 using bytes = std::vector<unsigned char>;
 

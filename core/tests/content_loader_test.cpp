@@ -7,18 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "core/armor.h"
-#include "core/content.h"
-#include "core/descr.h"
-#include "core/fort.h"
-#include "core/fxids.h"
-#include "core/item.h"
-#include "core/monster.h"
-#include "core/namelist.h"
-#include "core/nation.h"
-#include "core/site.h"
-#include "core/spell.h"
-#include "core/weapon.h"
+#include "core/content/armor.h"
+#include "core/content/content.h"
+#include "core/content/descr.h"
+#include "core/content/fort.h"
+#include "core/content/fxids.h"
+#include "core/content/item.h"
+#include "core/content/monster.h"
+#include "core/content/namelist.h"
+#include "core/content/nation.h"
+#include "core/content/site.h"
+#include "core/content/spell.h"
+#include "core/content/weapon.h"
 
 namespace {
 

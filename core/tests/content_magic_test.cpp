@@ -11,21 +11,21 @@
 #include <string>
 #include <utility>
 
-#include "core/armor.h"
-#include "core/casterspells.h"
-#include "core/content.h"
-#include "core/descr.h"
-#include "core/fort.h"
-#include "core/fxids.h"
-#include "core/item.h"
-#include "core/monmagic.h"
-#include "core/monster.h"
-#include "core/namelist.h"
-#include "core/site.h"
-#include "core/spell.h"
-#include "core/spells.h"
-#include "core/str.h"
-#include "core/weapon.h"
+#include "core/content/armor.h"
+#include "core/content/casterspells.h"
+#include "core/content/content.h"
+#include "core/content/descr.h"
+#include "core/content/fort.h"
+#include "core/content/fxids.h"
+#include "core/content/item.h"
+#include "core/content/monmagic.h"
+#include "core/content/monster.h"
+#include "core/content/namelist.h"
+#include "core/content/site.h"
+#include "core/content/spell.h"
+#include "core/content/spells.h"
+#include "core/base/str.h"
+#include "core/content/weapon.h"
 
 namespace {
 

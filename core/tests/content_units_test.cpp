@@ -11,14 +11,14 @@
 #include <utility>
 #include <vector>
 
-#include "core/armor.h"
-#include "core/content.h"
-#include "core/fxids.h"
-#include "core/monmagic.h"
-#include "core/monster.h"
-#include "core/nation.h"
-#include "core/spell.h"
-#include "core/weapon.h"
+#include "core/content/armor.h"
+#include "core/content/content.h"
+#include "core/content/fxids.h"
+#include "core/content/monmagic.h"
+#include "core/content/monster.h"
+#include "core/content/nation.h"
+#include "core/content/spell.h"
+#include "core/content/weapon.h"
 
 namespace {
 

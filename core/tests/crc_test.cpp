@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "core/crc.h"
-#include "core/rstring.h"
+#include "core/files/crc.h"
+#include "core/files/rstring.h"
 #include "core/tests/scratchdir.h"
 
 static std::string rstringbytes(const char *text)

@@ -4,9 +4,9 @@
 
 #include <set>
 
-#include "core/armies.h"
-#include "core/combat.h"
-#include "core/fxids.h"
+#include "core/state/armies.h"
+#include "core/rules/combat.h"
+#include "core/content/fxids.h"
 #include "core/tests/createworld.h"
 #include "host/afflict.h"
 

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "core/descr.h"
-#include "core/descrlookup.h"
-#include "core/monster.h"
-#include "core/spell.h"
+#include "core/content/descr.h"
+#include "core/content/descrlookup.h"
+#include "core/content/monster.h"
+#include "core/content/spell.h"
 
 namespace {
 

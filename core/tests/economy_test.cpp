@@ -4,12 +4,12 @@
 
 #include <functional>
 
-#include "core/economy.h"
-#include "core/fxids.h"
-#include "core/getters.h"
-#include "core/research.h"
-#include "core/supply.h"
-#include "core/terrain.h"
+#include "core/rules/economy.h"
+#include "core/content/fxids.h"
+#include "core/rules/getters.h"
+#include "core/rules/research.h"
+#include "core/rules/supply.h"
+#include "core/state/terrain.h"
 #include "core/tests/econworld.h"
 
 namespace {

@@ -6,18 +6,18 @@
 #include <memory>
 
 #include "battle/btlstate.h"
-#include "core/armor.h"
-#include "core/ench.h"
-#include "core/fort.h"
-#include "core/gameinfo.h"
-#include "core/gamelists.h"
-#include "core/general.h"
-#include "core/getters.h"
-#include "core/mapallowed.h"
-#include "core/nation.h"
-#include "core/site.h"
+#include "core/content/armor.h"
+#include "core/state/ench.h"
+#include "core/content/fort.h"
+#include "core/state/gameinfo.h"
+#include "core/state/gamelists.h"
+#include "core/mods/general.h"
+#include "core/rules/getters.h"
+#include "core/state/mapallowed.h"
+#include "core/content/nation.h"
+#include "core/content/site.h"
 #include "core/tests/armyworld.h"
-#include "core/weapon.h"
+#include "core/content/weapon.h"
 
 class EconWorld : public ArmyWorld {
 public:

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "core/dbg.h"
-#include "core/ench.h"
-#include "core/enchlist.h"
+#include "core/base/dbg.h"
+#include "core/state/ench.h"
+#include "core/state/enchlist.h"
 #include "core/tests/scratchdir.h"
-#include "core/units.h"
+#include "core/state/units.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // store, the transfer dialog and the rituals items grant.
 #include <gtest/gtest.h>
 
-#include "core/equip.h"
-#include "core/fxids.h"
-#include "core/slots.h"
+#include "core/rules/equip.h"
+#include "core/content/fxids.h"
+#include "core/rules/slots.h"
 #include "core/tests/armyworld.h"
-#include "core/unitfx.h"
+#include "core/rules/unitfx.h"
 #include "ui/pickunit.h"
 
 namespace {

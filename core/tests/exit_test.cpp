@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <sys/stat.h>
 
-#include "core/dbg.h"
-#include "core/fatal.h"
+#include "core/base/dbg.h"
+#include "core/base/fatal.h"
 #include "core/tests/scratchdir.h"
 
 namespace fs = std::filesystem;

@@ -4,11 +4,11 @@
 
 #include <filesystem>
 
-#include "core/binio.h"
-#include "core/crc.h"
-#include "core/fileheader.h"
-#include "core/paths.h"
-#include "core/rstring.h"
+#include "core/base/binio.h"
+#include "core/files/crc.h"
+#include "core/files/fileheader.h"
+#include "core/base/paths.h"
+#include "core/files/rstring.h"
 #include "core/tests/scratchdir.h"
 
 namespace fs = std::filesystem;

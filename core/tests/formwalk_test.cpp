@@ -7,9 +7,9 @@
 #include <functional>
 #include <vector>
 
-#include "core/formwalk.h"
-#include "core/gameinfo.h"
-#include "core/records.h"
+#include "core/files/formwalk.h"
+#include "core/state/gameinfo.h"
+#include "core/files/records.h"
 #include "core/tests/gamestate.h"
 
 namespace {

@@ -8,22 +8,22 @@
 #include <functional>
 #include <unistd.h>
 
-#include "core/binio.h"
-#include "core/crc.h"
-#include "core/dbg.h"
-#include "core/fileheader.h"
-#include "core/files.h"
-#include "core/nation.h"
-#include "core/newlords.h"
-#include "core/ordersfile.h"
-#include "core/paths.h"
-#include "core/records.h"
-#include "core/rstring.h"
-#include "core/str.h"
+#include "core/base/binio.h"
+#include "core/files/crc.h"
+#include "core/base/dbg.h"
+#include "core/files/fileheader.h"
+#include "core/base/files.h"
+#include "core/content/nation.h"
+#include "core/files/newlords.h"
+#include "core/files/ordersfile.h"
+#include "core/base/paths.h"
+#include "core/files/records.h"
+#include "core/files/rstring.h"
+#include "core/base/str.h"
 #include "core/tests/gamestate.h"
 #include "core/tests/scratchdir.h"
-#include "core/turnfile.h"
-#include "core/worldfile.h"
+#include "core/files/turnfile.h"
+#include "core/files/worldfile.h"
 
 namespace fs = std::filesystem;
 

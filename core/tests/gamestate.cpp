@@ -3,9 +3,9 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
-#include "core/cleargame.h"
-#include "core/str.h"
-#include "core/worldfile.h"
+#include "core/state/cleargame.h"
+#include "core/base/str.h"
+#include "core/files/worldfile.h"
 
 constexpr int SNAPUNITS = 64, SNAPCOMS = 16, SNAPLANDS = 16, SNAPMESS = 16;
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "core/ench.h"
-#include "core/gameinfo.h"
-#include "core/gamelists.h"
-#include "core/kingdoms.h"
-#include "core/lands.h"
-#include "core/units.h"
+#include "core/state/ench.h"
+#include "core/state/gameinfo.h"
+#include "core/state/gamelists.h"
+#include "core/state/kingdoms.h"
+#include "core/state/lands.h"
+#include "core/state/units.h"
 #include "ui/messages.h"
 
 // The filled game: provinces 0..12 (province l owned by nation l % 5),

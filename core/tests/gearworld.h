@@ -7,10 +7,10 @@
 #include <initializer_list>
 #include <utility>
 
-#include "core/armor.h"
-#include "core/getters.h"
+#include "core/content/armor.h"
+#include "core/rules/getters.h"
 #include "core/tests/armyworld.h"
-#include "core/weapon.h"
+#include "core/content/weapon.h"
 
 class GearWorld : public ArmyWorld {
 public:

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/grammar.h"
-#include "core/monster.h"
-#include "core/units.h"
+#include "core/content/grammar.h"
+#include "core/content/monster.h"
+#include "core/state/units.h"
 
 namespace {
 

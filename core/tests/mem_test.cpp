@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "core/mem.h"
-#include "core/str.h"
+#include "core/base/mem.h"
+#include "core/base/str.h"
 #include "core/tests/scratchdir.h"
 
 TEST(TrackedAlloc, BlockLayoutAndRegistry)

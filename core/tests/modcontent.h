@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "core/content.h"
-#include "core/dbg.h"
-#include "core/mods.h"
-#include "core/nation.h"
-#include "core/paths.h"
-#include "core/str.h"
+#include "core/content/content.h"
+#include "core/base/dbg.h"
+#include "core/mods/mods.h"
+#include "core/content/nation.h"
+#include "core/base/paths.h"
+#include "core/base/str.h"
 #include "core/tests/moddir.h"
 
 namespace modcontent {

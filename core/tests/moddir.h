@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <string>
 
-#include "core/dbg.h"
-#include "core/paths.h"
-#include "core/str.h"
+#include "core/base/dbg.h"
+#include "core/base/paths.h"
+#include "core/base/str.h"
 #include "core/tests/scratchdir.h"
 
 struct ModDirTest : ::testing::Test {

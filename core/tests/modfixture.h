@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "core/config.h"
-#include "core/content.h"
-#include "core/dbg.h"
-#include "core/descr.h"
-#include "core/modlist.h"
-#include "core/mods.h"
-#include "core/monmagic.h"
-#include "core/paths.h"
-#include "core/str.h"
+#include "core/base/config.h"
+#include "core/content/content.h"
+#include "core/base/dbg.h"
+#include "core/content/descr.h"
+#include "core/base/modlist.h"
+#include "core/mods/mods.h"
+#include "core/content/monmagic.h"
+#include "core/base/paths.h"
+#include "core/base/str.h"
 #include "core/tests/moddir.h"
 
 struct ModTables : ModDirTest {

@@ -5,9 +5,9 @@
 #include <string>
 #include <unistd.h>
 
-#include "core/dbg.h"
-#include "core/gamename.h"
-#include "core/modlist.h"
+#include "core/base/dbg.h"
+#include "core/base/gamename.h"
+#include "core/base/modlist.h"
 #include "core/tests/scratchdir.h"
 
 struct ModList : ::testing::Test {

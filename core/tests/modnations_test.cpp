@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "core/descr.h"
-#include "core/descrlookup.h"
-#include "core/fort.h"
-#include "core/fxids.h"
-#include "core/nation.h"
-#include "core/nationattr.h"
+#include "core/content/descr.h"
+#include "core/content/descrlookup.h"
+#include "core/content/fort.h"
+#include "core/content/fxids.h"
+#include "core/content/nation.h"
+#include "core/mods/nationattr.h"
 #include "core/tests/modcontent.h"
 #include "gfx/sprites.h"
 

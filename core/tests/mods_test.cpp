@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "core/config.h"
-#include "core/content.h"
-#include "core/dbg.h"
-#include "core/descr.h"
-#include "core/gameinfo.h"
-#include "core/mem.h"
-#include "core/moddescr.h"
-#include "core/mods.h"
-#include "core/monster.h"
-#include "core/paths.h"
-#include "core/str.h"
+#include "core/base/config.h"
+#include "core/content/content.h"
+#include "core/base/dbg.h"
+#include "core/content/descr.h"
+#include "core/state/gameinfo.h"
+#include "core/base/mem.h"
+#include "core/mods/moddescr.h"
+#include "core/mods/mods.h"
+#include "core/content/monster.h"
+#include "core/base/paths.h"
+#include "core/base/str.h"
 #include "core/tests/moddir.h"
-#include "core/weapon.h"
+#include "core/content/weapon.h"
 
 namespace fs = std::filesystem;
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/site.h"
+#include "core/content/site.h"
 #include "core/tests/modfixture.h"
 
 using ModSites = ModTables;

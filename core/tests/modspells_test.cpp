@@ -6,15 +6,15 @@
 #include <cstring>
 #include <string>
 
-#include "core/descr.h"
-#include "core/descrlookup.h"
-#include "core/fxids.h"
-#include "core/item.h"
-#include "core/mem.h"
-#include "core/modnames.h"
-#include "core/namelist.h"
-#include "core/spell.h"
-#include "core/spells.h"
+#include "core/content/descr.h"
+#include "core/content/descrlookup.h"
+#include "core/content/fxids.h"
+#include "core/content/item.h"
+#include "core/base/mem.h"
+#include "core/mods/modnames.h"
+#include "core/content/namelist.h"
+#include "core/content/spell.h"
+#include "core/content/spells.h"
 #include "core/tests/modcontent.h"
 
 using modcontent::literal;

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "core/descr.h"
-#include "core/descrlookup.h"
-#include "core/item.h"
-#include "core/mem.h"
-#include "core/namelist.h"
-#include "core/nation.h"
-#include "core/spell.h"
-#include "core/spells.h"
+#include "core/content/descr.h"
+#include "core/content/descrlookup.h"
+#include "core/content/item.h"
+#include "core/base/mem.h"
+#include "core/content/namelist.h"
+#include "core/content/nation.h"
+#include "core/content/spell.h"
+#include "core/content/spells.h"
 #include "core/tests/modcontent.h"
 
 namespace {

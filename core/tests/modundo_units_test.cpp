@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "core/armor.h"
-#include "core/descrlookup.h"
-#include "core/monster.h"
-#include "core/site.h"
+#include "core/content/armor.h"
+#include "core/content/descrlookup.h"
+#include "core/content/monster.h"
+#include "core/content/site.h"
 #include "core/tests/modfixture.h"
-#include "core/weapon.h"
+#include "core/content/weapon.h"
 #include "gfx/sprites.h"
 
 using UnitModUndo = ModTables;

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <string>
 
-#include "core/armor.h"
-#include "core/descrlookup.h"
-#include "core/fxids.h"
-#include "core/modtables.h"
-#include "core/monedit.h"
-#include "core/monster.h"
+#include "core/content/armor.h"
+#include "core/content/descrlookup.h"
+#include "core/content/fxids.h"
+#include "core/mods/modtables.h"
+#include "core/mods/monedit.h"
+#include "core/content/monster.h"
 #include "core/tests/modfixture.h"
-#include "core/weapon.h"
+#include "core/content/weapon.h"
 #include "gfx/sprites.h"
 
 using ModUnits = ModTables;

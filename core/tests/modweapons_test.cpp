@@ -3,9 +3,9 @@
 #include <functional>
 #include <string>
 
-#include "core/armor.h"
+#include "core/content/armor.h"
 #include "core/tests/modfixture.h"
-#include "core/weapon.h"
+#include "core/content/weapon.h"
 
 using ModWeapons = ModTables;
 

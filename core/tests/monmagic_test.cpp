@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "core/content.h"
-#include "core/monmagic.h"
-#include "core/monster.h"
+#include "core/content/content.h"
+#include "core/content/monmagic.h"
+#include "core/content/monster.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "core/dbg.h"
-#include "core/modlist.h"
-#include "core/options.h"
-#include "core/paths.h"
-#include "core/settings.h"
-#include "core/startup.h"
+#include "core/base/dbg.h"
+#include "core/base/modlist.h"
+#include "core/base/options.h"
+#include "core/base/paths.h"
+#include "core/base/settings.h"
+#include "core/base/startup.h"
 #include "core/tests/scratchdir.h"
 
 // Feeds a command line (words separated by blanks) through the same

@@ -7,10 +7,10 @@
 #include <random>
 #include <vector>
 
-#include "core/fileheader.h"
-#include "core/ordersfile.h"
-#include "core/paths.h"
-#include "core/str.h"
+#include "core/files/fileheader.h"
+#include "core/files/ordersfile.h"
+#include "core/base/paths.h"
+#include "core/base/str.h"
 #include "core/tests/gamestate.h"
 #include "core/tests/scratchdir.h"
 

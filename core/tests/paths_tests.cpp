@@ -7,9 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/dbg.h"
-#include "core/paths.h"
-#include "core/rng.h"
+#include "core/base/dbg.h"
+#include "core/base/paths.h"
+#include "core/base/rng.h"
 
 static const char *const pathvars[] = {"SOV3_DATA", "SOV3_CONF", "SOV3_SAVE", "SOV3_MAPS", "SOV3_LOCALMAPS",
                                        "SOV3_MODS", "SOV3_TEMP", "TEMP",      "TMP",       "TMPDIR",

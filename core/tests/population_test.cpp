@@ -4,9 +4,9 @@
 
 #include <chrono>
 
-#include "core/armies.h"
-#include "core/fxids.h"
-#include "core/item.h"
+#include "core/state/armies.h"
+#include "core/content/fxids.h"
+#include "core/content/item.h"
 #include "core/tests/createworld.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "core/fxids.h"
-#include "core/monster.h"
-#include "core/namelist.h"
-#include "core/randname.h"
-#include "core/rng.h"
+#include "core/content/fxids.h"
+#include "core/content/monster.h"
+#include "core/content/namelist.h"
+#include "core/content/randname.h"
+#include "core/base/rng.h"
 
 namespace {
 

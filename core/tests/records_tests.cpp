@@ -13,17 +13,17 @@
 #include <vector>
 
 #include "battle/mapobjects.h"
-#include "core/binio.h"
-#include "core/dbg.h"
-#include "core/ench.h"
-#include "core/gameinfo.h"
-#include "core/gamelists.h"
-#include "core/kingdoms.h"
-#include "core/lands.h"
-#include "core/records.h"
-#include "core/rstring.h"
+#include "core/base/binio.h"
+#include "core/base/dbg.h"
+#include "core/state/ench.h"
+#include "core/state/gameinfo.h"
+#include "core/state/gamelists.h"
+#include "core/state/kingdoms.h"
+#include "core/state/lands.h"
+#include "core/files/records.h"
+#include "core/files/rstring.h"
 #include "core/tests/scratchdir.h"
-#include "core/units.h"
+#include "core/state/units.h"
 #include "ui/messages.h"
 
 namespace {

@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "core/fxids.h"
-#include "core/site.h"
-#include "core/terrain.h"
+#include "core/content/fxids.h"
+#include "core/content/site.h"
+#include "core/state/terrain.h"
 #include "core/tests/createworld.h"
 
 namespace {

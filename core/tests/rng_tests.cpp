@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/rng.h"
+#include "core/base/rng.h"
 
 // Recomputes the table from its defining rule rather than trusting the literal.
 TEST(Randtab, MatchesItsRule)

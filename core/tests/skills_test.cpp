@@ -5,10 +5,10 @@
 #include <functional>
 #include <vector>
 
-#include "core/combat.h"
-#include "core/fxids.h"
+#include "core/rules/combat.h"
+#include "core/content/fxids.h"
 #include "core/tests/gearworld.h"
-#include "core/unitfx.h"
+#include "core/rules/unitfx.h"
 
 namespace {
 

@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "core/casterspells.h"
-#include "core/content.h"
-#include "core/dbg.h"
-#include "core/fxids.h"
-#include "core/kingdoms.h"
-#include "core/monster.h"
-#include "core/nation.h"
-#include "core/spell.h"
-#include "core/spellbook.h"
-#include "core/spells.h"
+#include "core/content/casterspells.h"
+#include "core/content/content.h"
+#include "core/base/dbg.h"
+#include "core/content/fxids.h"
+#include "core/state/kingdoms.h"
+#include "core/content/monster.h"
+#include "core/content/nation.h"
+#include "core/content/spell.h"
+#include "core/content/spellbook.h"
+#include "core/content/spells.h"
 #include "core/tests/scratchdir.h"
-#include "core/units.h"
+#include "core/state/units.h"
 
 namespace {
 

@@ -3,16 +3,16 @@
 // magic, and each troop type follows him in squads he can lead.
 #include <gtest/gtest.h>
 
-#include "core/armies.h"
-#include "core/cleargame.h"
-#include "core/content.h"
-#include "core/monmagic.h"
-#include "core/monster.h"
-#include "core/nation.h"
-#include "core/population.h"
-#include "core/popstate.h"
-#include "core/rng.h"
-#include "core/units.h"
+#include "core/state/armies.h"
+#include "core/state/cleargame.h"
+#include "core/content/content.h"
+#include "core/content/monmagic.h"
+#include "core/content/monster.h"
+#include "core/content/nation.h"
+#include "core/rules/population.h"
+#include "core/state/popstate.h"
+#include "core/base/rng.h"
+#include "core/state/units.h"
 
 TEST(StartArmies, EveryNationRaisesItsRoster)
 {

@@ -8,9 +8,9 @@
 #include <functional>
 #include <set>
 
-#include "core/lands.h"
-#include "core/rng.h"
-#include "core/summons.h"
+#include "core/state/lands.h"
+#include "core/base/rng.h"
+#include "core/content/summons.h"
 
 namespace {
 

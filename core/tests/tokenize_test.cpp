@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/tokenize.h"
+#include "core/mods/tokenize.h"
 
 TEST(Tokenizers, RestOfLine)
 {

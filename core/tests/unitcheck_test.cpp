@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "core/tests/createworld.h"
-#include "core/unitcheck.h"
+#include "core/rules/unitcheck.h"
 
 namespace {
 

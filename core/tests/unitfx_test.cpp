@@ -4,10 +4,10 @@
 
 #include <functional>
 
-#include "core/fxids.h"
+#include "core/content/fxids.h"
 #include "core/tests/armyworld.h"
-#include "core/unitfx.h"
-#include "core/weapon.h"
+#include "core/rules/unitfx.h"
+#include "core/content/weapon.h"
 
 namespace {
 

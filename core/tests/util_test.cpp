@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <set>
 
-#include "core/clock.h"
-#include "core/dirlist.h"
-#include "core/files.h"
-#include "core/mathutil.h"
-#include "core/str.h"
+#include "core/base/clock.h"
+#include "core/base/dirlist.h"
+#include "core/base/files.h"
+#include "core/base/mathutil.h"
+#include "core/base/str.h"
 #include "core/tests/scratchdir.h"
 
 namespace fs = std::filesystem;

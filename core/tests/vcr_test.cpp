@@ -6,17 +6,17 @@
 #include <string>
 
 #include "battle/btlstate.h"
-#include "core/binio.h"
-#include "core/fileheader.h"
-#include "core/forces.h"
-#include "core/fxids.h"
-#include "core/monster.h"
-#include "core/paths.h"
-#include "core/str.h"
+#include "core/base/binio.h"
+#include "core/files/fileheader.h"
+#include "core/files/forces.h"
+#include "core/content/fxids.h"
+#include "core/content/monster.h"
+#include "core/base/paths.h"
+#include "core/base/str.h"
 #include "core/tests/gamestate.h"
 #include "core/tests/scratchdir.h"
-#include "core/turnfile.h"
-#include "core/vcr.h"
+#include "core/files/turnfile.h"
+#include "core/files/vcr.h"
 
 namespace fs = std::filesystem;
 

@@ -4,14 +4,14 @@
 #include <functional>
 #include <vector>
 
-#include "core/combat.h"
-#include "core/dbg.h"
-#include "core/fxids.h"
-#include "core/rng.h"
-#include "core/slots.h"
+#include "core/rules/combat.h"
+#include "core/base/dbg.h"
+#include "core/content/fxids.h"
+#include "core/base/rng.h"
+#include "core/rules/slots.h"
 #include "core/tests/gearworld.h"
-#include "core/unitfx.h"
-#include "core/wpnarm.h"
+#include "core/rules/unitfx.h"
+#include "core/rules/wpnarm.h"
 
 namespace {
 

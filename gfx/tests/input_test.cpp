@@ -5,7 +5,7 @@
 #include <SDL.h>
 #include <cstdlib>
 
-#include "core/settings.h"
+#include "core/base/settings.h"
 #include "gfx/input.h"
 #include "gfx/window.h"
 

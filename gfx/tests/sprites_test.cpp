@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/mem.h"
+#include "core/base/mem.h"
 #include "gfx/sprites.h"
 
 TEST(ReplacementSprites, KeptPerSpriteAndForgottenTogether)

@@ -10,8 +10,8 @@
 #include <string>
 #include <sys/wait.h>
 
-#include "core/fatal.h"
-#include "core/settings.h"
+#include "core/base/fatal.h"
+#include "core/base/settings.h"
 #include "gfx/glsetup.h"
 #include "gfx/input.h"
 #include "gfx/msgbox.h"

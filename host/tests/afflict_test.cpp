@@ -4,7 +4,7 @@
 #include <map>
 #include <set>
 
-#include "core/fxids.h"
+#include "core/content/fxids.h"
 #include "core/tests/createworld.h"
 #include "host/afflict.h"
 

@@ -1,8 +1,8 @@
 // Growing old, and new units born past their age.
 #include <gtest/gtest.h>
 
-#include "core/fxids.h"
-#include "core/getters.h"
+#include "core/content/fxids.h"
+#include "core/rules/getters.h"
 #include "core/tests/createworld.h"
 #include "host/afflict.h"
 #include "host/ageing.h"

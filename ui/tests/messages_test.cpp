@@ -7,9 +7,9 @@
 #include <string>
 #include <unistd.h>
 
-#include "core/cleargame.h"
-#include "core/dbg.h"
-#include "core/units.h"
+#include "core/state/cleargame.h"
+#include "core/base/dbg.h"
+#include "core/state/units.h"
 #include "ui/messages.h"
 #include "core/tests/scratchdir.h"
 

@@ -1,0 +1,108 @@
+#include "core/base/rng.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+
+rngstaterec rngstate = {0, 0, 0};
+
+// 12 bits of the word scaled by n. The product wraps like 32-bit signed
+// arithmetic instead of being undefined; callers keep n small enough
+// (up to 524,416) that it never does.
+static int scale(int n, uint32_t v)
+{
+    int32_t prod = int32_t(uint32_t(n) * (v & 0xFFF));
+    return prod / 4096;
+}
+
+static uint32_t current()
+{
+    return (randtab[rngstate.index] >> rngstate.shift) ^ rngstate.xorw;
+}
+
+int rnd(int n)
+{
+    uint32_t v = current();
+    if (++rngstate.index >= 500) {
+        rngstate.index = 0;
+        if (++rngstate.shift > 16) {
+            rngstate.shift = 0;
+            rngstate.xorw += 0x1011;
+        }
+    }
+    return scale(n, v);
+}
+
+int peekrnd(int n) { return scale(n, current()); }
+
+void seedrnd(int s)
+{
+    rngstate.xorw = 0;
+    int index = s & 0x1FF;
+    rngstate.index = index >= 500 ? index - 500 : index;
+    rngstate.shift = (s >> 10) & 15;
+}
+
+int roll(int n) { return rnd(n) + 1; }
+
+int rolls(int n, int k)
+{
+    int sum = 0;
+    for (int i = 0; i < k; i++) sum += roll(n);
+    return sum;
+}
+
+int openroll(int n)
+{
+    if (n <= 0) return 0;
+    if (n == 1) return 1;
+    // A loop rather than recursion: a long run of maxima costs no stack.
+    int sum = 0;
+    int r = roll(n);
+    while (r == n) {
+        sum += n - 1;
+        r = roll(n);
+    }
+    return sum + r;
+}
+
+int openrolls(int n, int k)
+{
+    int sum = 0;
+    for (int i = 0; i < k; i++) sum += openroll(n);
+    return sum;
+}
+
+// The clock for the time seeders, or the repeatable stand-in SOV3_SEED asks
+// for: its number plus how many times the seeders have asked so far.
+static unsigned seedclock()
+{
+    static int calls = 0;
+    calls++;
+    const char *env = getenv("SOV3_SEED");
+    if (env && *env) {
+        char *end;
+        errno = 0;
+        long v = strtol(env, &end, 10);
+        if (errno == 0 && *end == 0) return unsigned(v) + unsigned(calls);
+    }
+    return unsigned(time(nullptr));
+}
+
+void srand_time()
+{
+    unsigned t = seedclock();
+    srand(t + unsigned(rand()));
+}
+
+void seedrnd_time()
+{
+    unsigned t = seedclock();
+    seedrnd(int(t + unsigned(rand())));
+}
+
+void vsrand(int s) { srand(unsigned(s)); }
+
+int vrnd(int n) { return scale(n, uint32_t(rand())); }
+
+float vfrnd() { return float(rand() & 0xFFF) / 4096.0f; }

@@ -1,0 +1,37 @@
+// The game's deterministic random numbers and dice, and the visual generator.
+#pragma once
+
+#include <cstdint>
+
+// Fixed at build time (core/base/randtab.cpp, made by tools/gen-randtab); the file
+// checksum reads it too.
+extern const uint32_t randtab[500];
+
+// The whole state of the game's generator: a battle is replayed by restoring
+// it from a recorded seed.
+struct rngstaterec {
+    int index;      // 0..499
+    int shift;      // 0..16
+    uint32_t xorw;  // grows by 0x1011 at each full cycle of shifts
+};
+extern rngstaterec rngstate;
+
+int rnd(int n);       // 0..n-1, advancing; 0 for n = 0 (still advancing)
+int peekrnd(int n);   // what the next rnd(n) gives, without advancing
+void seedrnd(int s);
+void seedrnd_time();  // from the clock plus one draw of the standard generator
+int roll(int n);
+int rolls(int n, int k);
+int openroll(int n);  // each maximum roll adds n-1 and rolls again
+int openrolls(int n, int k);
+
+// The standard library's generator: seeds, the per-computer number and
+// visual effects. It never touches the game's generator.
+void srand_time();
+void vsrand(int s);
+int vrnd(int n);
+float vfrnd();
+
+// When the environment variable SOV3_SEED holds a number, srand_time and
+// seedrnd_time seed from it and a count of their calls instead of the clock,
+// so a run can be repeated draw for draw.

@@ -1,0 +1,5 @@
+#include "core/base/settings.h"
+
+settingsrec settings;
+
+void defaultsettings() { settings = settingsrec{}; }

@@ -1,0 +1,3 @@
+#include "core/content/fort.h"
+
+fortrow fort[MAXFORT];

@@ -1,0 +1,3 @@
+#include "core/content/namelist.h"
+
+const char *namelist[NAMELISTS][NAMELISTLEN];

@@ -1,0 +1,4 @@
+#include "core/content/nation.h"
+
+nationrow nation[MAXNATION];
+popkindrow popkind[POPKINDS];

@@ -1,4 +1,0 @@
-#include "core/descr.h"
-
-const char *descr[MAXDESCR];
-const char *spelldescr[MAXSPELLDESCR];

@@ -1,4 +1,0 @@
-#include "core/ench.h"
-
-enchrec ench[MAXENCH];
-int highestench = -1;

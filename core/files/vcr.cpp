@@ -1,0 +1,209 @@
+#include "core/files/vcr.h"
+
+#include <cstring>
+#include <unistd.h>
+#include <vector>
+
+#include "battle/btlstate.h"
+#include "core/base/binio.h"
+#include "core/base/dbg.h"
+#include "core/state/ench.h"
+#include "core/base/fatal.h"
+#include "core/files/fileheader.h"
+#include "core/base/files.h"
+#include "core/files/formwalk.h"
+#include "core/state/kingdoms.h"
+#include "core/state/lands.h"
+#include "core/base/paths.h"
+#include "core/files/records.h"
+#include "core/files/sections.h"
+#include "core/state/units.h"
+
+constexpr int CHECKSMAGIC = 88288;
+constexpr int CHECKSEND = 123678;
+
+static void vcrpath(char *dst, int size, int n, int k) { snprintf(dst, size, "%s/%d_%d.vcr", temppath, n, k); }
+
+FILE *crvcr(int to, int lnr, int def, int att, int castlemode, int seed, int lsatt, int lsdef, int extra)
+{
+    fatalif(to < 0 || to >= MAXNATIONS, "crvcr: bad vcrgod");
+    char path[PATHLEN + 40];
+    int k = 0;
+    for (; k < MAXVCRS; k++) {
+        vcrpath(path, sizeof path, to, k);
+        if (!fileexists("%s", path)) break;
+    }
+    if (k >= MAXVCRS) return nullptr;
+    FILE *f = fopen(path, "wb");
+    if (!f) {
+        fatal("crvcr: can't open file");
+        return nullptr;
+    }
+    fwrite("_vcr_VCR", 1, 8, f);
+    for (int v : {lnr, def, att, castlemode, seed, lsatt, lsdef, extra}) writeint(v, f);
+    writeint(btlstate.endcondition, f);
+
+    // The battle province and the two capitals the battle may read.
+    int lands[3] = {lnr, -1, -1};
+    for (int s = 0; s < 2; s++) {
+        int n = s == 0 ? att : def;
+        if (n >= 0 && n < MAXKINGDOMS) lands[s + 1] = kingdom[n].capital;
+    }
+    for (int s = 0; s < 3; s++) {
+        int l = lands[s];
+        if (s > 0 && (l < 1 || l > MAXLANDS - 1)) continue;
+        writeint(l, f);
+        put_land(l, f);
+    }
+    writeint(SECTIONEND, f);
+
+    auto side = [def, att](int k) { return k == def || k == att || k == 24; };
+    putsection(f, 0, MAXNATIONS - 1, side, [f](int i) {
+        put_kingdom(i, f);
+        put_sovrants(i, f);
+    });
+    putsection(f, 0, MAXNATIONS - 1, side, [f](int i) { put_spellstuff(i, f); });
+    putsection(f, 0, highestunit, [](int u) { return unit[u].hp > 0; }, [f](int i) { put_unit(i, f); });
+    putsection(f, 0, highestcom, [](int c) { return com[c].unr >= 0; }, [f](int i) { put_com(i, f); });
+    putsection(f, 0, highestench, [](int i) { return ench[i].id > 0; }, [f](int i) { put_ench(i, f); });
+    if (writeint(BODYCHECK, f) != 4 || fflush(f) != 0 || ferror(f)) fatal("Write error! Disc full???");
+    return f;
+}
+
+void writechecksums(FILE *f)
+{
+    int n = 0;
+    while (n < NBTLCHECKS && btlchecks[n] != 0) n++;
+    writeint(CHECKSMAGIC, f);
+    writeshort(n, f);
+    for (int i = 0; i < n; i++) writeint(btlchecks[i], f);
+    // A record cut short would fail its replay instead of playing it.
+    if (writeint(CHECKSEND, f) != 4 || fflush(f) != 0 || ferror(f)) fatal("Write error! Disc full???");
+}
+
+int readchecksums(FILE *f)
+{
+    int magic = readint(f);
+    dbgprint("readchecksum %d 0x%x (checkmagic=88288 0x%x)\n", magic, unsigned(magic), unsigned(CHECKSMAGIC));
+    if (magic != CHECKSMAGIC) {
+        memset(btlchecks, 0, sizeof btlchecks);
+        return -1;
+    }
+    int n = readushort(f);
+    dbgprint("readchecksum %d checksums\n", n);
+    for (int i = 0; i < n; i++) {
+        int v = readint(f);
+        if (i < NBTLCHECKS) btlchecks[i] = v;
+    }
+    int kept = n < NBTLCHECKS ? n : NBTLCHECKS;
+    for (int i = kept; i < NBTLCHECKS; i++) btlchecks[i] = 0;
+    if (readint(f) != CHECKSEND) fatal("readchecksums: bad check");
+    return kept;
+}
+
+static void vcrtag(FILE *f)
+{
+    char tag[4] = {};
+    if (fread(tag, 1, 4, f) != 4 || memcmp(tag, "_VCR", 4) != 0) fatal("bad vcr header");
+}
+
+void readvcrhead(int *lnr, int *def, int *att, FILE *f)
+{
+    vcrtag(f);
+    *lnr = readint(f);
+    *def = readint(f);
+    *att = readint(f);
+}
+
+void readvcr(int *lnr, int *def, int *att, int *castlemode, int *seed, int *lsatt, int *lsdef, int *extra, int full,
+             FILE *f)
+{
+    const char *who = "readvcr";
+    vcrtag(f);
+    for (int *v : {lnr, def, att, castlemode, seed, lsatt, lsdef, extra}) *v = readint(f);
+    btlstate.endcondition = readint(f);
+    int lands = getsection(f, who, MAXLANDS - 1, "readvcr: bad lnr", [f](int i) { getland(i, f); });
+    dbgprint1("lands %d ", lands);
+    if (!full) return;
+    int kingdoms = getsection(f, who, MAXKINGDOMS - 1, "readvcr: bad kdm", [f](int i) {
+        get_kingdom(i, f);
+        get_sovrants(i, f);
+    });
+    dbgprint1("kingdoms %d ", kingdoms);
+    int books = getsection(f, who, MAXKINGDOMS - 1, "readvcr: bad kdm2", [f](int i) { get_splstf(i, f); });
+    dbgprint1("Spellbooks %d ", books);
+    int units = getunitsection(f, who, "readvcr: bad unr");
+    dbgprint1("units %d ", units);
+    int coms = getcomsection(f, who, "readvcr: bad cnr");
+    dbgprint1("coms %d ", coms);
+    getenchsection(f, who);
+    if (readint(f) != BODYCHECK) fatal("readvcr: bad CHECK");
+    dbgprint1("...\n");
+}
+
+// Reads the file from offset from to its end.
+static std::vector<uint8_t> readfrom(FILE *f, long from)
+{
+    std::vector<uint8_t> b;
+    if (fseek(f, from, SEEK_SET) != 0) return b;
+    uint8_t chunk[65536];
+    size_t got;
+    while ((got = fread(chunk, 1, sizeof chunk, f)) > 0) b.insert(b.end(), chunk, chunk + got);
+    return b;
+}
+
+// Where the records of a turn file may begin: after the body's closing
+// 12345. A file that is no game file is searched from its start; a body
+// that does not walk to its end holds no record that can be trusted.
+static long recordsstart(FILE *f)
+{
+    std::vector<uint8_t> b = readfrom(f, 0);
+    formwalk w(b.data(), long(b.size()), FILEVERSION);
+    w.header();
+    if (!w.ok()) return 0;
+    w.turnbody();
+    return w.ok() ? w.at : long(b.size());
+}
+
+int findvcr(int n, FILE *f)
+{
+    long pos = ftell(f);
+    long start = recordsstart(f);
+    if (pos > start) start = pos;
+    std::vector<uint8_t> b = readfrom(f, start);
+    for (size_t i = 0; i + 4 <= b.size(); i++) {
+        if (memcmp(&b[i], "_vcr", 4) != 0) continue;
+        if (n-- == 0) {
+            fseek(f, start + long(i) + 4, SEEK_SET);
+            return 1;
+        }
+        i += 3;
+    }
+    fseek(f, 0, SEEK_END);
+    return 0;
+}
+
+void delvcrs()
+{
+    char path[PATHLEN + 40];
+    for (int n = 0; n < MAXNATIONS; n++)
+        for (int k = 0; k < MAXVCRS; k++) {
+            vcrpath(path, sizeof path, n, k);
+            if (!fileexists("%s", path)) break;
+            unlink(path);
+        }
+}
+
+void appendvcrs(int n, FILE *f)
+{
+    char path[PATHLEN + 40];
+    for (int k = 0; k < MAXVCRSINTRN; k++) {
+        vcrpath(path, sizeof path, n, k);
+        FILE *r = fopen(path, "rb");
+        if (!r) break;
+        uint8_t chunk[65536];
+        size_t got;
+        while ((got = fread(chunk, 1, sizeof chunk, r)) > 0) fwrite(chunk, 1, got, f);
+        fclose(r);
+    }
+}

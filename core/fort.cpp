@@ -1,3 +1,0 @@
-#include "core/fort.h"
-
-fortrow fort[MAXFORT];

@@ -1,4 +1,0 @@
-#include "core/gameinfo.h"
-
-gameinforec gameinfo;
-char masterpass[50];

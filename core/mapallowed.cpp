@@ -1,4 +1,0 @@
-#include "core/mapallowed.h"
-
-int allowedlist = 0;
-int8_t allowedplayer[80];

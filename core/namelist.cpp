@@ -1,3 +1,0 @@
-#include "core/namelist.h"
-
-const char *namelist[NAMELISTS][NAMELISTLEN];

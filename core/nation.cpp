@@ -1,4 +1,0 @@
-#include "core/nation.h"
-
-nationrow nation[MAXNATION];
-popkindrow popkind[POPKINDS];

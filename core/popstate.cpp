@@ -1,3 +1,0 @@
-#include "core/popstate.h"
-
-popcurrec popcur = {-1, -1, -1, -1, -1};

@@ -1,0 +1,73 @@
+#include "core/rules/supply.h"
+
+#include "core/rules/economy.h"
+#include "core/base/fatal.h"
+#include "core/content/fort.h"
+#include "core/content/fxids.h"
+#include "core/mods/general.h"
+#include "core/state/lands.h"
+#include "core/content/monster.h"
+#include "core/rules/unitfx.h"
+#include "core/state/units.h"
+
+static bool hasfort(const landrec &l) { return l.fort > 0 && l.fort < MAXFORT; }
+
+int supline(int lnr, int nation, int from, int from2, int depth, int maxdepth)
+{
+    fatalif(lnr < 1 || lnr > nbrlands || lnr >= MAXLANDS, "supline: bad lnr");
+    const landrec &l = land[lnr];
+    int v = hasfort(l) && l.castle == nation ? fort[l.fort].admin * 4 : 0;
+    if (depth > 1) v /= depth;
+    if (depth >= maxdepth) return v;
+    for (int i = 0; i < 20; i++) {
+        int n = geo[lnr].nbor[i];
+        if (n <= 0) break;
+        fatalif(n > nbrlands || n >= MAXLANDS, "msl: bad nbor");
+        if (land[n].owner != nation || n == from || n == from2) continue;
+        int w = supline(n, nation, lnr, from, depth + 1, maxdepth);
+        if (w > v) v = w;
+    }
+    return v;
+}
+
+int gs(int lnr, int nation, int full)
+{
+    fatalif(lnr < 0 || lnr >= MAXLANDS, "gs: bad lnr");
+    const landrec &l = land[lnr];
+    const generalrec &gv = generalvals;
+    int s0 = gv.supplymult * 400 / 100;
+    if (nationfx(nation, LFX_NODEATHSUPPLY) <= 0) s0 += l.scale[3] * gv.deathsupply * s0 / -100;
+    int diff = getidealcold(nation) - l.scale[2];
+    if (diff < 0) diff = -diff;
+    // Beyond ten thousand people each more feeds half as much.
+    int p = l.pop, d = 1000;
+    if (l.pop >= 1000) p = l.pop + 1000, d = 2000;
+    int s = p * (s0 + diff * gv.coldsupply * s0 / -100) / d + 10;
+    if (!(full & 0xffff)) return s;
+    if (l.owner == nation) {
+        if (l.castle != nation && hasfort(l)) s += fort[l.fort].admin * s / -200;
+        return s + supline(lnr, nation, 0, 0, 1, 5);
+    }
+    if (l.castle == nation) {
+        s = hasfort(l) ? fort[l.fort].supply : 0;
+        if (l.siege > 1) s /= l.siege;
+        return s;
+    }
+    return 0;
+}
+
+int supused(int lnr, int nation)
+{
+    int sum = 0;
+    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+        const unitrec &r = unit[u];
+        if (r.hp <= 0 || r.lnr != lnr || r.owner != nation) continue;
+        if (r.type < 0 || r.type >= MAXMONSTER || (monster[r.type].mflags & MF_NEEDNOTEAT)) continue;
+        int size = monster[r.type].size;
+        int fx = getunitfx(u, UFX_SUPPLYSIZE, 1);
+        if (fx > 0) size = fx;
+        int e = 2 * size - 2;
+        sum += e > 1 ? e : 1;
+    }
+    return sum / 2 - sumunitfx(lnr, nation, UFX_SUPPLYBONUS);
+}

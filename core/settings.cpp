@@ -1,5 +1,0 @@
-#include "core/settings.h"
-
-settingsrec settings;
-
-void defaultsettings() { settings = settingsrec{}; }

@@ -1,0 +1,237 @@
+#include "core/state/armies.h"
+
+#include <cstdint>
+
+#include "battle/squads.h"
+#include "core/base/dbg.h"
+#include "core/base/fatal.h"
+#include "core/rules/getters.h"
+#include "core/state/lands.h"
+#include "core/content/monster.h"
+#include "core/state/units.h"
+#include "ui/messages.h"
+
+// The loops stay inside the tables whatever the highest-used counters say.
+static int lastunit() { return highestunit < MAXUNITS ? highestunit : MAXUNITS - 1; }
+static int lastcom() { return highestcom < MAXCOMS ? highestcom : MAXCOMS - 1; }
+
+static bool at(const unitrec &u, int lnr, int nation)
+{
+    return u.hp > 0 && (lnr == -1 || u.lnr == lnr) && (nation == -1 || u.owner == nation);
+}
+
+static bool listssquad(const comrec &c, int sqd)
+{
+    for (int32_t s : c.sqd)
+        if (s == sqd) return true;
+    return false;
+}
+
+int findmonunit(int type)
+{
+    int any = -1;
+    for (int u = 0; u <= lastunit(); u++) {
+        if (unit[u].type != type) continue;
+        if (unit[u].hp > 0) return u;
+        if (any < 0) any = u;
+    }
+    return any;
+}
+
+int nbrofunits(int lnr, int nation)
+{
+    int n = 0;
+    for (int u = 0; u <= lastunit(); u++)
+        if (at(unit[u], lnr, nation)) n++;
+    return n;
+}
+
+int nbroffreeunits(int lnr, int nation, int type)
+{
+    int n = 0;
+    for (int u = 0; u <= lastunit(); u++) {
+        const unitrec &r = unit[u];
+        if (at(r, lnr, nation) && r.snr == -1 && (type == -1 || r.type == type) && unit2com(u) < 0) n++;
+    }
+    return n;
+}
+
+int sumunittypeval(int lnr, int nation)
+{
+    int n = 0;
+    for (int u = 0; u <= lastunit(); u++)
+        if (at(unit[u], lnr, nation) && unit[u].type >= 0 && unit[u].type < MAXMONSTER)
+            n += monster[unit[u].type].size;
+    return n;
+}
+
+int nbrofcoms(int lnr, int nation)
+{
+    int n = 0;
+    for (int c = 0; c <= lastcom(); c++) {
+        int u = com[c].unr;
+        if (u >= 0 && u < MAXUNITS && at(unit[u], lnr, nation)) n++;
+    }
+    return n;
+}
+
+// The commander's record and body, checked as comunits and comhassquad must.
+static int combody(int cnr)
+{
+    fatalif(cnr < 0 || cnr > highestcom || cnr >= MAXCOMS, "comunits: bad cnr");
+    int u = com[cnr].unr;
+    fatalif(u < 0 || u >= MAXUNITS, "comunits: bad unr");
+    return u;
+}
+
+int comunits(int cnr, int *undead, int *magic)
+{
+    int body = combody(cnr);
+    int n = 0, nu = 0, nm = 0;
+    int lnr = unit[body].lnr;
+    for (int32_t s : com[cnr].sqd) {
+        if (s == -1) continue;
+        for (int u = 0; u <= lastunit(); u++) {
+            const unitrec &r = unit[u];
+            if (r.hp <= 0 || r.lnr != lnr || r.snr != s) continue;
+            uint32_t f2 = r.type >= 0 && r.type < MAXMONSTER ? monster[r.type].mflags2 : 0;
+            if (f2 & MF2_UNHOLY) nu++;
+            else if (f2 & MF2_MAGICBEING) nm++;
+            else n++;
+        }
+    }
+    if (undead) *undead = nu;
+    if (magic) *magic = nm;
+    return n;
+}
+
+int comhassquad(int cnr)
+{
+    combody(cnr);
+    for (int32_t s : com[cnr].sqd)
+        if (s != -1) return 1;
+    return 0;
+}
+
+static const char *typename_(int type)
+{
+    return type >= 0 && type < MAXMONSTER ? monster[type].name : "?";
+}
+
+int unit2com(int unr)
+{
+    if (unr < 0 || unr >= MAXUNITS) return -1;
+    int c = unit[unr].cnr;
+    if (c < 0) return -1;
+    if (c <= highestcom && c < MAXCOMS && com[c].unr == unr) return c;
+    // The body names a commander that does not name it back: the tables are
+    // broken and every answer built on them would be wrong.
+    bool inside = c < MAXCOMS;
+    int cu = inside ? com[c].unr : -1;
+    bool cuok = cu >= 0 && cu < MAXUNITS;
+    dbgprint("---------- unit2com -----------\n");
+    dbgprint("unr%d cnr%d (deaths%d) unr%d\n", unr, c, inside ? com[c].deathcount : 0, cu);
+    dbgprint("highestunit %d highestcom %d\n", highestunit, highestcom);
+    dbgprint("unr%d (hp%d) type %s -> cnr%d\n", unr, unit[unr].hp, typename_(unit[unr].type), c);
+    dbgprint("cnr%d unr%d (hp%d) type %s\n", c, cu, cuok ? unit[cu].hp : 0, cuok ? typename_(unit[cu].type) : "?");
+    fatal("unit2com inconsistency");
+    return -1;
+}
+
+int unit2leader(int unr)
+{
+    if (unr < 0 || unr >= MAXUNITS) return -1;
+    int sqd = unit[unr].snr;
+    for (int c = 0; c <= lastcom(); c++) {
+        if (comfree(c)) continue;
+        if (com[c].unr == unr) return c;
+        if (sqd != -1 && listssquad(com[c], sqd)) return c;
+    }
+    return -1;
+}
+
+int squad2com(int sqd)
+{
+    if (sqd == -1) return -1;
+    for (int c = 0; c <= lastcom(); c++)
+        if (!comfree(c) && listssquad(com[c], sqd)) return c;
+    return -1;
+}
+
+void fixunitsquads()
+{
+    for (int u = 0; u <= lastunit(); u++) {
+        unitrec &r = unit[u];
+        if (r.hp <= 0 || r.snr == -1) continue;
+        int c = squadcom(r.snr);
+        int cu = c >= 0 ? com[c].unr : -1;
+        bool keep = cu >= 0 && cu < MAXUNITS && unit[cu].hp > 0 && unit[cu].owner == r.owner &&
+                    (unit[cu].lnr == r.lnr || unit[cu].lnr == 0);
+        if (!keep) r.snr = -1;
+    }
+}
+
+void fixcomsquads()
+{
+    for (int c = 0; c <= lastcom(); c++) {
+        if (comfree(c)) continue;
+        for (int32_t &s : com[c].sqd)
+            if (s != -1 && squadcount(s) == 0) s = -1;
+    }
+}
+
+// The army sizes one player can see, for the map and the nation overview.
+struct casrec {
+    int32_t size;
+    int32_t type1, count1, type2, count2;
+    int16_t coms;
+};
+static casrec cache[MAXLANDS];
+
+void cas(int player)
+{
+    dbgprint("Cache army sizes for player %d\n", player);
+    for (int l = 1; l <= nbrlands && l < MAXLANDS; l++) {
+        casrec &e = cache[l];
+        e.coms = (int16_t)nbrofcoms(l, player);
+        if (land[l].owner == player || land[l].castle == player) {
+            int t1, c1, t2, c2;
+            e.size = commontypes(player, l, &t1, &c1, &t2, &c2);
+            e.type1 = t1;
+            e.count1 = c1;
+            e.type2 = t2;
+            e.count2 = c2;
+            continue;
+        }
+        int m = sctmsg(player, l);
+        if (m < 0) {
+            e.size = 0;
+            e.type1 = e.type2 = -1;
+            e.count1 = e.count2 = 0;
+            continue;
+        }
+        // A scout report keeps its accuracy, the army size and the main type
+        // in its further values.
+        int seen = mess[m].value[2], main = mess[m].value[3];
+        dbgprint("cas: %d %d in %d\n", seen, main, l);
+        e.size = e.count1 = seen;
+        e.type1 = main;
+        e.type2 = -1;
+        e.count2 = 0;
+    }
+}
+
+static bool cached(int lnr) { return lnr >= 1 && lnr <= nbrlands && lnr < MAXLANDS; }
+
+int casarmysize(int lnr) { return cached(lnr) ? cache[lnr].size : 0; }
+
+void casinfo(int lnr, int *type1, int *count1, int *type2, int *count2)
+{
+    bool ok = cached(lnr);
+    if (type1) *type1 = ok ? cache[lnr].type1 : 0;
+    if (count1) *count1 = ok ? cache[lnr].count1 : 0;
+    if (type2) *type2 = ok ? cache[lnr].type2 : 0;
+    if (count2) *count2 = ok ? cache[lnr].count2 : 0;
+}
+
+int cascoms(int lnr) { return cached(lnr) ? cache[lnr].coms : 0; }

@@ -1,0 +1,4 @@
+#include "core/state/ench.h"
+
+enchrec ench[MAXENCH];
+int highestench = -1;

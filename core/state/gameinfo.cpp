@@ -1,0 +1,4 @@
+#include "core/state/gameinfo.h"
+
+gameinforec gameinfo;
+char masterpass[50];
