@@ -284,12 +284,14 @@ int MessageBoxInput(int sw, int sh, const char *caption, const char *text, const
     return 0;
 }
 
-void ShowMessageBox(const char *caption, const char *text)
+void ShowMessageBox(const char *caption, const char *text, int timeoutms)
 {
     if (!WindowIsOpen()) return;
     if (!caption) caption = "";
     if (!text) text = "";
+    Uint32 until = SDL_GetTicks() + Uint32(timeoutms);
     for (;;) {
+        if (timeoutms > 0 && int32_t(SDL_GetTicks() - until) >= 0) return;
         SDL_Surface *s = SDL_GetVideoSurface();
         if (!s) return;
         int sw = s->w, sh = s->h;

@@ -7,8 +7,14 @@
 #include "core/base/settings.h"
 #include "gfx/msgbox.h"
 
+static int timeoutsecs = 0;
+
+void SetMsgTimeout(int seconds) { timeoutsecs = seconds > 0 ? seconds : 0; }
+
 void OkMsg(const char *format, ...)
 {
+    int timeout = timeoutsecs;
+    timeoutsecs = 0;
     char text[5000];
     va_list ap;
     va_start(ap, format);
@@ -20,5 +26,5 @@ void OkMsg(const char *format, ...)
         return;
     }
     dbgprint1("%s\n", text);
-    ShowMessageBox("", text);
+    ShowMessageBox("", text, timeout * 1000);
 }

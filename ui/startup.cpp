@@ -8,12 +8,36 @@
 #include "core/base/fatal.h"
 #include "core/base/files.h"
 #include "core/base/paths.h"
+#include "core/base/gamename.h"
+#include "core/base/settings.h"
+#include "core/base/str.h"
+#include "core/files/fileheader.h"
 #include "core/files/vcr.h"
+#include "core/mods/mods.h"
+#include "ui/playturn.h"
 
 // Set once this run has made its temporary directory: only that is ever removed.
 static bool madetempdir = false;
 
-void start() { fatal(""); }
+void start()
+{
+    dbgprint1("-- start --\n");
+    scanmods();
+    if (settings.verify) {
+        // The one-line entry that would ask for a name needs the console
+        // dialogs; the name comes from the command line.
+        if (!validgamename(settings.gamename)) fatal("That is not a valid game name.");
+        verifygame(settings.gamename);
+        fatal("");
+    }
+    if (settings.gamename[0]) {
+        char gname[100];
+        strcpyn(gname, settings.gamename, sizeof gname);
+        if (!validgamename(gname)) fatal("That is not a valid game name.");
+        playturn(gname);
+    }
+    fatal("");
+}
 
 void general_init()
 {
@@ -29,6 +53,7 @@ void general_init()
 
 void removetempdir()
 {
+    droptempfiles();
     if (!madetempdir) return;
     char path[2500];
     snprintf(path, sizeof path, "%s/tmp_fl", temppath);

@@ -5,6 +5,7 @@
 
 #include "core/base/binio.h"
 #include "core/files/crc.h"
+#include "core/files/formwalk.h"
 #include "core/base/dbg.h"
 #include "core/base/dirlist.h"
 #include "core/base/fatal.h"
@@ -22,6 +23,46 @@ int rfhstatus = 0;
 char lastfilepath[2500];
 char gamemasterpass[PASSLEN];
 int newlordslot = 0;
+char rfhfault[200];
+
+// The temporary twins made and not yet placed: the paths they belong at.
+constexpr int MAXTWINS = 128;
+static char twins[MAXTWINS][sizeof lastfilepath];
+static int ntwins = 0;
+
+static void twinpath(char *dst, size_t size, const char *path) { snprintf(dst, size, "%s.tmp", path); }
+
+static void addtwin(const char *path)
+{
+    for (int i = 0; i < ntwins; i++)
+        if (!strcmp(twins[i], path)) return;
+    // More twins than a turn makes: the oldest is forgotten, not lost.
+    if (ntwins == MAXTWINS) {
+        memmove(twins[0], twins[1], sizeof twins[0] * (MAXTWINS - 1));
+        ntwins--;
+    }
+    strcpyn(twins[ntwins++], path, sizeof twins[0]);
+}
+
+static void droptwin(const char *path)
+{
+    for (int i = 0; i < ntwins; i++)
+        if (!strcmp(twins[i], path)) {
+            memmove(twins[i], twins[i + 1], sizeof twins[0] * size_t(ntwins - i - 1));
+            ntwins--;
+            return;
+        }
+}
+
+void droptempfiles()
+{
+    char tmp[sizeof lastfilepath + 8];
+    for (int i = 0; i < ntwins; i++) {
+        twinpath(tmp, sizeof tmp, twins[i]);
+        unlink(tmp);
+    }
+    ntwins = 0;
+}
 
 static const unsigned char magic[6] = {1, 2, 4, 'S', 'O', 'V'};
 
@@ -79,6 +120,7 @@ static FILE *openheader(const char *gname, int gnumber, int turn, int turnfile, 
         fatal("cfh: can't open file");
         return nullptr;
     }
+    if (temp) addtwin(lastfilepath);
     fwrite(magic, 1, 6, f);
     int head[8] = {0, FILEVERSION, turn, turnfile, gnumber, n, 0, compnbr};
     for (int v : head) writeint(v, f);
@@ -103,18 +145,28 @@ FILE *createtempfileheader(const char *gname, int gnumber, int turn, int turnfil
     return openheader(gname, gnumber, turn, turnfile, n, password, compnbr, true);
 }
 
-// Leaves the final path as it was: the half-made twin goes.
-static int commitfailed(const char *tmp, const char *message)
+FILE *createtempfile(const char *path)
 {
+    char tmp[sizeof lastfilepath + 8];
+    twinpath(tmp, sizeof tmp, path);
+    FILE *f = fopen(tmp, "w+b");
+    if (f) addtwin(path);
+    return f;
+}
+
+// Leaves the final path as it was: the half-made twin goes.
+static int commitfailed(const char *path, const char *message)
+{
+    char tmp[sizeof lastfilepath + 8];
+    twinpath(tmp, sizeof tmp, path);
     unlink(tmp);
+    droptwin(path);
     fatal(message);
     return -1;
 }
 
-int commitfile(FILE *f, const char *path, int crc)
+int finishfile(FILE *f, const char *path, int crc)
 {
-    char tmp[sizeof lastfilepath + 8];
-    snprintf(tmp, sizeof tmp, "%s.tmp", path);
     bool ok = fflush(f) == 0 && !ferror(f);
     int sum = 0;
     if (ok && crc) {
@@ -133,16 +185,44 @@ int commitfile(FILE *f, const char *path, int crc)
     // right after the rename cannot leave an empty file behind.
     if (ok && fsync(fileno(f)) != 0) ok = false;
     if (fclose(f) != 0) ok = false;
-    if (!ok) return commitfailed(tmp, "Can't write to file! Disc full???");
-    if (rename(tmp, path) != 0) return commitfailed(tmp, "Can't replace file! Disc full???");
+    if (!ok) return commitfailed(path, "Can't write to file! Disc full???");
     return sum;
 }
 
-FILE *readfileheader(const char *gname, int gnumber, int turn, int turnfile, int n, int *outturn, char *password,
-                     int *compnbr, int *serial)
+void placefile(const char *path)
+{
+    char tmp[sizeof lastfilepath + 8];
+    twinpath(tmp, sizeof tmp, path);
+    if (rename(tmp, path) != 0) {
+        commitfailed(path, "Can't replace file! Disc full???");
+        return;
+    }
+    droptwin(path);
+}
+
+int commitfile(FILE *f, const char *path, int crc)
+{
+    int sum = finishfile(f, path, crc);
+    placefile(path);
+    return sum;
+}
+
+// A header the reader below would stop the program on: rfhfault says why.
+static FILE *playerfault(FILE *f, const char *fmt, const char *why)
+{
+    fclose(f);
+    snprintf(rfhfault, sizeof rfhfault, fmt, why);
+    dbgprint1("rfh: %s\n", rfhfault);
+    rfhstatus = -3;
+    return nullptr;
+}
+
+static FILE *readheader(const char *gname, int gnumber, int turn, int turnfile, int n, int *outturn, char *password,
+                        int *compnbr, int *serial, bool player)
 {
     lastmasterpass[0] = 0;
     rfhstatus = 0;
+    rfhfault[0] = 0;
     if (n < -1 || n > 84) fatal("rfh: bad realmnbr");
     if (!gname || !outturn) fatal("rfh: bad pointer");
 
@@ -150,6 +230,22 @@ FILE *readfileheader(const char *gname, int gnumber, int turn, int turnfile, int
     gamefilepath(path, sizeof path, gname, turnfile, n);
     FILE *f = fopen(path, "rb");
     if (!f) return nullptr;
+
+    if (player) {
+        // The whole header is walked first, so that nothing below can meet
+        // a version or a form it would end the program on.
+        static uint8_t head[6 + 8 * 4 + MAXSTRREAD + 1 + 2 * PASSLEN + 4];
+        size_t got = fread(head, 1, sizeof head, f);
+        formwalk w(head, long(got), FILEVERSION);
+        w.header();
+        if (!w.ok() && strcmp(w.err, "not a game file") != 0) return playerfault(f, "the header is damaged (%s)", w.err);
+        if (w.ok() && (w.version < 264 || w.version > FILEVERSION)) {
+            char v[16];
+            snprintf(v, sizeof v, "%d", w.version);
+            return playerfault(f, "the file is of version %s, which this program does not read", v);
+        }
+        rewind(f);
+    }
 
     unsigned char m[6] = {};
     if (fread(m, 1, 6, f) != 6 || memcmp(m, magic, 6) != 0) {
@@ -209,6 +305,18 @@ FILE *readfileheader(const char *gname, int gnumber, int turn, int turnfile, int
     return f;
 }
 
+FILE *readfileheader(const char *gname, int gnumber, int turn, int turnfile, int n, int *outturn, char *password,
+                     int *compnbr, int *serial)
+{
+    return readheader(gname, gnumber, turn, turnfile, n, outturn, password, compnbr, serial, false);
+}
+
+FILE *readplayerheader(const char *gname, int gnumber, int turn, int turnfile, int n, int *outturn, char *password,
+                       int *compnbr, int *serial)
+{
+    return readheader(gname, gnumber, turn, turnfile, n, outturn, password, compnbr, serial, true);
+}
+
 // A report file is written whole, replacing the one of an earlier run.
 static void report(const char *path, const char *text)
 {
@@ -230,11 +338,16 @@ int verifygame(const char *gname)
             continue;
         }
         int turn = 0, comp = 0, serial = 0;
-        FILE *f = readfileheader(gname, 0, -1, 0, n, &turn, nullptr, &comp, &serial);
+        // A player's file may hold any header: its fault is reported and
+        // the other nations are still checked.
+        FILE *f = readplayerheader(gname, 0, -1, 0, n, &turn, nullptr, &comp, &serial);
         if (f) {
             fclose(f);
             snprintf(text, sizeof text, "2h file is OK!\n  gamenbr %d\n  turnnbr %d\n  serial %d\n  %d", lastgamenbr,
                      turn, serial, comp);
+            report(chk, text);
+        } else if (rfhstatus == -3) {
+            snprintf(text, sizeof text, "Error: %s\n", rfhfault);
             report(chk, text);
         } else {
             report(chk, "Error: something is rotten\n");

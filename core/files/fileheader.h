@@ -23,6 +23,13 @@ FILE *createfileheader(const char *gname, int gnumber, int turn, int turnfile, i
                        int compnbr);
 FILE *readfileheader(const char *gname, int gnumber, int turn, int turnfile, int nation, int *outturn,
                      char *password, int *compnbr, int *serial);
+// readfileheader for a file that comes from a player: a header that
+// readfileheader would end the program on (a version of another program, a
+// header cut short or without its check) gives null, rfhstatus -3 and the
+// fault in rfhfault instead.
+FILE *readplayerheader(const char *gname, int gnumber, int turn, int turnfile, int nation, int *outturn,
+                       char *password, int *compnbr, int *serial);
+extern char rfhfault[200];
 // The same header in a temporary twin "<path>.tmp" of the file, where path
 // (left in lastfilepath) is where the file belongs. commitfile finishes such a
 // file: it appends the checksum when crc is set, flushes it to the disc and
@@ -32,6 +39,18 @@ FILE *readfileheader(const char *gname, int gnumber, int turn, int turnfile, int
 FILE *createtempfileheader(const char *gname, int gnumber, int turn, int turnfile, int nation,
                            const char *password, int compnbr);
 int commitfile(FILE *f, const char *path, int crc);
+// commitfile in two halves, so that several files can be finished before
+// any of them takes its place: finishfile completes and closes the twin and
+// returns the checksum, placefile renames the twin over path. Either ends
+// the program on failure, leaving path as it was.
+int finishfile(FILE *f, const char *path, int crc);
+void placefile(const char *path);
+// An empty temporary twin of any file, for writing; null when it cannot be
+// made.
+FILE *createtempfile(const char *path);
+// Removes every twin not yet placed (the program's exit does this), so
+// that an ended run leaves no half-made or unplaced file behind.
+void droptempfiles();
 void setfileversion(int v);
 // The path of a nation's file of a game: the world file for nation -1.
 void gamefilepath(char *dst, int size, const char *gname, int turnfile, int nation, const char *ext = nullptr);

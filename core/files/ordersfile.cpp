@@ -4,14 +4,18 @@
 #include <cstdlib>
 #include <vector>
 
+#include <cstring>
+
 #include "core/base/binio.h"
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
 #include "core/files/fileheader.h"
 #include "core/files/formwalk.h"
+#include "core/state/gameinfo.h"
 #include "core/state/kingdoms.h"
 #include "core/state/lands.h"
 #include "core/files/records.h"
+#include "core/rules/create.h"
 #include "core/files/sections.h"
 #include "core/base/str.h"
 #include "core/state/units.h"
@@ -52,6 +56,64 @@ void put2hdata(int n, FILE *f)
     putsection(f, 0, NPMESS - 1, [n](int s) { return pmess[n][s].target != -1; },
                [f, n](int s) { put_pmess(n, s, f); });
     writeint(BODYCHECK, f);
+}
+
+static bool ownsquad(int n, int sqd) { return sqd == -1 || (sqd >= n * SQUADSPERNATION && sqd < (n + 1) * SQUADSPERNATION); }
+
+// What the turn screens change of each record; the rest of it stays as the
+// loaded game has it, whatever the file says.
+static void takeland(landrec &w, const landrec &f)
+{
+    w.tax = f.tax;
+    w.defence = f.defence;
+    w.cque = f.cque;
+    w.ncque = f.ncque;
+    w.nuque = f.nuque;
+    memcpy(w.uque, f.uque, sizeof w.uque);
+}
+
+static void takekingdom(kingdomrec &w, const kingdomrec &f)
+{
+    w.gold = f.gold;
+    memcpy(w.treasury, f.treasury, sizeof w.treasury);
+    memcpy(w.store, f.store, sizeof w.store);
+    w.mapfilter = f.mapfilter;
+    memcpy(w.bid, f.bid, sizeof w.bid);
+    memcpy(w.bidlnr, f.bidlnr, sizeof w.bidlnr);
+    memcpy(w.armymem, f.armymem, sizeof w.armymem);
+}
+
+// The renaming the unit box allows: only where the game allows it, never
+// the god, the prophet, a famous commander or a mercenary.
+static bool mayrename(int n, int c, const comrec &w)
+{
+    if (!(gameinfo.options & OPT_RENAMING)) return false;
+    if (kingdom[n].king_cnr == c || kingdom[n].prophet == c) return false;
+    return w.heroab == 0 && unit[w.unr].home != -2;
+}
+
+static void takecom(int n, int c, comrec &w, const comrec &f)
+{
+    if (mayrename(n, c, w)) memcpy(w.name, f.name, sizeof w.name);
+    for (int k = 0; k < 5; k++)
+        if (ownsquad(n, f.sqd[k])) w.sqd[k] = f.sqd[k];
+    memcpy(w.items, f.items, sizeof w.items);
+    w.hostord = f.hostord;
+    w.hosta1 = f.hosta1;
+    w.hosta2 = f.hosta2;
+    w.hosta3 = f.hosta3;
+    w.hosta4 = f.hosta4;
+    memcpy(w.script, f.script, sizeof w.script);
+    w.armynr = f.armynr;
+    memcpy(w.gems, f.gems, sizeof w.gems);
+    memcpy(w.sqdxpos, f.sqdxpos, sizeof w.sqdxpos);
+    memcpy(w.sqdypos, f.sqdypos, sizeof w.sqdypos);
+    memcpy(w.sqdord, f.sqdord, sizeof w.sqdord);
+    memcpy(w.sqdtarg, f.sqdtarg, sizeof w.sqdtarg);
+    w.cxpos = f.cxpos;
+    w.cypos = f.cypos;
+    w.cord = f.cord;
+    w.ctarg = f.ctarg;
 }
 
 // Why the orders are refused; always false.
@@ -144,13 +206,42 @@ int get2hdata(int n, FILE *f, int keep)
     }
 
     // Known whole and the nation's: the record readers cannot fail now.
-    getsection(m, "get2hdata", 0, nullptr, [m](int i) { getland(i, m); });
+    // Each record is read over its slot and then put back as it was, but
+    // for what the turn screens change.
+    landrec oldland;
+    georec oldgeo;
+    getsection(m, "get2hdata", 0, nullptr, [m, &oldland, &oldgeo](int i) {
+        oldland = land[i];
+        oldgeo = geo[i];
+        getland(i, m);
+        takeland(oldland, land[i]);
+        land[i] = oldland;
+        geo[i] = oldgeo;
+    });
+    static kingdomrec oldkingdom;
+    static spellstuffrec oldbook;
     getsection(m, "get2hdata", 0, nullptr, [m](int i) {
+        oldkingdom = kingdom[i];
+        oldbook = spellstuff[i];
         get_kingdom(i, m);
         get_splstf(i, m);
+        takekingdom(oldkingdom, kingdom[i]);
+        memcpy(oldbook.research.pct, spellstuff[i].research.pct, sizeof oldbook.research.pct);
+        kingdom[i] = oldkingdom;
+        spellstuff[i] = oldbook;
     });
-    getsection(m, "get2hdata", 0, nullptr, [m, keep](int i) { get_unit(i, m, keep); });
-    getsection(m, "get2hdata", 0, nullptr, [m, keep](int i) { get_com(i, m, keep); });
+    getsection(m, "get2hdata", 0, nullptr, [m, n](int i) {
+        unitrec old = unit[i];
+        get_unit(i, m, 1);
+        if (ownsquad(n, unit[i].snr)) old.snr = unit[i].snr;
+        unit[i] = old;
+    });
+    getsection(m, "get2hdata", 0, nullptr, [m, n](int i) {
+        comrec old = com[i];
+        get_com(i, m, 1);
+        takecom(n, i, old, com[i]);
+        com[i] = old;
+    });
     getsection(m, "get2hdata", 0, nullptr, [m, n](int s) { get_pmess(n, s, m); });
     fclose(m);
     dbgprint2("  get 2h done\n");

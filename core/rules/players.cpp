@@ -1,5 +1,6 @@
 #include "core/rules/players.h"
 
+#include <climits>
 #include <cstring>
 
 #include "core/rules/comlists.h"
@@ -29,15 +30,18 @@ int isplaying(int nation)
     return c == CTRL_HUMAN || c == CTRL_COMPUTER;
 }
 
-int kdv(int nation)
+int kdv(int nation) { return kdvwith(nation, nullptr); }
+
+int kdvwith(int nation, const int *moregems)
 {
     if (nation < 0 || nation >= MAXKINGDOMS) return 0;
     const kingdomrec &k = kingdom[nation];
-    int v = k.gold;
+    // Counted wide: a file may claim sums an int cannot hold.
+    long long v = k.gold;
     for (int b : k.bid) v += b;
 
-    int gems[8];
-    for (int p = 0; p < 8; p++) gems[p] = k.treasury[p];
+    long long gems[8];
+    for (int p = 0; p < 8; p++) gems[p] = k.treasury[p] + (moregems ? moregems[p] : 0);
     int stone = name2item(ALCHEMISTSSTONE);
     int alchemy = 0;
     for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
@@ -57,7 +61,7 @@ int kdv(int nation)
     }
     int rate = 50 + alchemy;
     static constexpr int worth[8] = {15, 4, 4, 10, 8, 4, 4, 0};  // blood slaves are not valued
-    int g = 0;
+    long long g = 0;
     for (int p = 0; p < 8; p++) g += worth[p] * gems[p];
     v += g + g * rate / 100;
 
@@ -73,7 +77,7 @@ int kdv(int nation)
             v += monster[l.cque].gcost;
         }
     }
-    return v;
+    return int(v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : v);
 }
 
 int recmercs(int player, int band)

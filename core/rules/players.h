@@ -7,6 +7,9 @@ int isplaying(int nation);
 // The nation's wealth: gold, mercenary bids, gems valued by path and the
 // alchemy it commands, and the gold cost of its recruitment queues.
 int kdv(int nation);
+// The same with more gems by path (eight counts) valued as if in the
+// treasury.
+int kdvwith(int nation, const int *moregems);
 // The player's mercenary bids above 0 on the band slot (-1 any). A
 // negative player is fatal.
 int recmercs(int player, int band);

@@ -253,20 +253,25 @@ TEST_F(GameFiles, OrdersFileRoundTrip)
     land[3].tax = 5;
     land[8].nuque = 0;
     kingdom[3].gold = 1;
-    spellstuff[3].spellbook[0] = 999;
-    unit[13].xp = 999;
-    unit[8].cnr = -1;
     com[2].hostord = 0;
     pmess[3][0].target = -1;
     pmess[3][5].amount = 1;
+    // What the turn screens never write: the loaded game's values stay.
+    spellstuff[3].spellbook[0] = 999;
+    unit[13].xp = 999;
+    unit[8].cnr = -1;
+    GameSnap kept;
     FILE *f = open(3, 0);
     ASSERT_NE(f, nullptr);
     EXPECT_STREQ(pass, "word3");
     EXPECT_EQ(get2hdata(3, f, 0), 1) << refused2h;
     fclose(f);
+    mixsnap(want, kept, [](const std::string &table, int i) {
+        return (table == "spellstuff" && i == 3) || (table == "unit" && (i == 13 || i == 8));
+    });
     EXPECT_TRUE(samegame(GameSnap(), want));
 
-    // With keep the commander's body link is left as it is.
+    // The commander's body link is never taken from the file.
     unit[8].cnr = 4;
     f = open(3, 0);
     EXPECT_EQ(get2hdata(3, f, 1), 1) << refused2h;

@@ -1,0 +1,4 @@
+// The global enchantment phase.
+#pragma once
+
+void host_ench();

@@ -1,0 +1,4 @@
+// The hiring of mercenary bands.
+#pragma once
+
+void hostm();

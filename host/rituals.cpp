@@ -1,0 +1,6 @@
+#include "host/rituals.h"
+
+#include "core/base/dbg.h"
+
+// Not written yet: each phase only marks its place in the turn.
+void host_c() { dbgprint("host: cast\n"); }

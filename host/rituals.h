@@ -1,0 +1,4 @@
+// The ritual casting phase.
+#pragma once
+
+void host_c();

@@ -1,0 +1,4 @@
+// Scouting and spying.
+#pragma once
+
+void host_spy();
