@@ -1,0 +1,156 @@
+#include "host/tests/hostgame.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+#include "core/base/paths.h"
+#include "core/base/rng.h"
+#include "core/base/str.h"
+#include "core/content/content.h"
+#include "core/content/item.h"
+#include "core/content/nation.h"
+#include "core/files/fileheader.h"
+#include "core/files/ordersfile.h"
+#include "core/files/worldfile.h"
+#include "core/rules/create.h"
+#include "core/state/cleargame.h"
+#include "core/state/gameinfo.h"
+#include "core/state/kingdoms.h"
+#include "core/state/lands.h"
+#include "core/state/units.h"
+
+namespace fs = std::filesystem;
+
+FixNation fixnations[3] = {{0, 1, -1, -1}, {1, 3, -1, -1}, {2, 5, -1, -1}};
+
+// The first unit type and the first commander type of the nation's roster.
+static void roster(int n, int *troop, int *leader)
+{
+    *troop = *leader = -1;
+    bool coms = false;
+    for (int r : nation[n].rec) {
+        if (r == REC_END) break;
+        if (r == REC_COMS) coms = true;
+        else if (!coms && *troop < 0) *troop = r;
+        else if (coms && *leader < 0) *leader = r;
+    }
+}
+
+static int placecom(int type, int n, int lnr)
+{
+    int c = newcom(type, n);
+    unit[com[c].unr].lnr = int16_t(lnr);
+    unit[com[c].unr].home = int16_t(lnr);
+    return c;
+}
+
+void fixturegame()
+{
+    static bool loaded = false;
+    if (!loaded) loadcontent();
+    loaded = true;
+    cleargame(1);
+    seedrnd(20240601);
+
+    gameinfo.era = 1;
+    gameinfo.hofsize = 10;
+    gameinfo.indepstr = 5;
+    gameinfo.sitefreq = 40;
+    gameinfo.eventrarity = 1;
+    gameinfo.startprovs = 1;
+    gameinfo.goldmult = gameinfo.resmult = gameinfo.supplymult = 100;
+    strcpyn(gameinfo.mappic, "ring.tga", sizeof gameinfo.mappic);
+    strcpyn(gamemasterpass, "", PASSLEN);
+
+    nbrlands = 8;
+    for (int l = 1; l <= nbrlands; l++) {
+        landrec &r = land[l];
+        snprintf(r.name, sizeof r.name, "Province %d", l);
+        int owner = l <= 6 ? (l - 1) / 2 : INDEPS;
+        r.owner = r.castle = int8_t(owner);
+        r.pop = 1000;
+        r.tax = 100;
+        r.bres = 10;
+        r.poptype = 1;
+        r.sovnation = -1;
+        geo[l].x = int16_t(100 * l);
+        geo[l].y = 100;
+        geo[l].nbor[0] = int16_t(l == 1 ? nbrlands : l - 1);
+        geo[l].nbor[1] = int16_t(l == nbrlands ? 1 : l + 1);
+    }
+
+    for (FixNation &f : fixnations) {
+        kingdomrec &k = kingdom[f.n];
+        k.controller = f.n == 2 ? 2 : 1;
+        k.capital = int16_t(f.capital);
+        k.gold = 500 + 100 * f.n;
+        k.treasury[0] = 10;
+        k.treasury[4] = 5;
+        k.ailevel = f.n == 2 ? 2 : 0;
+        k.aggression = f.n == 2 ? 1 : 0;
+        int troop, leader;
+        roster(f.n, &troop, &leader);
+        f.god = placecom(leader, f.n, f.capital);
+        f.second = placecom(leader, f.n, f.capital);
+        k.king_cnr = int16_t(f.god);
+        int sqd = newsquad(f.n);
+        com[f.god].sqd[0] = sqd;
+        addunits(troop, f.n, 6, f.capital, sqd);
+        addunits(troop, f.n, 3, f.capital, -1);
+        land[f.capital].fort = 1;
+    }
+    kingdom[INDEPS].controller = 3;
+    strcpyn(nationpass[0], "alpha", sizeof nationpass[0]);
+    nationpass[1][0] = 0;
+    nationpass[2][0] = 0;
+
+    // Something for the orders to move: an item and a unit queue.
+    com[fixnations[0].second].items[0] = int16_t(name2item("alchemist's stone") > 0 ? name2item("alchemist's stone") : 1);
+    land[1].nuque = 1;
+    land[1].uque[0] = int16_t(unit[com[fixnations[0].god].unr].type);
+}
+
+void writefixture(const char *gname)
+{
+    fixturegame();
+    fs::create_directories(fs::path(savepath) / gname);
+    writefather(gname, FIXGNUMBER, FIXTURN);
+    for (int n = 0; n < 2; n++) write2h(n, gname, FIXTURN, FIXGNUMBER, 555);
+}
+
+std::vector<std::pair<std::string, std::string>> dirfiles(const std::string &dir)
+{
+    std::vector<std::pair<std::string, std::string>> files;
+    if (!fs::is_directory(dir)) return files;
+    for (const auto &e : fs::directory_iterator(dir))
+        if (e.is_regular_file()) files.emplace_back(e.path().filename().string(), slurp(e.path()));
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string firstdifference(const std::string &a, const std::string &b)
+{
+    auto fa = dirfiles(a), fb = dirfiles(b);
+    size_t i = 0, j = 0;
+    while (i < fa.size() || j < fb.size()) {
+        if (j >= fb.size() || (i < fa.size() && fa[i].first < fb[j].first)) return fa[i].first + " only in " + a;
+        if (i >= fa.size() || fb[j].first < fa[i].first) return fb[j].first + " only in " + b;
+        const std::string &x = fa[i].second, &y = fb[j].second;
+        size_t k = 0;
+        while (k < x.size() && k < y.size() && x[k] == y[k]) k++;
+        if (k < x.size() || k < y.size()) return fa[i].first + " differs at offset " + std::to_string(k);
+        i++;
+        j++;
+    }
+    return "";
+}
+
+RunResult hostrun(const std::string &save, const std::string &args, const std::string &env)
+{
+    std::string here = fs::current_path().string();
+    fs::create_directories(here + "/home");
+    std::string base = "HOME=" + here + "/home SOV3_DATA=" + here + " SOV3_CONF=" + here + " SOV3_SAVE=" + save +
+                       " TMPDIR=" + here + " SDL_AUDIODRIVER=dummy ";
+    return runsov3(args, base + env);
+}

@@ -1,0 +1,42 @@
+// A small game written to disk by the game's own writers, for the hosting
+// tests: nations 0 and 1 human (0 with the password "alpha", 1 with none),
+// nation 2 a computer player, the independents holding the rest of a ring
+// of eight provinces. Each nation has a god with troops in its capital and
+// a second commander; nation 0 also carries an item and a queue.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/tests/scratchdir.h"
+
+constexpr int FIXGNUMBER = 4711;
+constexpr int FIXTURN = 3;
+constexpr const char *FIXGAME = "fixture";
+
+// The provinces each nation starts with, and its commanders.
+struct FixNation {
+    int n;
+    int capital;
+    int god;       // the god's commander
+    int second;    // the other commander
+};
+extern FixNation fixnations[3];
+
+// Fills the game tables (content loaded first) with the fixture game.
+void fixturegame();
+// fixturegame, then writes its world file of turn FIXTURN into the save
+// directory (savepath) and the human nations' orders files for that turn.
+void writefixture(const char *gname = FIXGAME);
+
+// Every file of a directory by name, with its bytes.
+std::vector<std::pair<std::string, std::string>> dirfiles(const std::string &dir);
+// The first difference of two directories' files: "" when alike, else the
+// file and the offset (or which file only one of them has).
+std::string firstdifference(const std::string &a, const std::string &b);
+
+// The program run on a game of its own save directory: save is the save
+// directory, args the command line; the environment names everything the
+// run may touch (home, data, configuration, temporary directory, seed).
+RunResult hostrun(const std::string &save, const std::string &args, const std::string &env = "");
