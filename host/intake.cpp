@@ -57,11 +57,23 @@ static void corrupted(int n)
     tell(n, CORRUPTED);
 }
 
-static int validitem(int it) { return it > 0 && it < MAXITEM && it < itemend() && item[it].constlevel != ITEMUNUSED; }
-static int validspell(int s) { return s > 0 && s < countspells(); }
-static int validtype(int m) { return m >= 0 && m < monsterend() && monster[m].name[0]; }
+// The ends of the content tables, found once for each file read.
+static int itemlimit = 0, spelllimit = 0, typelimit = 0;
+
+static void findlimits()
+{
+    itemlimit = itemend();
+    spelllimit = countspells();
+    typelimit = monsterend();
+}
+
+static int validitem(int it) { return it > 0 && it < itemlimit && item[it].constlevel < ITEMUNUSED; }
+static int validspell(int s) { return s > 0 && s < spelllimit; }
+static int validtype(int m) { return m >= 0 && m < typelimit && monster[m].name[0]; }
 static int validland(int l) { return l >= 1 && l <= nbrlands; }
 static int gemamount(int v) { return v >= 0 && v <= MAXRESERVE; }
+
+static int checkorder1(int cnr);
 
 // Whether the order's arguments lie within their tables; why not, if not.
 static const char *badorder(const comrec &c)
@@ -103,6 +115,12 @@ static const char *badorder(const comrec &c)
 }
 
 int checkorder(int cnr)
+{
+    findlimits();
+    return checkorder1(cnr);
+}
+
+static int checkorder1(int cnr)
 {
     comrec &c = com[cnr];
     const char *why = badorder(c);
@@ -241,7 +259,7 @@ static void checkholdings(int n)
 static void checkmerged(int n)
 {
     for (int c = 0; c <= highestcom; c++)
-        if (ownscom(n, c)) checkorder(c);
+        if (ownscom(n, c)) checkorder1(c);
     for (int l = 1; l <= nbrlands; l++)
         if (land[l].owner == n) checkland(n, l);
     checkholdings(n);
@@ -324,6 +342,7 @@ int readorders(const char *gname, int gnumber, int n)
         corrupted(n);
         return 0;
     }
+    findlimits();
     remember(n);
     int taken = get2hdata(n, f, 0);
     fclose(f);

@@ -58,6 +58,8 @@ static int atleast(int a, int b) { return a > b ? a : b; }
 // What the commander's order holds back: gems by path into gems, gold
 // returned. An order whose gems are recorded counts the larger of that
 // and its price, since cancelling it gives back what is recorded.
+static int spelllimit = 0;
+
 static long long reserve(int cnr, long long *gems)
 {
     const comrec &c = com[cnr];
@@ -68,7 +70,7 @@ static long long reserve(int cnr, long long *gems)
         if (c.hosta1 >= 0 && c.hosta1 <= 7) gems[c.hosta1] += traincost(cnr, c.hosta1);
         return 0;
     case 9:
-        if (c.hosta1 > 0 && c.hosta1 < countspells()) {
+        if (c.hosta1 > 0 && c.hosta1 < spelllimit) {
             int p = spell[c.hosta1].path[0];
             if (p >= 0 && p <= 7) gems[p] += atleast(spell[c.hosta1].fatiguecost / 100, c.hosta2);
         }
@@ -100,6 +102,7 @@ static long long reserve(int cnr, long long *gems)
 int hostvalue(int n)
 {
     long long gems[8] = {}, gold = 0;
+    spelllimit = countspells();
     for (int c = 0; c <= highestcom; c++) {
         if (comfree(c) || com[c].unr >= MAXUNITS) continue;
         const unitrec &u = unit[com[c].unr];

@@ -92,4 +92,98 @@ TEST_F(HostRun, ATurnIsHostedWithItsTurnFiles)
     for (const auto &[name, bytes] : dirfiles(game)) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
 }
 
+// A world file that cannot be hosted ends the run with its message and
+// leaves the game's directory exactly as it was.
+TEST_F(HostRun, BadWorldFilesAreRefusedAndTouchNothing)
+{
+    std::string world = slurp(game + "/ftherlnd");
+    std::string otherversion = world;
+    otherversion[6 + 4] = 100;  // the version field: a file of an older program
+    otherversion[6 + 5] = 0;
+    struct Case {
+        const char *what;
+        std::string bytes;  // absent when empty and missing is set
+        bool missing;
+        const char *message;
+    } cases[] = {
+        {"missing", "", true, "no fatherland file found"},
+        {"empty", "", false, "no Sovrants file"},
+        {"not a game file", "just some text, no header at all", false, "no Sovrants file"},
+        {"cut after the header", world.substr(0, 80), false, nullptr},
+        {"cut in the middle", world.substr(0, world.size() / 2), false, nullptr},
+        {"cut before the end", world.substr(0, world.size() - 3), false, nullptr},
+        {"an older program's", otherversion, false, "Save file is from Sovrants - Maelgrith"},
+    };
+    for (const Case &c : cases) {
+        if (c.missing) {
+            fs::remove(game + "/ftherlnd");
+        } else {
+            spit(game + "/ftherlnd", c.bytes);
+        }
+        auto before = dirfiles(game);
+        RunResult r = hostrun(save, "-T -g --statfile fixture");
+        EXPECT_EQ(r.status, 1) << c.what;
+        EXPECT_NE(r.err.find("N\xe5got gick fel!\n"), std::string::npos) << c.what << ": " << r.err;
+        if (c.message) {
+            EXPECT_NE(r.err.find(c.message), std::string::npos) << c.what << ": " << r.err;
+        }
+        EXPECT_TRUE(dirfiles(game) == before) << c.what;
+        EXPECT_FALSE(fs::exists(game + "/stats.txt")) << c.what;
+    }
+}
+
+// A write that fails anywhere in the new turn leaves the hosted turn whole,
+// and the turn is hosted again once the fault is gone.
+TEST_F(HostRun, AFailedWriteLeavesTheTurnWhole)
+{
+    std::vector<std::string> blocks = {"ftherlnd.tmp", std::string(nationstem(0)) + ".trn.tmp",
+                                       std::string(nationstem(1)) + ".trn.tmp", "stats.txt.tmp"};
+    for (const std::string &blocked : blocks) {
+        auto before = dirfiles(game);
+        fs::create_directory(game + "/" + blocked);
+        RunResult r = hostrun(save, "-T -g --statfile fixture");
+        EXPECT_EQ(r.status, 1) << blocked;
+        EXPECT_FALSE(r.err.empty()) << blocked;
+        EXPECT_TRUE(dirfiles(game) == before) << blocked << ": " << firstdifference(game, game);
+        fs::remove(game + "/" + blocked);
+    }
+    RunResult r = hostrun(save, "-T -g --statfile fixture");
+    ASSERT_EQ(r.status, 0) << r.err;
+    int turn = -1;
+    FILE *f = readfileheader(FIXGAME, 0, -1, 1, -1, &turn, nullptr, nullptr, nullptr);
+    ASSERT_NE(f, nullptr);
+    fclose(f);
+    EXPECT_EQ(turn, 4);
+    EXPECT_TRUE(fs::exists(game + "/stats.txt"));
+}
+
+TEST_F(HostRun, StatisticsSayWhoPlayed)
+{
+    fs::remove(twoh(1));
+    RunResult r = hostrun(save, "-T -g --statfile fixture");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(slurp(game + "/stats.txt"), std::string("Statistics for game 'fixture' turn 3\n\n") + nation[0].name +
+                                              " played this turn\n" + nation[1].name + " didn't play this turn\n" +
+                                              nation[2].name + " is computer controlled\n");
+}
+
+// The operator's commands run around the hosting; a failing one is logged
+// and the turn is hosted all the same.
+TEST_F(HostRun, HooksRunAroundTheTurnAndNeverStopIt)
+{
+    RunResult r = hostrun(save, "-T -g -d --preexec 'echo pre >>hooks.txt; exit 3' --postexec 'echo post >>hooks.txt' "
+                                "fixture");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(slurp("hooks.txt"), "pre\npost\n");
+    std::string log = slurp("log.txt");
+    size_t pre = log.find("Running --preexec command\n  echo pre >>hooks.txt; exit 3\n  --preexec status 3\n");
+    size_t hosted = log.find("hosting from turn nbr 3");
+    size_t post = log.find("Running --postexec command\n");
+    ASSERT_NE(pre, std::string::npos) << log;
+    EXPECT_LT(pre, hosted);
+    EXPECT_LT(hosted, post);
+    EXPECT_NE(log.find("  --postexec status 0\n"), std::string::npos);
+    EXPECT_TRUE(fs::exists(trn(0)));
+}
+
 }  // namespace
