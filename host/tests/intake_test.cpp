@@ -11,6 +11,7 @@
 #include "core/base/settings.h"
 #include "core/base/str.h"
 #include "core/content/item.h"
+#include "core/content/monster.h"
 #include "core/content/nation.h"
 #include "core/content/spells.h"
 #include "core/files/crc.h"
@@ -192,7 +193,8 @@ TEST_F(Intake, WhenAFileIsUsedAndWhatTheNationIsTold)
             EXPECT_NE(log().find(c.logged), std::string::npos) << c.what << ": " << log();
         }
         for (int k = 0; k < 80; k++) {
-            if (k != c.n) EXPECT_EQ(reports(k), "") << c.what << " told nation " << k;
+            if (k == c.n) continue;
+            EXPECT_EQ(reports(k), "") << c.what << " told nation " << k;
         }
     }
 }
@@ -216,6 +218,319 @@ TEST_F(Intake, ComputerNationsAreNotTold)
     orders(2);
     load();
     EXPECT_EQ(take(2), 1);
+}
+
+// The world as the host has it and the orders the player's screens wrote:
+// world() changes the world before it is written, player() the tables
+// before the orders are.
+void writeturn(const std::function<void()> &world, const std::function<void()> &player)
+{
+    fixturegame();
+    world();
+    writefather(FIXGAME, FIXGNUMBER, FIXTURN);
+    player();
+    write2h(0, FIXGAME, FIXTURN, FIXGNUMBER, 555);
+}
+
+int god0() { return fixnations[0].god; }
+int second0() { return fixnations[0].second; }
+
+TEST_F(Intake, WhatOfAFileIsTaken)
+{
+    int mine = com[second0()].items[0];
+    ASSERT_GT(mine, 0);
+    int other = mine == 1 ? 2 : 1;
+    auto none = [] {};
+    struct Rule {
+        const char *what;
+        std::function<void()> world, player, check;
+        const char *warning;  // a line the log must hold; null none
+    } rules[] = {
+        {"the screens' fields", none,
+         [] {
+             land[1].tax = 150;
+             com[second0()].hostord = 1;
+             com[second0()].hosta1 = 2;
+             com[second0()].armynr = 4;
+             com[god0()].cord = 1;
+             com[god0()].sqdxpos[0] = 3;
+             kingdom[0].mapfilter = 3;
+             kingdom[0].bid[2] = 7;
+             spellstuff[0].research.pct[2] = 40;
+         },
+         [] {
+             EXPECT_EQ(land[1].tax, 150);
+             EXPECT_EQ(com[second0()].hostord, 1);
+             EXPECT_EQ(com[second0()].hosta1, 2);
+             EXPECT_EQ(com[second0()].armynr, 4);
+             EXPECT_EQ(com[god0()].cord, 1);
+             EXPECT_EQ(com[god0()].sqdxpos[0], 3);
+             EXPECT_EQ(kingdom[0].mapfilter, 3);
+             EXPECT_EQ(kingdom[0].bid[2], 7);
+             EXPECT_EQ(spellstuff[0].research.pct[2], 40);
+         },
+         nullptr},
+        {"a tax above 200", none, [] { land[1].tax = 250; }, [] { EXPECT_EQ(land[1].tax, 200); },
+         "***** Warning: tax 250 of province 1 set within 0..200\n"},
+        {"a tax below 0", none, [] { land[2].tax = -1; }, [] { EXPECT_EQ(land[2].tax, 0); }, "***** Warning: tax -1"},
+        {"defence above 125", none, [] { land[1].defence = 126; }, [] { EXPECT_EQ(land[1].defence, 125); },
+         "***** Warning: defence 126 of province 1 set within 0..125\n"},
+        {"defence lowered", [] { land[1].defence = 10; }, [] { land[1].defence = 4; },
+         [] { EXPECT_EQ(land[1].defence, 10); }, "***** Warning: defence 4 of province 1 set within 10..125\n"},
+        {"defence raised", [] { land[1].defence = 10; }, [] { land[1].defence = 12; },
+         [] { EXPECT_EQ(land[1].defence, 12); }, nullptr},
+        {"a queued type that is not", none,
+         [] {
+             land[1].nuque = 3;
+             land[1].uque[1] = MAXMONSTER - 1;
+             land[1].uque[2] = land[1].uque[0];
+         },
+         [] {
+             EXPECT_EQ(land[1].nuque, 2);
+             EXPECT_EQ(land[1].uque[1], land[1].uque[0]);
+         },
+         "***** Warning: queued unit type 2999 of province 1 dropped\n"},
+        {"two commanders queued", none,
+         [] {
+             land[2].ncque = 2;
+             land[2].cque = land[1].uque[0];
+         },
+         [] { EXPECT_EQ(land[2].ncque, 0); }, "***** Warning: commander queue of province 2 emptied\n"},
+        {"an order beyond its table", none,
+         [] {
+             com[second0()].hostord = 1;
+             com[second0()].hosta1 = 9;
+         },
+         [] {
+             EXPECT_EQ(com[second0()].hostord, 0);
+             EXPECT_EQ(com[second0()].hosta1, 0);
+         },
+         "***** Warning: order 1 of commander"},
+        {"an item appearing", none, [&] { com[second0()].items[1] = int16_t(other); },
+         [&] {
+             EXPECT_EQ(com[second0()].items[0], mine);
+             EXPECT_EQ(com[second0()].items[1], 0);
+         },
+         "***** Warning: nation 0: items would appear; they stay where they were\n"},
+        {"an item put into the store", none,
+         [&] {
+             com[second0()].items[0] = 0;
+             kingdom[0].store[3] = int16_t(mine);
+         },
+         [&] {
+             EXPECT_EQ(com[second0()].items[0], 0);
+             EXPECT_EQ(kingdom[0].store[3], mine);
+         },
+         nullptr},
+        {"an item given away", none,
+         [&] {
+             com[second0()].items[0] = 0;
+             pmess[0][0] = {1, PM_ITEM, "", mine};
+         },
+         [&] {
+             EXPECT_EQ(pmess[0][0].target, 1);
+             EXPECT_EQ(com[second0()].items[0], 0);
+         },
+         nullptr},
+        {"an item given twice", none,
+         [&] {
+             com[second0()].items[0] = 0;
+             pmess[0][0] = {1, PM_ITEM, "", mine};
+             pmess[0][1] = {-2, PM_ITEM, "", mine};
+         },
+         [&] {
+             EXPECT_EQ(pmess[0][0].target, 1);
+             EXPECT_EQ(pmess[0][1].target, -1);
+         },
+         "***** Warning: message 1 of nation 0 dropped (an item the nation did not hold)\n"},
+        {"an item given and kept", none, [&] { pmess[0][4] = {1, PM_ITEM, "", mine}; },
+         [&] {
+             EXPECT_EQ(pmess[0][4].target, -1);
+             EXPECT_EQ(com[second0()].items[0], mine);
+         },
+         "***** Warning: message 4 of nation 0 dropped (items would appear)\n"},
+        {"a gift of nothing", none,
+         [] {
+             pmess[0][0] = {1, PM_GOLD, "", 0};
+             pmess[0][1] = {1, PM_GEMS + 2, "", -5};
+             pmess[0][2] = {1, PM_TEXT, "Greetings", 0};
+         },
+         [] {
+             EXPECT_EQ(pmess[0][0].target, -1);
+             EXPECT_EQ(pmess[0][1].target, -1);
+             EXPECT_EQ(pmess[0][2].target, 1);
+         },
+         "***** Warning: message 0 of nation 0 dropped (a gift of nothing)\n"},
+        {"a message to no nation", none, [] { pmess[0][3] = {90, PM_TEXT, "Hello", 0}; },
+         [] { EXPECT_EQ(pmess[0][3].target, -1); }, "***** Warning: message 3 of nation 0 dropped (no such nation)\n"},
+        {"a message of no kind", none, [] { pmess[0][3] = {1, 5, "Hello", 0}; },
+         [] { EXPECT_EQ(pmess[0][3].target, -1); }, "(no such kind)"},
+        {"holdings below nothing", none,
+         [] {
+             kingdom[0].treasury[2] = -5;
+             kingdom[0].bid[0] = -100;
+             com[god0()].gems[3] = -4;
+         },
+         [] {
+             EXPECT_EQ(kingdom[0].treasury[2], 0);
+             EXPECT_EQ(kingdom[0].bid[0], 0);
+             EXPECT_EQ(com[god0()].gems[3], 0);
+         },
+         nullptr},
+        {"another nation's squad", none, [] { com[god0()].sqd[1] = 1 * 5000 + 3; },
+         [] { EXPECT_EQ(com[god0()].sqd[1], -1); }, nullptr},
+        {"a name where renaming is off", none, [] { strcpyn(com[second0()].name, "Bob", 36); },
+         [] { EXPECT_STRNE(com[second0()].name, "Bob"); }, nullptr},
+        {"names where renaming is on", [] { gameinfo.options |= OPT_RENAMING; },
+         [] {
+             strcpyn(com[second0()].name, "Bob", 36);
+             strcpyn(com[god0()].name, "Godfrey", 36);
+         },
+         [] {
+             EXPECT_STREQ(com[second0()].name, "Bob");
+             EXPECT_STRNE(com[god0()].name, "Godfrey");
+         },
+         nullptr},
+    };
+    for (const Rule &r : rules) {
+        SCOPED_TRACE(r.what);
+        writeturn(r.world, r.player);
+        fs::remove("log.txt");
+        load();
+        ASSERT_EQ(take(0), 1) << log();
+        r.check();
+        if (r.warning) {
+            EXPECT_NE(log().find(r.warning), std::string::npos) << log();
+        } else {
+            EXPECT_EQ(log().find("***** Warning"), std::string::npos) << log();
+        }
+    }
+}
+
+// A file that changes everything the screens never write changes nothing.
+TEST_F(Intake, WhatTheScreensNeverWriteStaysAsTheWorldHasIt)
+{
+    writeturn([] {},
+              [] {
+                  for (int l = 1; l <= 2; l++) {
+                      landrec &r = land[l];
+                      strcpyn(r.name, "Elsewhere", sizeof r.name);
+                      r.pop = 9999;
+                      r.unrest = 77;
+                      r.sovstr = 9;
+                      r.sovnation = 0;
+                      r.fort = 5;
+                      r.lab = 1;
+                      r.temple = 1;
+                      r.castle = 1;
+                      r.site[0] = 12;
+                      r.sitefound[0] = 1;
+                      r.searched[0][3] = 4;
+                      r.scale[2] = 3;
+                      r.walls = 40;
+                      r.bres = 99;
+                      r.incbonus = 50;
+                      r.flags = 7;
+                      r.corpses[0] = 500;
+                      r.abil[1] = 8;
+                      geo[l].x = 1;
+                      geo[l].nbor[0] = 5;
+                      geo[l].spec = 0xFFFF;
+                  }
+                  for (int u = 0; u <= highestunit; u++) {
+                      if (unit[u].owner != 0) continue;
+                      unit[u].xp = 900;
+                      unit[u].hp = 999;
+                      unit[u].type = 1;
+                      unit[u].lnr = 7;
+                      unit[u].home = 8;
+                      unit[u].aff = 0xFF;
+                      unit[u].ben = 0xFF;
+                      unit[u].age = 400;
+                      unit[u].fxid[0] = 33;
+                      unit[u].order = 3;
+                  }
+                  for (int c : {god0(), second0()}) {
+                      comrec &r = com[c];
+                      r.paths[0] = 9;
+                      r.kills = 99;
+                      r.heroab = 3;
+                      r.hlvl = 2;
+                      r.sovstr = 5;
+                      r.deathcount = 4;
+                      r.extra = 1;
+                  }
+                  kingdomrec &k = kingdom[0];
+                  k.king_cnr = int16_t(second0());
+                  k.capital = 2;
+                  k.prophet = int16_t(second0());
+                  k.vp = 30;
+                  k.maywin = 0;
+                  k.ailevel = 5;
+                  k.aggression = 3;
+                  k.aitarget = 4;
+                  strcpyn(k.godname, "Other", sizeof k.godname);
+                  k.godpaths[0] = 9;
+                  k.deadgod = 3;
+                  spellstuff[0].spellbook[0] = 42;
+                  spellstuff[0].research.level[1] = 9;
+                  spellstuff[0].research.points[1] = 900;
+              });
+    load();
+    std::vector<unitrec> units(unit, unit + MAXUNITS);
+    std::vector<comrec> coms(com, com + MAXCOMS);
+    std::vector<landrec> lands(land, land + MAXLANDS);
+    std::vector<georec> geos(geo, geo + MAXLANDS);
+    std::vector<kingdomrec> kingdoms(kingdom, kingdom + MAXKINGDOMS);
+    std::vector<spellstuffrec> books(spellstuff, spellstuff + MAXKINGDOMS);
+    int hu = highestunit, hc = highestcom;
+    ASSERT_EQ(take(0), 1) << log();
+    EXPECT_EQ(memcmp(units.data(), unit, sizeof unit), 0);
+    EXPECT_EQ(memcmp(coms.data(), com, sizeof com), 0);
+    EXPECT_EQ(memcmp(lands.data(), land, sizeof land), 0);
+    EXPECT_EQ(memcmp(geos.data(), geo, sizeof geo), 0);
+    EXPECT_EQ(memcmp(kingdoms.data(), kingdom, sizeof kingdom), 0);
+    EXPECT_EQ(memcmp(books.data(), spellstuff, sizeof spellstuff), 0);
+    EXPECT_EQ(highestunit, hu);
+    EXPECT_EQ(highestcom, hc);
+}
+
+// An order whose code or arguments lie outside their tables is cancelled.
+TEST(Orders, OutsideTheirTablesAreCancelled)
+{
+    fixturegame();
+    int c = fixnations[0].second;
+    int spells = countspells();
+    struct Case {
+        int order, a1, a2, a3;
+        bool cancelled;
+    } cases[] = {
+        {0, 0, 0, 0, false},     {13, 0, 0, 0, true},       {99, 0, 0, 0, true},       {-5, 0, 0, 0, true},
+        {4, 0, 0, 0, false},     {1, 8, 0, 0, false},       {1, 9, 0, 0, true},        {1, 0, 0, 0, true},
+        {46, -3, 0, 0, true},    {47, 3, 0, 0, false},      {2, 0, 0, 0, false},       {2, 9, 0, 0, true},
+        {5, 7, 0, 0, false},     {5, 8, 0, 0, true},        {5, -1, 0, 0, true},       {9, 1, 5, 0, false},
+        {9, 0, 5, 0, true},      {9, spells, 5, 0, true},   {9, 1, -1, 0, true},       {9, 1, 40000, 0, true},
+        {9, 1, 5, 8, false},     {9, 1, 5, 9, true},        {11, 1, 5, 0, false},      {11, 0, 5, 0, true},
+        {11, 1, -5, 0, true},    {11, 1, 5, 99999, true},   {11, MAXITEM, 5, 0, true}, {15, 0, 5, 0, false},
+        {15, 0, -5, 0, true},    {20, 1, 0, 0, false},      {20, 100, 0, 0, false},    {20, 0, 0, 0, true},
+        {20, 101, 0, 0, true},   {50, 0, 0, 0, false},      {50, 3, 0, 0, false},      {50, 4, 0, 0, true},
+        {50, -1, 0, 0, true},    {50, 2, 9, 0, true},       {62, 3, 0, 0, false},      {62, -1, 0, 0, true},
+    };
+    for (const Case &k : cases) {
+        com[c].hostord = int8_t(k.order);
+        com[c].hosta1 = k.a1;
+        com[c].hosta2 = k.a2;
+        com[c].hosta3 = k.a3;
+        com[c].hosta4 = 1;
+        EXPECT_EQ(checkorder(c), k.cancelled ? 1 : 0) << k.order << " " << k.a1 << " " << k.a2 << " " << k.a3;
+        if (k.cancelled) {
+            EXPECT_EQ(com[c].hostord, 0);
+            EXPECT_EQ(com[c].hosta1 | com[c].hosta2 | com[c].hosta3 | com[c].hosta4, 0);
+        } else {
+            EXPECT_EQ(com[c].hostord, int8_t(k.order));
+            EXPECT_EQ(com[c].hosta1, k.a1);
+        }
+    }
 }
 
 }  // namespace
