@@ -1,0 +1,309 @@
+// The first phases of a turn and the statistics files: the wealth check,
+// letters and gifts between nations, the start of the turn and the
+// super-host's statistics.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "core/base/dbg.h"
+#include "core/base/paths.h"
+#include "core/base/rng.h"
+#include "core/base/settings.h"
+#include "core/base/str.h"
+#include "core/content/item.h"
+#include "core/content/nation.h"
+#include "core/content/spell.h"
+#include "core/content/spells.h"
+#include "core/files/fileheader.h"
+#include "core/files/ordersfile.h"
+#include "core/files/worldfile.h"
+#include "core/rules/building.h"
+#include "core/rules/economy.h"
+#include "core/rules/getters.h"
+#include "core/rules/provcounts.h"
+#include "core/state/cleargame.h"
+#include "core/state/gameinfo.h"
+#include "core/state/kingdoms.h"
+#include "core/state/lands.h"
+#include "core/state/units.h"
+#include "host/events.h"
+#include "host/host.h"
+#include "host/intake.h"
+#include "host/pmsg.h"
+#include "host/stats.h"
+#include "host/tests/hostgame.h"
+#include "host/wealth.h"
+#include "ui/messages.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string reports(int n)
+{
+    std::string all;
+    for (int m = 0; m <= highestmsg; m++)
+        if (mess[m].kind != MSG_FREE && mess[m].recipient == n) all += std::string(mess[m].text) + "|";
+    return all;
+}
+
+int second0() { return fixnations[0].second; }
+
+// A ritual its caster pays for in gems of one of the eight paths.
+int aritual()
+{
+    for (int s = 1; s < countspells(); s++)
+        if (spell[s].effect >= EFF_RITUAL && spell[s].fatiguecost >= 300 && spell[s].path[0] >= 0 &&
+            spell[s].path[0] < 8)
+            return s;
+    return -1;
+}
+
+class Wealth : public testing::Test {
+public:
+    ScratchDir d;
+    void SetUp() override
+    {
+        strcpyn(savepath, d.path("save").c_str(), PATHLEN);
+        fs::create_directories(d.path("save") + "/" + FIXGAME);
+        dbglevel = 0;
+        fixturegame();
+    }
+    // Hosts the orders the player's screens wrote over the world, up to the
+    // wealth check; nation 1 sends no orders.
+    void hostorders(const std::function<void()> &world, const std::function<void()> &player)
+    {
+        fixturegame();
+        world();
+        writefather(FIXGAME, FIXGNUMBER, FIXTURN);
+        player();
+        write2h(0, FIXGAME, FIXTURN, FIXGNUMBER, 555);
+        cleargame(1);
+        int turn = -1;
+        FILE *f = readfileheader(FIXGAME, 0, -1, 0, -1, &turn, nullptr, nullptr, nullptr);
+        ASSERT_NE(f, nullptr);
+        getfather(f);
+        fclose(f);
+        curturn = turn;
+        clearmsgs();
+        storevalues();
+        testing::internal::CaptureStdout();
+        int taken = readorders(FIXGAME, FIXGNUMBER, 0);
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(taken, 1);
+        before = kingdom[0].gold;
+        wealthcheck();
+    }
+    int before = 0;
+};
+
+TEST_F(Wealth, GainsNoOrderExplainsAreTakenBack)
+{
+    int ritual = aritual();
+    ASSERT_GT(ritual, 0);
+    int rpath = spell[ritual].path[0], rcost = spell[ritual].fatiguecost / 100;
+    auto none = [] {};
+    struct Case {
+        const char *what;
+        std::function<void()> world, player;
+        int taken;  // gold taken back; -1 all of it
+    } cases[] = {
+        {"nothing changed", none, none, 0},
+        {"gold raised", none, [] { kingdom[0].gold += 100; }, 100},
+        {"more gained than there is gold", none, [] { kingdom[0].treasury[0] += 100; }, -1},
+        {"a gift not paid for", none, [] { pmess[0][0] = {1, PM_GOLD, "", 120}; }, 120},
+        {"a gift paid for", none,
+         [] {
+             pmess[0][0] = {1, PM_GOLD, "", 120};
+             kingdom[0].gold -= 120;
+         },
+         0},
+        {"a gift of less than nothing", none,
+         [] {
+             pmess[0][0] = {1, PM_GOLD, "", -100};
+             kingdom[0].gold += 100;
+         },
+         100},
+        {"gems given and paid for", none,
+         [] {
+             pmess[0][0] = {1, PM_GEMS + 4, "", 5};
+             kingdom[0].treasury[4] -= 5;
+         },
+         0},
+        {"defence bought", none,
+         [] {
+             land[1].defence = 3;
+             kingdom[0].gold -= 1 + 2 + 3;
+         },
+         0},
+        {"defence for free", none, [] { land[1].defence = 3; }, 6},
+        {"defence raised for free", [] { land[1].defence = 4; }, [] { land[1].defence = 6; }, 5 + 6},
+        {"a laboratory paid for", none,
+         [] {
+             com[second0()].hostord = 18;
+             kingdom[0].gold -= labcost(0);
+         },
+         0},
+        {"a laboratory for free", none, [] { com[second0()].hostord = 18; }, labcost(0)},
+        {"a laboratory cancelled", [] { com[second0()].hostord = 18; },
+         [] {
+             com[second0()].hostord = 0;
+             kingdom[0].gold += labcost(0);
+         },
+         0},
+        {"a ritual with more gems than its price", [&] { kingdom[0].treasury[rpath] = 100; },
+         [&] {
+             comrec &c = com[second0()];
+             c.hostord = 9;
+             c.hosta1 = ritual;
+             c.hosta2 = rcost + 4;
+             kingdom[0].treasury[rpath] = int16_t(kingdom[0].treasury[rpath] - rcost - 4);
+         },
+         0},
+        {"a ritual reserving too few gems", [&] { kingdom[0].treasury[rpath] = 100; },
+         [&] {
+             comrec &c = com[second0()];
+             c.hostord = 9;
+             c.hosta1 = ritual;
+             c.hosta2 = 1;
+             kingdom[0].treasury[rpath] = int16_t(kingdom[0].treasury[rpath] - 1);
+         },
+         -2},
+        {"a ritual with gems from nowhere", none,
+         [&] {
+             comrec &c = com[second0()];
+             c.hostord = 9;
+             c.hosta1 = ritual;
+             c.hosta2 = rcost;
+         },
+         -2},
+        {"cheating allowed", [] { gameinfo.options |= OPT_NOCHEATCHECK; }, [] { kingdom[0].gold += 100; }, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        hostorders(c.world, c.player);
+        int taken = before - kingdom[0].gold;
+        std::string heard = std::string("Message from Host\n\n") + nation[0].name +
+                            " had an unexplainable increase of wealth this turn. This could be caused by cheating.|";
+        if (c.taken == 0) {
+            EXPECT_EQ(taken, 0);
+            EXPECT_EQ(reports(0), "");
+            continue;
+        }
+        if (c.taken == -1) EXPECT_EQ(kingdom[0].gold, 0);
+        else if (c.taken == -2) EXPECT_GT(taken, 0);
+        else EXPECT_EQ(taken, c.taken);
+        for (int k = 0; k < 80; k++) EXPECT_EQ(reports(k), heard) << k;
+    }
+}
+
+class Phases : public testing::Test {
+public:
+    ScratchDir d;
+    void SetUp() override
+    {
+        fixturegame();
+        clearmsgs();
+        dbglevel = 0;
+    }
+};
+
+TEST_F(Phases, LettersAndGiftsReachTheirNations)
+{
+    for (int16_t &s : kingdom[1].store) s = 1;
+    for (int s = 0; s < 10; s++) kingdom[0].store[s] = 1;
+    kingdom[1].store[49] = 3;
+    kingdom[0].store[10] = -1;
+    kingdom[0].store[11] = 0;
+    int gold0 = kingdom[0].gold, gold1 = kingdom[1].gold, astral2 = kingdom[2].treasury[4];
+    pmess[0][0] = {1, PM_TEXT, "Beware %s%n of the north", 0};
+    pmess[0][1] = {-2, PM_TEXT, "To all", 0};
+    pmess[0][2] = {2, PM_GEMS + 4, "", 3};
+    pmess[0][3] = {1, PM_ITEM, "", 2};
+    pmess[1][0] = {0, PM_GOLD, "", 50};
+    pmess[1][1] = {0, PM_ITEM, "", 2};
+    pmess[2][5] = {0, PM_SLAVES, "", 7};
+    pmess[2][6] = {0, 9, "", 7};
+    host_messages();
+    std::string a = nation[0].name, b = nation[1].name, c = nation[2].name;
+    EXPECT_EQ(reports(0), "A messenger has arrived from " + a + ".\n\n\n\nTo all|We have received 50 gold from " + b +
+                              ".|We have received a magic " + item[2].name + " from " + b +
+                              ".|We have received 7 blood slaves from " + c + ".|");
+    EXPECT_EQ(reports(1), "A messenger has arrived from " + a + ".\n\n\n\nBeware %s%n of the north|" +
+                              "A messenger has arrived from " + a + ".\n\n\n\nTo all|We have received a magic " +
+                              item[2].name + " from " + a + ".|");
+    EXPECT_EQ(reports(2), "We have received 3 Astral gems from " + a + ".|");
+    EXPECT_EQ(kingdom[1].gold, gold1);
+    EXPECT_EQ(kingdom[0].gold, gold0 + 50) << "nothing is taken from the sender here";
+    EXPECT_EQ(kingdom[2].treasury[4], astral2 + 3);
+    EXPECT_EQ(kingdom[0].treasury[7], 7);
+    EXPECT_EQ(kingdom[0].store[10], 2) << "the first slot holding nothing";
+    EXPECT_EQ(kingdom[1].store[49], 2) << "a full store gives up its last slot";
+    EXPECT_EQ(kingdom[1].store[48], 1);
+}
+
+TEST_F(Phases, TheTurnStarts)
+{
+    kingdom[INDEPS].controller = 0;
+    kingdom[4].controller = -2;
+    kingdom[5].controller = -1;
+    land[3].pillage = 40;
+    hghspellevent = 4;
+    seedrnd(99);
+    int want = openroll(6) + 1;
+    rngstaterec after = rngstate;
+    seedrnd(99);
+    host_init();
+    EXPECT_EQ(ritualpower, want);
+    EXPECT_EQ(rngstate.index, after.index) << "the turn's first and only draw";
+    EXPECT_EQ(kingdom[INDEPS].controller, 3);
+    EXPECT_EQ(kingdom[4].controller, -1);
+    EXPECT_EQ(kingdom[5].controller, -1);
+    EXPECT_EQ(kingdom[0].controller, 1);
+    EXPECT_EQ(land[3].pillage, 0);
+    EXPECT_EQ(hghspellevent, -1);
+}
+
+TEST_F(Phases, FreeUnits)
+{
+    for (int u = 0; u <= highestunit; u++) unit[u].hp = 10;
+    unit[2].hp = 0;
+    unit[highestunit].hp = -3;
+    int above = MAXUNITS - highestunit - 1;
+    EXPECT_EQ(freeunits(above), 1);
+    EXPECT_EQ(freeunits(above + 2), 1);
+    EXPECT_EQ(freeunits(above + 3), 0);
+}
+
+TEST_F(Phases, SuperStatisticsAtFiveAndEveryFiftyTurns)
+{
+    settings.superhost = 1;
+    std::string seen;
+    for (int turn : {1, 4, 5, 6, 49, 50, 51, 100, 150, 200, 201, 250}) {
+        curturn = turn;
+        host_addstats("ring");
+        appendsuperstats();
+        std::string now = fs::exists("superstats.txt") ? slurp("superstats.txt") : "";
+        bool wanted = turn == 5 || turn == 50 || turn == 100 || turn == 150 || turn == 200;
+        EXPECT_EQ(now != seen, wanted) << turn;
+        seen = now;
+    }
+    settings.superhost = 0;
+    std::string ai = nation[2].name;
+    std::string sep = "----------------------------------------\n";
+    char stats[200];
+    snprintf(stats, sizeof stats, ai.size() < 7 ? "%s \t\t provinces %d \t inc %d\n" : "%s \t provinces %d \t inc %d\n",
+             ai.c_str(), nbroflands(2), getkinc(2));
+    std::string want = "Participating nations in game 'ring'\n" + ai + " (ai 2  type 1)\n" + sep;
+    for (int t : {50, 100, 150, 200}) want += "Stats turn " + std::to_string(t) + " for game 'ring'\n" + stats + sep;
+    EXPECT_EQ(seen, want);
+
+    fs::remove("superstats.txt");
+    curturn = 5;
+    host_addstats("ring");
+    appendsuperstats();
+    EXPECT_FALSE(fs::exists("superstats.txt")) << "only with --superhost";
+}
+
+}  // namespace
