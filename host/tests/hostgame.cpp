@@ -13,6 +13,7 @@
 #include "core/files/fileheader.h"
 #include "core/files/ordersfile.h"
 #include "core/files/worldfile.h"
+#include "core/mods/general.h"
 #include "core/rules/create.h"
 #include "core/state/cleargame.h"
 #include "core/state/gameinfo.h"
@@ -48,7 +49,10 @@ static int placecom(int type, int n, int lnr)
 void fixturegame()
 {
     static bool loaded = false;
-    if (!loaded) loadcontent();
+    if (!loaded) {
+        loadcontent();
+        defaultgeneral();
+    }
     loaded = true;
     cleargame(1);
     seedrnd(20240601);

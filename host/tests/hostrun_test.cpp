@@ -186,4 +186,22 @@ TEST_F(HostRun, HooksRunAroundTheTurnAndNeverStopIt)
     EXPECT_TRUE(fs::exists(trn(0)));
 }
 
+// A damaged orders file is reported in its check file; the others are
+// still checked.
+TEST_F(HostRun, VerifyReportsADamagedOrdersFileAndGoesOn)
+{
+    std::string b = slurp(twoh(0));
+    b[10] = 100;  // the version of an older program
+    b[11] = 0;
+    b.resize(b.size() - 2);
+    int sum = calccrc(reinterpret_cast<const unsigned char *>(b.data()), int(b.size()), 0);
+    spit(twoh(0), b + char(sum & 0xFF) + char(sum >> 8));
+    RunResult r = hostrun(save, "-T --verify fixture");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(slurp(game + "/" + nationstem(0) + ".chk"),
+              "Error: the file is of version 100, which this program does not read\n");
+    EXPECT_EQ(slurp(game + "/" + nationstem(1) + ".chk").substr(0, 15), "2h file is OK!\n");
+    EXPECT_NE(slurp(game + "/ftherlnd.chk").find("turnnbr 3\n"), std::string::npos);
+}
+
 }  // namespace

@@ -31,6 +31,7 @@
 #include "host/host.h"
 #include "host/intake.h"
 #include "host/pmsg.h"
+#include "host/progress.h"
 #include "host/stats.h"
 #include "host/tests/hostgame.h"
 #include "host/wealth.h"
@@ -304,6 +305,37 @@ TEST_F(Phases, SuperStatisticsAtFiveAndEveryFiftyTurns)
     host_addstats("ring");
     appendsuperstats();
     EXPECT_FALSE(fs::exists("superstats.txt")) << "only with --superhost";
+}
+
+// The progress screen redraws at most every 50 ms unless asked to; an
+// empty label keeps the last one. In text-only mode there is no screen.
+TEST_F(Phases, ProgressKeepsItsLabelAndItsPace)
+{
+    int textonly = settings.textonly;
+    settings.textonly = 0;
+    startprogress("Generating new turn", 1);
+    EXPECT_EQ(hostprogress.open, 1);
+    EXPECT_STRNE(hostprogress.tip, "");
+    progress("Init");
+    EXPECT_STREQ(hostprogress.label, "Init");
+    EXPECT_EQ(hostprogress.redraws, 1) << "the first call draws at once";
+    progress("");
+    EXPECT_STREQ(hostprogress.label, "Init");
+    EXPECT_EQ(hostprogress.redraws, 1) << "not yet due";
+    progress("refresh");
+    EXPECT_STREQ(hostprogress.label, "Init");
+    EXPECT_EQ(hostprogress.redraws, 2);
+    endprogress();
+    EXPECT_EQ(hostprogress.open, 0);
+    progress("refresh");
+    EXPECT_EQ(hostprogress.redraws, 2);
+
+    settings.textonly = 1;
+    startprogress("Generating new turn", 1);
+    EXPECT_EQ(hostprogress.open, 0);
+    progress("Move");
+    EXPECT_EQ(hostprogress.redraws, 2);
+    settings.textonly = textonly;
 }
 
 }  // namespace

@@ -1,0 +1,93 @@
+// The same game files and the same seed give the same new turn, byte for
+// byte, however memory is laid out and wherever the run keeps its
+// temporary files. Each fixture below is a game hosted twice from two
+// copies; a fixture is a row: its name, how it is written and how hosted.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "core/base/paths.h"
+#include "core/base/str.h"
+#include "core/files/fileheader.h"
+#include "host/tests/hostgame.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TwinFixture {
+    const char *name;
+    const char *game;                 // the game's directory under the save directory
+    std::function<void()> make;       // writes the game into savepath
+    const char *args;                 // the command line, game name included
+};
+
+const TwinFixture twinfixtures[] = {
+    {"Fixture", FIXGAME, [] { writefixture(); }, "-T -g --statfile --scoredump fixture"},
+    {"FixtureWithoutOrders", FIXGAME,
+     [] {
+         writefixture();
+         fs::remove_all(fs::path(savepath) / FIXGAME / (std::string(nationstem(1)) + ".2h"));
+     },
+     "-T -g --statfile fixture"},
+};
+
+class Twins : public testing::TestWithParam<TwinFixture> {};
+
+TEST_P(Twins, HostTheSameTurn)
+{
+    const TwinFixture &t = GetParam();
+    ScratchDir d;
+    std::string orig = d.path("orig");
+    strcpyn(savepath, orig.c_str(), PATHLEN);
+    t.make();
+    int turn = -1;
+    FILE *f = readfileheader(t.game, 0, -1, 0, -1, &turn, nullptr, nullptr, nullptr);
+    ASSERT_NE(f, nullptr);
+    fclose(f);
+
+    const char *perturb[2] = {"85", "170"};
+    std::string dirs[2];
+    for (int i = 0; i < 2; i++) {
+        std::string save = d.path(i ? "b" : "a");
+        fs::copy(orig, save, fs::copy_options::recursive);
+        RunResult r = hostrun(save, t.args,
+                              std::string("SOV3_SEED=7 MALLOC_PERTURB_=") + perturb[i] + " SOV3_TEMP=" +
+                                  d.path(i ? "tmpb" : "tmpa"));
+        ASSERT_EQ(r.status, 0) << r.err;
+        dirs[i] = save + "/" + t.game;
+    }
+    strcpyn(savepath, d.path("a").c_str(), PATHLEN);
+    int hosted = -1;
+    f = readfileheader(t.game, 0, -1, 0, -1, &hosted, nullptr, nullptr, nullptr);
+    ASSERT_NE(f, nullptr);
+    fclose(f);
+    EXPECT_EQ(hosted, turn + 1);
+    EXPECT_EQ(firstdifference(dirs[0], dirs[1]), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, Twins, testing::ValuesIn(twinfixtures),
+                         [](const testing::TestParamInfo<TwinFixture> &i) { return std::string(i.param.name); });
+
+// The comparison names the first file and offset where two runs part.
+TEST(TwinCompare, TheFirstDifferenceIsNamed)
+{
+    ScratchDir d;
+    fs::create_directories("a");
+    fs::create_directories("b");
+    spit("a/same", "abc");
+    spit("b/same", "abc");
+    EXPECT_EQ(firstdifference("a", "b"), "");
+    spit("a/x.trn", "abcdef");
+    spit("b/x.trn", "abcXef");
+    spit("a/z", "1");
+    spit("b/z", "2");
+    EXPECT_EQ(firstdifference("a", "b"), "x.trn differs at offset 3");
+    spit("b/x.trn", "abcdefg");
+    EXPECT_EQ(firstdifference("a", "b"), "x.trn differs at offset 6");
+    spit("b/w", "");
+    EXPECT_EQ(firstdifference("a", "b"), "w only in b");
+}
+
+}  // namespace
