@@ -4,15 +4,19 @@
 #include <cstring>
 #include <filesystem>
 
+#include <gtest/gtest.h>
+
 #include "core/base/paths.h"
 #include "core/base/rng.h"
 #include "core/base/str.h"
 #include "core/content/content.h"
 #include "core/content/item.h"
 #include "core/content/nation.h"
+#include "core/files/crc.h"
 #include "core/files/fileheader.h"
 #include "core/files/ordersfile.h"
 #include "core/files/worldfile.h"
+#include "core/rules/getters.h"
 #include "core/mods/general.h"
 #include "core/rules/create.h"
 #include "core/state/cleargame.h"
@@ -20,6 +24,7 @@
 #include "core/state/kingdoms.h"
 #include "core/state/lands.h"
 #include "core/state/units.h"
+#include "ui/messages.h"
 
 namespace fs = std::filesystem;
 
@@ -121,6 +126,26 @@ void writefixture(const char *gname)
     fs::create_directories(fs::path(savepath) / gname);
     writefather(gname, FIXGNUMBER, FIXTURN);
     for (int n = 0; n < 2; n++) write2h(n, gname, FIXTURN, FIXGNUMBER, 555);
+}
+
+void loadworld(const char *gname)
+{
+    cleargame(1);
+    int turn = -1;
+    FILE *f = readfileheader(gname, 0, -1, 0, -1, &turn, nullptr, nullptr, nullptr);
+    ASSERT_NE(f, nullptr);
+    getfather(f);
+    fclose(f);
+    curturn = turn;
+    clearmsgs();
+}
+
+std::string withcrc(std::string body)
+{
+    int sum = calccrc(reinterpret_cast<const unsigned char *>(body.data()), int(body.size()), 0);
+    body += char(sum & 0xFF);
+    body += char(sum >> 8);
+    return body;
 }
 
 std::vector<std::pair<std::string, std::string>> dirfiles(const std::string &dir)

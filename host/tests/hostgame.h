@@ -30,6 +30,13 @@ void fixturegame();
 // directory (savepath) and the human nations' orders files for that turn.
 void writefixture(const char *gname = FIXGAME);
 
+// Loads the game's world file as hosting does, over cleared tables; the
+// world file's turn becomes the current turn and the report store is empty.
+void loadworld(const char *gname = FIXGAME);
+// The bytes of a turn or orders file without its checksum, with a good
+// checksum appended.
+std::string withcrc(std::string body);
+
 // Every file of a directory by name, with its bytes.
 std::vector<std::pair<std::string, std::string>> dirfiles(const std::string &dir);
 // The first difference of two directories' files: "" when alike, else the

@@ -194,8 +194,7 @@ TEST_F(HostRun, VerifyReportsADamagedOrdersFileAndGoesOn)
     b[10] = 100;  // the version of an older program
     b[11] = 0;
     b.resize(b.size() - 2);
-    int sum = calccrc(reinterpret_cast<const unsigned char *>(b.data()), int(b.size()), 0);
-    spit(twoh(0), b + char(sum & 0xFF) + char(sum >> 8));
+    spit(twoh(0), withcrc(b));
     RunResult r = hostrun(save, "-T --verify fixture");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(slurp(game + "/" + nationstem(0) + ".chk"),

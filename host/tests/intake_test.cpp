@@ -48,18 +48,7 @@ public:
     void TearDown() override { settings.comptrn = 0; }
     std::string twoh(int n) const { return game + "/" + nationstem(n) + ".2h"; }
 
-    // The game as hosting finds it on disk.
-    static void load()
-    {
-        cleargame(1);
-        int turn = -1;
-        FILE *f = readfileheader(FIXGAME, 0, -1, 0, -1, &turn, nullptr, nullptr, nullptr);
-        ASSERT_NE(f, nullptr);
-        getfather(f);
-        fclose(f);
-        curturn = turn;
-        clearmsgs();
-    }
+    static void load() { loadworld(); }
     // Reads nation n's file over the loaded game; the operator's notes go to notes.
     int take(int n)
     {
@@ -84,10 +73,7 @@ public:
         std::string b = slurp(twoh(n));
         b.replace(at, bytes.size(), bytes);
         b.resize(b.size() - 2);
-        int sum = calccrc(reinterpret_cast<const unsigned char *>(b.data()), int(b.size()), 0);
-        b += char(sum & 0xFF);
-        b += char(sum >> 8);
-        spit(twoh(n), b);
+        spit(twoh(n), withcrc(b));
     }
 };
 
@@ -158,9 +144,7 @@ TEST_F(Intake, WhenAFileIsUsedAndWhatTheNationIsTold)
         {"cut inside its body", 0,
          [](Intake &t) {
              std::string b = slurp(t.twoh(0));
-             b.resize(b.size() / 2);
-             int sum = calccrc(reinterpret_cast<const unsigned char *>(b.data()), int(b.size()), 0);
-             spit(t.twoh(0), b + char(sum & 0xFF) + char(sum >> 8));
+             spit(t.twoh(0), withcrc(b.substr(0, b.size() / 2)));
          },
          CORRUPT, "is corrupted!", "***** Warning: The orders of nation 0 are refused: the file is damaged"},
         {"a version of an older program", 0, [](Intake &t) { t.patch(0, 10, std::string("\x64\0\0\0", 4)); },

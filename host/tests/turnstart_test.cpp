@@ -80,14 +80,7 @@ public:
         writefather(FIXGAME, FIXGNUMBER, FIXTURN);
         player();
         write2h(0, FIXGAME, FIXTURN, FIXGNUMBER, 555);
-        cleargame(1);
-        int turn = -1;
-        FILE *f = readfileheader(FIXGAME, 0, -1, 0, -1, &turn, nullptr, nullptr, nullptr);
-        ASSERT_NE(f, nullptr);
-        getfather(f);
-        fclose(f);
-        curturn = turn;
-        clearmsgs();
+        loadworld();
         storevalues();
         testing::internal::CaptureStdout();
         int taken = readorders(FIXGAME, FIXGNUMBER, 0);
