@@ -128,6 +128,16 @@ void writefixture(const char *gname)
     for (int n = 0; n < 2; n++) write2h(n, gname, FIXTURN, FIXGNUMBER, 555);
 }
 
+void writeturn(const std::function<void()> &world, const std::function<void()> &player)
+{
+    fixturegame();
+    world();
+    fs::create_directories(fs::path(savepath) / FIXGAME);
+    writefather(FIXGAME, FIXGNUMBER, FIXTURN);
+    player();
+    write2h(0, FIXGAME, FIXTURN, FIXGNUMBER, 555);
+}
+
 void loadworld(const char *gname)
 {
     cleargame(1);

@@ -30,6 +30,11 @@ void fixturegame();
 // directory (savepath) and the human nations' orders files for that turn.
 void writefixture(const char *gname = FIXGAME);
 
+// The world as the host has it and nation 0's orders as its player's
+// screens wrote them: world() changes the fixture game before its world
+// file is written, player() the tables before the orders are.
+void writeturn(const std::function<void()> &world, const std::function<void()> &player);
+
 // Loads the game's world file as hosting does, over cleared tables; the
 // world file's turn becomes the current turn and the report store is empty.
 void loadworld(const char *gname = FIXGAME);

@@ -204,18 +204,6 @@ TEST_F(Intake, ComputerNationsAreNotTold)
     EXPECT_EQ(take(2), 1);
 }
 
-// The world as the host has it and the orders the player's screens wrote:
-// world() changes the world before it is written, player() the tables
-// before the orders are.
-void writeturn(const std::function<void()> &world, const std::function<void()> &player)
-{
-    fixturegame();
-    world();
-    writefather(FIXGAME, FIXGNUMBER, FIXTURN);
-    player();
-    write2h(0, FIXGAME, FIXTURN, FIXGNUMBER, 555);
-}
-
 int god0() { return fixnations[0].god; }
 int second0() { return fixnations[0].second; }
 

@@ -75,11 +75,7 @@ public:
     // wealth check; nation 1 sends no orders.
     void hostorders(const std::function<void()> &world, const std::function<void()> &player)
     {
-        fixturegame();
-        world();
-        writefather(FIXGAME, FIXGNUMBER, FIXTURN);
-        player();
-        write2h(0, FIXGAME, FIXTURN, FIXGNUMBER, 555);
+        writeturn(world, player);
         loadworld();
         storevalues();
         testing::internal::CaptureStdout();
