@@ -593,46 +593,29 @@ fxlist fxpairs(const I (&ids)[N], const V (&vals)[N], bool *pastend = nullptr)
     return out;
 }
 
-// Calls f(table, row, pairs, past the end) for every named row of every table.
+// Calls f(table, row, pairs, past the end) for every named row of one table.
+template <class Row, class F>
+void eachrowlist(unsigned t, const Row *rows, int first, int end, F &f)
+{
+    for (int r = first; r < end; r++)
+        if (named(rows[r].name)) {
+            bool past = false;
+            fxlist l = fxpairs(rows[r].fxid, rows[r].fxval, &past);
+            f(t, r, l, past);
+        }
+}
+
+// The same for every table.
 template <class F>
 void eachlist(F f)
 {
-    bool past = false;
-    for (int m = 1; m < MONSTEREND; m++)
-        if (named(monster[m].name)) {
-            fxlist l = fxpairs(monster[m].fxid, monster[m].fxval, &past);
-            f(T_MON, m, l, past);
-        }
-    for (int i = 1; i < ITEMEND; i++)
-        if (named(item[i].name)) {
-            fxlist l = fxpairs(item[i].fxid, item[i].fxval, &past);
-            f(T_ITEM, i, l, past);
-        }
-    for (int w = 1; w < WEAPONEND; w++)
-        if (named(weapon[w].name)) {
-            fxlist l = fxpairs(weapon[w].fxid, weapon[w].fxval, &past);
-            f(T_WPN, w, l, past);
-        }
-    for (int a = 1; a < ARMOREND; a++)
-        if (named(armor[a].name)) {
-            fxlist l = fxpairs(armor[a].fxid, armor[a].fxval, &past);
-            f(T_ARM, a, l, past);
-        }
-    for (int s = 1; s < SITEEND; s++)
-        if (named(site[s].name)) {
-            fxlist l = fxpairs(site[s].fxid, site[s].fxval, &past);
-            f(T_SITE, s, l, past);
-        }
-    for (int n = 0; n < NATIONS; n++)
-        if (named(nation[n].name)) {
-            fxlist l = fxpairs(nation[n].fxid, nation[n].fxval, &past);
-            f(T_NAT, n, l, past);
-        }
-    for (int s = 1; s < SPELLEND; s++)
-        if (named(spell[s].name)) {
-            fxlist l = fxpairs(spell[s].fxid, spell[s].fxval, &past);
-            f(T_SPELL, s, l, past);
-        }
+    eachrowlist(T_MON, monster, 1, MONSTEREND, f);
+    eachrowlist(T_ITEM, item, 1, ITEMEND, f);
+    eachrowlist(T_WPN, weapon, 1, WEAPONEND, f);
+    eachrowlist(T_ARM, armor, 1, ARMOREND, f);
+    eachrowlist(T_SITE, site, 1, SITEEND, f);
+    eachrowlist(T_NAT, nation, 0, NATIONS, f);
+    eachrowlist(T_SPELL, spell, 1, SPELLEND, f);
 }
 
 // The value of a unit type's attribute (its first pair), 0 when it has none.
