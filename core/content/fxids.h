@@ -36,7 +36,7 @@ enum fxvalkind { FXV_NUM, FXV_MON, FXV_WPN, FXV_SITE, FXV_SPELL, FXV_NATION };
     X(UFX_DEATHGEMS, 35, "deathgems", FXV_NUM) \
     X(UFX_NATUREGEMS, 36, "naturegems", FXV_NUM) \
     X(UFX_BLOODSLAVES, 37, "bloodslaves", FXV_NUM) \
-    X(UFX_CASTRITUAL, 100, "castritual", FXV_NUM) /* casts a ritual each turn */ \
+    X(UFX_CASTRITUAL, 100, "castritual", FXV_SPELL) /* casts that ritual each turn */ \
     X(UFX_VINESUMMON, 101, "vinesummon", FXV_NUM) /* extra vine beings when summoned */ \
     X(UFX_LICTORSUMMON, 102, "lictorsummon", FXV_NUM) \
     X(UFX_STANDARD, 103, "standard", FXV_NUM) \
@@ -265,11 +265,11 @@ enum fxvalkind { FXV_NUM, FXV_MON, FXV_WPN, FXV_SITE, FXV_SPELL, FXV_NATION };
     X(LFX_SUPPRESSFOREIGN, 42, "suppressforeign", FXV_NUM) \
     X(LFX_MAXHP, 43, "maxhp", FXV_NUM) \
     X(LFX_PREACH, 45, "preach", FXV_NUM) \
-    X(LFX_HEATPULL, 46, "heatpull", FXV_NUM) \
-    X(LFX_COLDPULL, 47, "coldpull", FXV_NUM) \
-    X(LFX_ORDERPULL, 48, "orderpull", FXV_NUM) \
-    X(LFX_PRODPULL, 49, "prodpull", FXV_NUM) \
-    X(LFX_GROWTHPULL, 50, "growthpull", FXV_NUM) \
+    X(LFX_HEATPULL, 46, "heatpull", FXV_NUM) /* pulls foreign neighbours' heat scale up to v (cold) */ \
+    X(LFX_COLDPULL, 47, "coldpull", FXV_NUM) /* pulls it down to -v (heat) */ \
+    X(LFX_ORDERPULL, 48, "orderpull", FXV_NUM) /* pulls order up to v (turmoil) */ \
+    X(LFX_PRODPULL, 49, "prodpull", FXV_NUM) /* pulls productivity up to v (sloth) */ \
+    X(LFX_GROWTHPULL, 50, "growthpull", FXV_NUM) /* pulls growth up to v (death) */ \
     X(LFX_STARTSITE, 52, "startsite", FXV_SITE) \
     X(LFX_HOLYSWIM, 54, "holyswim", FXV_NUM) \
     X(LFX_VOIDGATE, 57, "voidgate", FXV_NUM) \

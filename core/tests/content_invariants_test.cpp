@@ -3,10 +3,13 @@
 // refers to exists, has a name and can take part in the game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/content/armor.h"
 #include "core/content/content.h"
@@ -19,8 +22,10 @@
 #include "core/content/nation.h"
 #include "core/content/site.h"
 #include "core/content/spell.h"
+#include "core/content/spells.h"
 #include "core/base/str.h"
 #include "core/content/weapon.h"
+#include "core/state/gamelists.h"
 
 namespace {
 
@@ -543,6 +548,559 @@ TEST_F(BuiltinContent, RandomChoicesFindRows)
     int holy = 0;
     for (int s = 0; s < SPELLEND; s++) holy += spell[s].path[0] == PATH_HOLY && spell[s].school == SCH_HOLY;
     EXPECT_GE(holy, 1);
+}
+
+// ---- The effect attributes and nation keys the rules read ----
+
+// The tables an attribute list belongs to.
+enum : unsigned { T_MON = 1, T_ITEM = 2, T_WPN = 4, T_ARM = 8, T_SITE = 16, T_NAT = 32, T_SPELL = 64 };
+
+const char *tablename(unsigned t)
+{
+    switch (t) {
+    case T_MON: return "unit type";
+    case T_ITEM: return "item";
+    case T_WPN: return "weapon";
+    case T_ARM: return "armour";
+    case T_SITE: return "site";
+    case T_NAT: return "nation";
+    default: return "spell";
+    }
+}
+
+fxvocab vocabof(unsigned t) { return t == T_SITE || t == T_NAT ? FXVOCAB_LAND : t == T_SPELL ? FXVOCAB_SPELL : FXVOCAB_UNIT; }
+
+// An attribute named by its id and word, as the messages show it.
+std::string fxlabel(fxvocab v, int id)
+{
+    const fxname *w = findfxid(v, id);
+    return std::to_string(id) + (w ? std::string(" ") + w->name : std::string(" (no word)"));
+}
+
+using fxlist = std::vector<std::pair<int, int>>;
+
+// The pairs of one attribute list up to its end, and whether an id follows the end.
+template <class I, class V, size_t N>
+fxlist fxpairs(const I (&ids)[N], const V (&vals)[N], bool *pastend = nullptr)
+{
+    fxlist out;
+    size_t i = 0;
+    for (; i < N && ids[i]; i++) out.push_back({int(ids[i]), int(vals[i])});
+    if (pastend) {
+        *pastend = false;
+        for (; i < N; i++) *pastend = *pastend || ids[i] != 0;
+    }
+    return out;
+}
+
+// Calls f(table, row, pairs, past the end) for every named row of one table.
+template <class Row, class F>
+void eachrowlist(unsigned t, const Row *rows, int first, int end, F &f)
+{
+    for (int r = first; r < end; r++)
+        if (named(rows[r].name)) {
+            bool past = false;
+            fxlist l = fxpairs(rows[r].fxid, rows[r].fxval, &past);
+            f(t, r, l, past);
+        }
+}
+
+// The same for every table.
+template <class F>
+void eachlist(F f)
+{
+    eachrowlist(T_MON, monster, 1, MONSTEREND, f);
+    eachrowlist(T_ITEM, item, 1, ITEMEND, f);
+    eachrowlist(T_WPN, weapon, 1, WEAPONEND, f);
+    eachrowlist(T_ARM, armor, 1, ARMOREND, f);
+    eachrowlist(T_SITE, site, 1, SITEEND, f);
+    eachrowlist(T_NAT, nation, 0, NATIONS, f);
+    eachrowlist(T_SPELL, spell, 1, SPELLEND, f);
+}
+
+// The value of a unit type's attribute (its first pair), 0 when it has none.
+int monattr(int m, int id)
+{
+    if (m <= 0 || m >= MAXMONSTER) return 0;
+    for (const auto &[i, v] : fxpairs(monster[m].fxid, monster[m].fxval))
+        if (i == id) return v;
+    return 0;
+}
+
+// Every value of a nation key (nation keys may repeat).
+std::vector<int> natkeys(int n, int id)
+{
+    std::vector<int> out;
+    for (const auto &[i, v] : fxpairs(nation[n].fxid, nation[n].fxval))
+        if (i == id) out.push_back(v);
+    return out;
+}
+
+int natkey(int n, int id)
+{
+    std::vector<int> v = natkeys(n, id);
+    return v.empty() ? 0 : v[0];
+}
+
+std::string monlabel(int m) { return std::to_string(m) + " " + (monok(m) ? monster[m].name : "(no type)"); }
+std::string natlabel(int n) { return std::to_string(n) + " " + nation[n].name; }
+
+bool monswims(int m) { return monok(m) && (monster[m].mflags & (MF_AMPHIBIAN | MF_AQUATIC | MF_POORAMPHIBIAN)); }
+bool aquatic(int m) { return monok(m) && (monster[m].mflags & MF_AQUATIC); }
+// A type that may stand at sea: it swims, or it breathes water and the sea is not closed to it.
+bool livesatsea(int m) { return monswims(m) || (monattr(m, UFX_SWIMMING) >= 1 && monattr(m, UFX_NOSEA) < 100); }
+bool godform(int m) { return monattr(m, UFX_STARTSOV) || monattr(m, UFX_PATHCOST) || monattr(m, UFX_RESTRICTEDGOD); }
+
+// The attributes the rules read, and the tables that must each carry it at least once.
+struct carried {
+    int id;
+    unsigned tables;
+};
+const carried unitcarried[] = {
+    // made or done each turn by a commander's items and type
+    {UFX_FIREGEMS, T_ITEM}, {UFX_AIRGEMS, T_ITEM}, {UFX_WATERGEMS, T_ITEM}, {UFX_EARTHGEMS, T_ITEM},
+    {UFX_ASTRALGEMS, T_ITEM}, {UFX_DEATHGEMS, T_ITEM}, {UFX_NATUREGEMS, T_ITEM}, {UFX_CASTRITUAL, T_ITEM},
+    {UFX_XPGAIN, T_ITEM}, {UFX_FIREASTRALBOOST, T_ITEM}, {UFX_LYCANTHROPY, T_ITEM}, {UFX_PLAGUECARRIER, T_ITEM},
+    {UFX_HEALARMY, T_ITEM}, {UFX_SENDHORROR, T_ITEM}, {UFX_PATHBOOST, T_ITEM}, {UFX_LOWERSOV, T_MON},
+    {UFX_POLYMORPH, T_ITEM}, {UFX_HORRORCHANCE, T_ITEM}, {UFX_FEEBLEMIND, T_ITEM}, {UFX_VANISHES, T_MON},
+    {UFX_FADES, T_MON}, {UFX_KILLPOP, T_MON}, {UFX_FEVERGEMS, T_ITEM}, {UFX_TIMELOSS, T_ITEM},
+    {UFX_MADNESS, T_ITEM}, {UFX_FOREIGNMADNESS, T_MON},
+    // commander abilities
+    {UFX_SOVSUMMON, T_MON}, {UFX_SUMMON1, T_MON}, {UFX_SUMMON5, T_MON}, {UFX_COLDSUMMON, T_MON},
+    {UFX_ALLIES1, T_MON}, {UFX_ALLIES2, T_MON}, {UFX_ALLIES3, T_MON}, {UFX_ALLIES4, T_MON}, {UFX_ALLIES5, T_MON},
+    {UFX_ORDERSUMMON, T_MON}, {UFX_CAPTURESLAVES, T_MON}, {UFX_CHANCESUMMON, T_MON}, {UFX_RAISESCALE, T_MON},
+    {UFX_LOWERSCALE, T_MON}, {UFX_SOVSUMMONHALF, T_MON},
+    // more creatures from a summoning ritual
+    {UFX_LICTORSUMMON, T_ITEM}, {UFX_CONSTRUCTSUMMON, T_ITEM}, {UFX_LAMIASUMMON, T_ITEM},
+    {UFX_CLOCKWORKSUMMON, T_ITEM}, {UFX_DRAGONMASTER, T_ITEM},
+    // movement and shapes
+    {UFX_SNEAKCAP, T_MON}, {UFX_SWIMMING, T_MON | T_ITEM}, {UFX_LEAVESEA, T_MON | T_ITEM}, {UFX_LANDCARRY, T_MON},
+    {UFX_LANDSHAPE, T_MON}, {UFX_SEASHAPE, T_MON}, {UFX_NOSEA, T_MON},
+    // healing, ageing and the lost
+    {UFX_FIRSTSHAPE, T_MON}, {UFX_HOMEREGEN, T_MON}, {UFX_FASTAGEING, T_MON}, {UFX_INFERNORETURN, T_ITEM},
+    {UFX_COCYTOSRETURN, T_ITEM},
+    // agents
+    {UFX_SUMMONINGSKILL, T_MON}, {UFX_SEDUCECAPITAL, T_MON}, {UFX_CORRUPTION, T_MON}, {UFX_LURE, T_MON},
+    {UFX_SEDUCTION, T_MON},
+    // economy, unit effects, sieges, events
+    {UFX_PILLAGEBONUS, T_MON}, {UFX_SOVCANDLES, T_MON}, {UFX_CASTLEDEF, T_MON}, {UFX_SACRIFICE, T_MON},
+    {UFX_UNREST, T_MON}, {UFX_CORPSEHP, T_MON}, {UFX_EVENTAURA, T_MON}, {UFX_DOUSE, T_ITEM},
+    // battle
+    {UFX_POISONCLOUD, T_MON}, {UFX_EYELOSS, T_MON}, {UFX_HORRORMARK, T_MON}, {UFX_DEATHGEMONKILL, T_ITEM},
+    {UFX_ITEMBLAST, T_ITEM}, {UFX_POISONARMOR, T_MON}, {UFX_SECONDSHAPE, T_MON}, {UFX_SECONDTMPSHAPE, T_MON},
+    {UFX_BLOODVENGEANCE, T_MON | T_ITEM}, {UFX_STRIKEBACK, T_MON}, {UFX_DEATHBLAST, T_MON},
+    {UFX_AUTOSPELL, T_MON}, {UFX_ENCFATIGUE, T_ITEM}, {UFX_TRULYETHEREAL, T_MON}, {UFX_AFFLICTONHIT, T_MON},
+    {UFX_NOSOUL, T_MON}, {UFX_HORRORSEED, T_MON}, {UFX_PHANTASM, T_MON}, {UFX_DISBELIEF, T_MON},
+    {UFX_DEATHBURST, T_MON}, {UFX_LANDREINVIG, T_MON}, {UFX_STUNAURA, T_MON},
+    // read by the computer's item choice
+    {ufxboost(PATH_WATER), T_ITEM}, {ufxboost(PATH_EARTH), T_ITEM}, {ufxboost(PATH_ASTRAL), T_ITEM},
+    {ufxboost(PATH_NATURE), T_ITEM}, {ufxboost(PATH_BLOOD), T_ITEM}, {UFX_HOLYBOOST, T_ITEM},
+    {UFX_MAGICBOOST, T_ITEM}, {UFX_FORBIDFLAGS, T_ITEM},
+};
+const carried landcarried[] = {
+    // province defence on land and at sea
+    {LFX_DEFCOM2, T_NAT}, {LFX_DEFUNIT1B, T_NAT}, {LFX_DEFUNIT2B, T_NAT}, {LFX_DEFMULT1B, T_NAT},
+    {LFX_DEFMULT2B, T_NAT}, {LFX_DEFUNIT3, T_NAT}, {LFX_DEFMULT3, T_NAT}, {LFX_DEFUNIT4, T_NAT},
+    {LFX_DEFMULT4, T_NAT}, {LFX_SEADEFCOM1, T_NAT}, {LFX_SEADEFCOM2, T_NAT}, {LFX_SEADEFUNIT1, T_NAT},
+    {LFX_SEADEFUNIT1B, T_NAT}, {LFX_SEADEFUNIT2, T_NAT}, {LFX_SEADEFUNIT2B, T_NAT}, {LFX_SEADEFMULT1, T_NAT},
+    {LFX_SEADEFMULT1B, T_NAT}, {LFX_SEADEFMULT2, T_NAT}, {LFX_SEADEFMULT2B, T_NAT}, {LFX_SEADEFUNIT3, T_NAT},
+    {LFX_SEADEFMULT3, T_NAT}, {LFX_SEADEFUNIT4, T_NAT}, {LFX_SEADEFMULT4, T_NAT},
+    {LFX_BATTERY1, T_NAT}, {LFX_BATTERYSHOTS1, T_NAT}, {LFX_BATTERY2, T_NAT}, {LFX_BATTERYSHOTS2, T_NAT},
+    // heroes and conscription
+    {LFX_HERO1, T_NAT}, {LFX_HERO2, T_NAT}, {LFX_HERO3, T_NAT}, {LFX_HERO4, T_NAT}, {LFX_HERO5, T_NAT},
+    {LFX_MULTIHERO1, T_NAT}, {LFX_MULTIHERO2, T_NAT}, {LFX_CONSCRIPTION, T_NAT},
+    // the god's scales and paths, the start
+    {LFX_FLOORORDER, T_NAT}, {LFX_FLOORPROD, T_NAT}, {LFX_FLOORHEAT, T_NAT}, {LFX_FLOORGROWTH, T_NAT},
+    {LFX_FLOORLUCK, T_NAT}, {LFX_FLOORMAGIC, T_NAT}, {LFX_CEILORDER, T_NAT}, {LFX_CEILPROD, T_NAT},
+    {LFX_CEILHEAT, T_NAT}, {LFX_CEILGROWTH, T_NAT}, {LFX_CEILLUCK, T_NAT}, {LFX_CEILMAGIC, T_NAT},
+    {LFX_FAVOURFIRE, T_NAT}, {LFX_FAVOURAIR, T_NAT}, {LFX_FAVOURWATER, T_NAT}, {LFX_FAVOUREARTH, T_NAT},
+    {LFX_FAVOURASTRAL, T_NAT}, {LFX_FAVOURDEATH, T_NAT}, {LFX_FAVOURNATURE, T_NAT}, {LFX_STARTSITEBONUS, T_NAT},
+    {LFX_COASTSTART, T_NAT},
+    // the Sovrant of a nation in its provinces
+    {LFX_INQUISITION, T_NAT}, {LFX_SUPPRESSFOREIGN, T_NAT}, {LFX_HEATPULL, T_NAT}, {LFX_COLDPULL, T_NAT},
+    {LFX_ORDERPULL, T_NAT}, {LFX_PRODPULL, T_NAT}, {LFX_GROWTHPULL, T_NAT}, {LFX_DYINGSOV, T_NAT},
+    {LFX_SACRIFICESOV, T_NAT}, {LFX_HYBRIDS, T_NAT}, {LFX_HERESY, T_NAT}, {LFX_CARRION, T_NAT},
+    // priests
+    {LFX_PRIESTSCRY, T_NAT}, {LFX_REANIMATION, T_NAT}, {LFX_TOMBWYRMS, T_NAT}, {LFX_REANIMHORSES, T_NAT},
+    {LFX_REANIMLICTORS, T_NAT}, {LFX_NOPREACH, T_NAT}, {LFX_UNDEADGENERAL, T_NAT},
+    // sites
+    {LFX_LAB, T_SITE}, {LFX_TEMPLE, T_SITE}, {LFX_FORT, T_SITE}, {LFX_ENTERSUMMON, T_SITE}, {LFX_VOIDGATE, T_SITE},
+    {LFX_HORRORMARK, T_SITE}, {LFX_GOODSCALE, T_SITE}, {LFX_BADSCALE, T_SITE}, {LFX_INCOME, T_SITE},
+    {LFX_CURSING, T_SITE}, {LFX_INSANITY, T_SITE}, {lfxschoolbonus(SCH_ENCHANTMENT), T_SITE},
+};
+// The computer gives and takes back items by their first attribute only.
+const int firstattrs[] = {ufxboost(PATH_WATER), ufxboost(PATH_EARTH), ufxboost(PATH_ASTRAL), ufxboost(PATH_NATURE),
+                          ufxboost(PATH_BLOOD), UFX_HOLYBOOST, UFX_MAGICBOOST, UFX_FORBIDFLAGS, UFX_SWIMMING,
+                          UFX_LEAVESEA};
+// The rules put these on units in play; a content row carrying one would start every unit with it.
+const int setinplay[] = {UFX_PARALYZED, UFX_CORPSESEATEN, UFX_CURSEDLUCK, UFX_HORRORMARKED, UFX_GIANTSTRENGTH,
+                         UFX_ENTANGLED, UFX_DEATHPOWER, UFX_INSANE, UFX_ACTEDINSANE};
+
+// What is missing or misplaced in the rows as a whole, one line per fault.
+std::vector<std::string> carriedproblems()
+{
+    std::vector<std::string> out;
+    std::map<std::pair<int, unsigned>, int> rows;  // (vocabulary id, table) -> rows carrying it
+    std::set<int> firsts;
+    eachlist([&](unsigned t, int row, const fxlist &l, bool) {
+        for (const auto &[id, v] : l) rows[{int(vocabof(t)) * 1000 + id, t}]++;
+        if (t == T_ITEM && !l.empty()) firsts.insert(l[0].first);
+        for (const auto &[id, v] : l) {
+            if (vocabof(t) != FXVOCAB_UNIT) continue;
+            for (int s : setinplay)
+                if (id == s)
+                    out.push_back(std::string(tablename(t)) + " " + std::to_string(row) + " carries " +
+                                  fxlabel(FXVOCAB_UNIT, id) + ", which only the rules set in play");
+            if (id == UFX_HASPRIZE && !(t == T_ITEM && row == 1))
+                out.push_back(std::string(tablename(t)) + " " + std::to_string(row) + " carries " +
+                              fxlabel(FXVOCAB_UNIT, id) + ", the mark of the arena's prize item");
+        }
+    });
+    auto need = [&](fxvocab v, const carried &c) {
+        for (unsigned t = T_MON; t <= T_SPELL; t <<= 1)
+            if ((c.tables & t) && !rows.count({int(v) * 1000 + c.id, t}))
+                out.push_back(std::string(v == FXVOCAB_UNIT ? "unit" : "land") + " attribute " + fxlabel(v, c.id) +
+                              ": no " + tablename(t) + " carries it");
+    };
+    for (const carried &c : unitcarried) need(FXVOCAB_UNIT, c);
+    for (const carried &c : landcarried) need(FXVOCAB_LAND, c);
+    for (int id : firstattrs)
+        if (!firsts.count(id)) out.push_back("no item has " + fxlabel(FXVOCAB_UNIT, id) + " as its first attribute");
+    if (!rows.count({UFX_HASPRIZE, T_ITEM})) out.push_back("the arena's prize item 1 lacks " + fxlabel(FXVOCAB_UNIT, UFX_HASPRIZE));
+    // Eating corpses does nothing without the hit points a corpse gives.
+    for (int m = 1; m < MONSTEREND; m++)
+        if (monok(m) && monattr(m, UFX_CORPSEEATER) > 0 && monattr(m, UFX_CORPSEHP) <= 0)
+            out.push_back(monlabel(m) + " eats corpses but gains nothing from them: " +
+                          fxlabel(FXVOCAB_UNIT, UFX_CORPSEHP) + " missing");
+    return out;
+}
+
+// Every list: ids the game knows, no value 0, nothing after the end of the list.
+std::vector<std::string> listproblems()
+{
+    std::vector<std::string> out;
+    eachlist([&](unsigned t, int row, const fxlist &l, bool past) {
+        std::string at = std::string(tablename(t)) + " " + std::to_string(row) + ": ";
+        if (past) out.push_back(at + "an attribute after the end of its list");
+        for (const auto &[id, v] : l) {
+            if (id < 1 || id > 500) out.push_back(at + "id " + std::to_string(id) + " outside 1..500");
+            else if (!findfxid(vocabof(t), id)) out.push_back(at + "id " + std::to_string(id) + " has no meaning here");
+            if (v == 0) out.push_back(at + fxlabel(vocabof(t), id) + " with value 0");
+        }
+    });
+    return out;
+}
+
+// Effects that act on the caster or where he stands, with no target to choose.
+const int untargetedrituals[] = {10001, 10021, 10023, 10068, 10089, 10093, 10100, 10101};
+
+// Values that name rows name rows of the kind the rule expects.
+std::vector<std::string> valueproblems()
+{
+    std::vector<std::string> out;
+    auto creature = [&](const std::string &at, fxvocab v, int id, int m, const char *what) {
+        if (!monok(m)) out.push_back(at + fxlabel(v, id) + " names no unit type");
+        else if (monattr(m, UFX_UNIQUE) > 0) out.push_back(at + fxlabel(v, id) + ": " + what + " " + monlabel(m) + " is unique");
+        else if (godform(m)) out.push_back(at + fxlabel(v, id) + ": " + what + " " + monlabel(m) + " is a god form");
+    };
+    const std::set<int> unitcreatures = {UFX_SOVSUMMON, UFX_SUMMON1, UFX_SUMMON5, UFX_COLDSUMMON, UFX_ALLIES1,
+                                         UFX_ALLIES2, UFX_ALLIES3, UFX_ALLIES4, UFX_ALLIES5, UFX_ORDERSUMMON,
+                                         UFX_CAPTURESLAVES, UFX_CHANCESUMMON, UFX_SOVSUMMONHALF, UFX_SENDHORROR,
+                                         UFX_POLYMORPH};
+    const std::set<int> heroes = {LFX_HERO1, LFX_HERO2, LFX_HERO3, LFX_HERO4, LFX_HERO5, LFX_MULTIHERO1, LFX_MULTIHERO2};
+    const std::set<int> defenders = {LFX_DEFCOM1, LFX_DEFCOM2, LFX_DEFUNIT1, LFX_DEFUNIT1B, LFX_DEFUNIT2, LFX_DEFUNIT2B,
+                                     LFX_DEFUNIT3, LFX_DEFUNIT4, LFX_SEADEFCOM1, LFX_SEADEFCOM2, LFX_SEADEFUNIT1,
+                                     LFX_SEADEFUNIT1B, LFX_SEADEFUNIT2, LFX_SEADEFUNIT2B, LFX_SEADEFUNIT3, LFX_SEADEFUNIT4};
+    eachlist([&](unsigned t, int row, const fxlist &l, bool) {
+        std::string at = std::string(tablename(t)) + " " + std::to_string(row) + ": ";
+        fxvocab voc = vocabof(t);
+        for (const auto &[id, v] : l) {
+            if (voc == FXVOCAB_UNIT) {
+                if (unitcreatures.count(id)) creature(at, voc, id, v, "creature");
+                if (id == UFX_AUTOSPELL && (!spellok(v) || spell[v].effect >= EFF_RITUAL))
+                    out.push_back(at + fxlabel(voc, id) + " names no battle spell: " + std::to_string(v));
+                if (id == UFX_CASTRITUAL) {
+                    bool local = false;
+                    for (int e : untargetedrituals) local = local || (spellok(v) && spell[v].effect == e);
+                    for (int i = 0; local && i < SPELLFX && spell[v].fxid[i]; i++)
+                        local = spell[v].fxid[i] != SFX_NEEDSTARGET;
+                    if (!local)
+                        out.push_back(at + fxlabel(voc, id) + " names no ritual cast without a target: " + std::to_string(v));
+                }
+                if ((id == UFX_RAISESCALE || id == UFX_LOWERSCALE) && (v < 1 || v > 5))
+                    out.push_back(at + fxlabel(voc, id) + " names no scale: " + std::to_string(v));
+                if (id == UFX_PATHBOOST && (v < 1 || v > 7))
+                    out.push_back(at + fxlabel(voc, id) + " names no path of gems: " + std::to_string(v));
+            }
+            if (t == T_SITE) {
+                if (id == LFX_ENTERSUMMON) creature(at, voc, id, v, "summoned");
+                if (id == LFX_FORT && !(v >= 1 && v < FORTS && named(fort[v].name)))
+                    out.push_back(at + fxlabel(voc, id) + " names no fortress type: " + std::to_string(v));
+                if ((id == LFX_GOODSCALE || id == LFX_BADSCALE) && (v < 1 || v > 5))
+                    out.push_back(at + fxlabel(voc, id) + " names no scale: " + std::to_string(v));
+            }
+            if (t == T_NAT) {
+                if (heroes.count(id)) creature(at, voc, id, v, "hero");
+                if (defenders.count(id)) creature(at, voc, id, v, "defender");
+                if (id == LFX_STARTSITEBONUS)
+                    for (int k = 0; k <= 2; k++)
+                        if (!siteok(v + k))
+                            out.push_back(at + fxlabel(voc, id) + " " + std::to_string(v) + ": site " +
+                                          std::to_string(v + k) + " (+" + std::to_string(k) + ") is missing");
+                if (id == LFX_BATTERY1 || id == LFX_BATTERY2) {
+                    if (!wpnok(v) || weapon[v].range <= 0 || weapon[v].dmg <= 0)
+                        out.push_back(at + fxlabel(voc, id) + " names no weapon that shoots: " + std::to_string(v));
+                    if (natkey(row, id + 1) <= 0) out.push_back(at + fxlabel(voc, id) + " without its shots");
+                }
+                if ((id == LFX_BATTERYSHOTS1 || id == LFX_BATTERYSHOTS2) && natkey(row, id - 1) <= 0)
+                    out.push_back(at + fxlabel(voc, id) + " without its battery");
+            }
+        }
+    });
+    return out;
+}
+
+// Shapes point at each other, and dying never leads back to a shape already taken.
+std::vector<std::string> shapeproblems()
+{
+    std::vector<std::string> out;
+    auto pair = [&](int m, int there, int back, const char *what) {
+        int o = monattr(m, there);
+        if (o && monattr(o, back) != m)
+            out.push_back(monlabel(m) + ": its " + what + " " + monlabel(o) + " does not point back with " +
+                          fxlabel(FXVOCAB_UNIT, back));
+    };
+    for (int m = 1; m < MONSTEREND; m++) {
+        if (!monok(m)) continue;
+        pair(m, UFX_SECONDSHAPE, UFX_FIRSTSHAPE, "second shape");
+        pair(m, UFX_FIRSTSHAPE, UFX_SECONDSHAPE, "first shape");
+        pair(m, UFX_LANDSHAPE, UFX_SEASHAPE, "land shape");
+        pair(m, UFX_SEASHAPE, UFX_LANDSHAPE, "sea shape");
+        if (int l = monattr(m, UFX_LANDSHAPE); aquatic(l)) out.push_back(monlabel(m) + ": its land shape cannot leave the sea");
+        if (int s = monattr(m, UFX_SEASHAPE); s && !livesatsea(s)) out.push_back(monlabel(m) + ": its sea shape drowns");
+        // Each death takes the second shape, or the temporary one; the chain has to end.
+        std::set<int> seen{m};
+        std::vector<int> todo{m};
+        while (!todo.empty()) {
+            int c = todo.back();
+            todo.pop_back();
+            for (int id : {UFX_SECONDSHAPE, UFX_SECONDTMPSHAPE}) {
+                int n = monattr(c, id);
+                if (!n) continue;
+                if (n == m) out.push_back(monlabel(m) + ": its chain of death shapes comes back to it");
+                else if (seen.insert(n).second) todo.push_back(n);
+            }
+        }
+    }
+    return out;
+}
+
+// The nations: heroes for every people, defenders that live where they defend, scales that can hold.
+std::vector<std::string> nationproblems()
+{
+    std::vector<std::string> out;
+    std::set<int> recorded{1406};  // the Visitor of the void summonings is recorded too
+    for (int n = 0; n < NATIONS; n++) {
+        if (!named(nation[n].name) || specialnation(n)) continue;
+        std::string at = natlabel(n) + ": ";
+        int heroes = 0;
+        std::vector<int> again = natkeys(n, LFX_MULTIHERO1), again2 = natkeys(n, LFX_MULTIHERO2);
+        again.insert(again.end(), again2.begin(), again2.end());
+        for (int k = LFX_HERO1; k <= LFX_MULTIHERO2; k++)
+            for (int h : natkeys(n, k)) {
+                heroes++;
+                if (k <= LFX_HERO5 && std::find(again.begin(), again.end(), h) == again.end()) recorded.insert(h);
+            }
+        if (!heroes) out.push_back(at + "no hero");
+        const bool uw = natkey(n, LFX_UWNATION) > 0;
+        // At sea the defence needs types that may stand there; 171 also allows it.
+        bool sea = false;
+        for (int k = LFX_SEADEFCOM1; k <= LFX_SEADEFMULT4; k++) sea = sea || natkey(n, k);
+        if (sea && natkey(n, LFX_SEADEFCOM1) <= 0) out.push_back(at + "sea defence without " + fxlabel(FXVOCAB_LAND, LFX_SEADEFCOM1));
+        if (uw && !sea) out.push_back(at + "an underwater nation without sea defence");
+        for (int k : {LFX_SEADEFCOM1, LFX_SEADEFCOM2, LFX_SEADEFUNIT1, LFX_SEADEFUNIT1B, LFX_SEADEFUNIT2,
+                      LFX_SEADEFUNIT2B, LFX_SEADEFUNIT3, LFX_SEADEFUNIT4})
+            for (int m : natkeys(n, k))
+                if (!livesatsea(m)) out.push_back(at + fxlabel(FXVOCAB_LAND, k) + ": " + monlabel(m) + " drowns at sea");
+        // On land a type takes its land shape; one that cannot leave the sea must have one.
+        for (int k : {LFX_DEFCOM1, LFX_DEFCOM2, LFX_DEFUNIT1, LFX_DEFUNIT1B, LFX_DEFUNIT2, LFX_DEFUNIT2B,
+                      LFX_DEFUNIT3, LFX_DEFUNIT4})
+            for (int m : natkeys(n, k)) {
+                int l = monattr(m, UFX_LANDSHAPE);
+                bool ashore = l > 0 && monok(l) && !aquatic(l);
+                if (aquatic(m) && !ashore) out.push_back(at + fxlabel(FXVOCAB_LAND, k) + ": " + monlabel(m) + " cannot leave the sea");
+                if (uw && !monswims(m) && !ashore)
+                    out.push_back(at + fxlabel(FXVOCAB_LAND, k) + ": " + monlabel(m) + " defends an underwater nation on land alone");
+            }
+        // Scale k is raised to at least key 110 + k and lowered to at most minus key 116 + k.
+        const char *scales[] = {"order", "productivity", "heat", "growth", "luck", "magic"};
+        for (int k = 0; k < 6; k++) {
+            int lo = -3, hi = 3;
+            for (int v : natkeys(n, LFX_FLOORORDER + k)) {
+                if (v < -3 || v > 3) out.push_back(at + "the " + scales[k] + " floor " + std::to_string(v) + " lies outside -3..3");
+                lo = std::max(lo, v);
+            }
+            for (int v : natkeys(n, LFX_CEILORDER + k)) {
+                if (-v < -3 || -v > 3) out.push_back(at + "the " + scales[k] + " ceiling " + std::to_string(-v) + " lies outside -3..3");
+                hi = std::min(hi, -v);
+            }
+            if (lo > hi) out.push_back(at + "the " + scales[k] + " floor " + std::to_string(lo) + " lies above its ceiling " + std::to_string(hi));
+            int ideal = natkey(n, LFX_IDEALCOLD);
+            if (k == 2 && ideal && (ideal < lo || ideal > hi))
+                out.push_back(at + "the heat limits " + std::to_string(lo) + ".." + std::to_string(hi) +
+                              " shut out its ideal temperature " + std::to_string(ideal));
+        }
+    }
+    if (recorded.size() > size_t(MAXUSEDHEROES))
+        out.push_back(std::to_string(recorded.size()) + " heroes are recorded when they come, more than usedheroes holds");
+    return out;
+}
+
+std::string lines(const std::vector<std::string> &v)
+{
+    std::string s;
+    for (const std::string &l : v) s += l + "\n";
+    return s;
+}
+
+TEST_F(BuiltinContent, TheRulesFindTheAttributesTheyRead)
+{
+    EXPECT_EQ(lines(carriedproblems()), "");
+    EXPECT_EQ(lines(listproblems()), "");
+}
+
+TEST_F(BuiltinContent, AttributeValuesNameRowsThatFit)
+{
+    EXPECT_EQ(lines(valueproblems()), "");
+    EXPECT_EQ(lines(shapeproblems()), "");
+}
+
+TEST_F(BuiltinContent, NationsHoldTheirHeroesDefencesAndScales)
+{
+    EXPECT_EQ(lines(nationproblems()), "");
+}
+
+// Keeps the content tables as they are and puts them back on leaving.
+class keeptables {
+    std::vector<monsterrow> m{monster, monster + MAXMONSTER};
+    std::vector<nationrow> n{nation, nation + MAXNATION};
+    std::vector<siterow> s{site, site + MAXSITE};
+    std::vector<itemrow> i{item, item + MAXITEM};
+
+public:
+    ~keeptables()
+    {
+        std::copy(m.begin(), m.end(), monster);
+        std::copy(n.begin(), n.end(), nation);
+        std::copy(s.begin(), s.end(), site);
+        std::copy(i.begin(), i.end(), item);
+    }
+};
+
+// Sets the first pair with the id to the value, or appends it; value 0 removes it.
+template <class I, class V, size_t N>
+void setpair(I (&ids)[N], V (&vals)[N], int id, int value)
+{
+    size_t k = 0;
+    while (k < N && ids[k] && ids[k] != id) k++;
+    ASSERT_LT(k, N) << "no room for " << id;
+    if (value) {
+        ids[k] = I(id);
+        vals[k] = V(value);
+        return;
+    }
+    for (; k + 1 < N; k++) ids[k] = ids[k + 1], vals[k] = vals[k + 1];
+    ids[N - 1] = 0;
+    vals[N - 1] = 0;
+}
+void setmon(int m, int id, int v) { setpair(monster[m].fxid, monster[m].fxval, id, v); }
+void setnat(int n, int id, int v) { setpair(nation[n].fxid, nation[n].fxval, id, v); }
+
+int firstwith(int id)
+{
+    for (int m = 1; m < MONSTEREND; m++)
+        if (monok(m) && monattr(m, id)) return m;
+    return 0;
+}
+int natwith(int id)
+{
+    for (int n = 0; n < NATIONS; n++)
+        if (natkey(n, id)) return n;
+    return -1;
+}
+
+TEST_F(BuiltinContent, BrokenAttributesAreNamed)
+{
+    const struct {
+        const char *what;
+        std::vector<std::string> (*check)();
+        void (*breakit)();
+        const char *named;
+    } cases[] = {
+        {"corpse eaters that gain nothing", carriedproblems,
+         [] {
+             for (int m = 1; m < MONSTEREND; m++)
+                 if (monattr(m, UFX_CORPSEEATER)) setmon(m, UFX_CORPSEHP, 0);
+         },
+         "237 corpsehp"},
+        {"an attribute the rules set in play", carriedproblems, [] { setmon(1, UFX_INSANE, 5); }, "309 insane"},
+        {"the prize mark on another item", carriedproblems,
+         [] { setpair(item[2].fxid, item[2].fxval, UFX_HASPRIZE, 1); }, "239 hasprize"},
+        {"a second shape that does not come back", shapeproblems,
+         [] { setmon(monattr(firstwith(UFX_SECONDSHAPE), UFX_SECONDSHAPE), UFX_FIRSTSHAPE, 0); }, "195 firstshape"},
+        {"a land shape that does not come back", shapeproblems,
+         [] { setmon(monattr(firstwith(UFX_LANDSHAPE), UFX_LANDSHAPE), UFX_SEASHAPE, 0); }, "246 seashape"},
+        {"a death that comes back to its first shape", shapeproblems,
+         [] {
+             int a = firstwith(UFX_SECONDSHAPE);
+             setmon(monattr(a, UFX_SECONDSHAPE), UFX_SECONDTMPSHAPE, a);
+         },
+         "comes back"},
+        {"a unique hero", valueproblems, [] { setmon(natkey(0, LFX_HERO1), UFX_UNIQUE, 1); }, "139 hero1"},
+        {"a god form summoned each turn", valueproblems,
+         [] { setmon(firstwith(UFX_SUMMON1), UFX_SUMMON1, 606); }, "139 summon1"},
+        {"an autospell that is a ritual", valueproblems,
+         [] { setmon(firstwith(UFX_AUTOSPELL), UFX_AUTOSPELL, name2spell("Call Lich")); }, "209 autospell"},
+        {"a ritual cast each turn that is a battle spell", valueproblems,
+         [] {
+             for (int i = 1; i < ITEMEND; i++)
+                 if (named(item[i].name))
+                     for (int k = 0; k < ITEMFX; k++)
+                         if (item[i].fxid[k] == UFX_CASTRITUAL) item[i].fxval[k] = 100;
+         },
+         "100 castritual"},
+        {"a start-site bonus without its richer sites", valueproblems,
+         [] { setnat(natwith(LFX_STARTSITEBONUS), LFX_STARTSITEBONUS, SITEEND - 3); }, "100 startsitebonus"},
+        {"a battery that does not shoot", valueproblems,
+         [] { setnat(natwith(LFX_BATTERY1), LFX_BATTERY1, 1); }, "193 battery1"},
+        {"a sea defender that drowns", nationproblems,
+         [] { setnat(natwith(LFX_SEADEFUNIT1), LFX_SEADEFUNIT1, 17); }, "173 seadefunit1"},
+        {"an underwater nation defended on land by land folk", nationproblems,
+         [] { setnat(natwith(LFX_UWNATION), LFX_DEFUNIT1, 17); }, "underwater nation on land"},
+        {"a scale floor above its ceiling", nationproblems,
+         [] { setnat(natwith(LFX_CEILHEAT), LFX_FLOORHEAT, 2); }, "heat floor 2 lies above"},
+        {"heat limits against the ideal temperature", nationproblems,
+         [] { setnat(natwith(LFX_CEILHEAT), LFX_IDEALCOLD, 2); }, "ideal temperature 2"},
+        {"more recorded heroes than usedheroes holds", nationproblems,
+         [] {
+             int t = 1;
+             for (int n = 0; n < NATIONS; n++)
+                 for (int k = LFX_HERO2; k <= LFX_HERO5 && !specialnation(n); k++) {
+                     while (!monok(t)) t++;
+                     setnat(n, k, t++);
+                 }
+         },
+         "more than usedheroes holds"},
+    };
+    for (const auto &c : cases) {
+        ASSERT_EQ(lines(c.check()), "") << c.what << ": the built-in rows already fail";
+        keeptables keep;
+        c.breakit();
+        std::string found = lines(c.check());
+        EXPECT_NE(found.find(c.named), std::string::npos) << c.what << ":\n" << found;
+    }
+    EXPECT_EQ(lines(carriedproblems()) + lines(valueproblems()) + lines(shapeproblems()) + lines(nationproblems()), "")
+        << "the tables were not put back";
 }
 
 }  // namespace
