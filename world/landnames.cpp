@@ -2,16 +2,13 @@
 
 #include <cstring>
 
-static const char *const plains[] = {"Andoria", "Epernia", "Ferra", "end"};
-static const char *const farm[] = {"Glimmering Fields", "The Promised Land", "end"};
-static const char *const swamp[] = {"Ogdan Mirks", "Diluphe", "end"};
-static const char *const forest[] = {"Feldan Forest", "Silvania", "end"};
-static const char *const mountain[] = {"Nifel", "Muspel", "end"};
-static const char *const sea[] = {"Underhome", "Smallsea", "end"};
-static const char *const deepsea[] = {"The Darks", "Mu", "end"};
+#include "core/content/landnamelists.h"
 
-const char *const *const landnames[NLANDNAMELISTS] = {plains, farm, swamp, forest,
-                                                      mountain, sea, deepsea};
+static_assert(NLANDNAMELISTS == LANDNAMELISTS, "one province-name list per terrain list of the content");
+
+const char *const *const landnames[NLANDNAMELISTS] = {
+    landnamelist[LNPLAINS],   landnamelist[LNFARM], landnamelist[LNSWAMP],  landnamelist[LNFOREST],
+    landnamelist[LNMOUNTAIN], landnamelist[LNSEA],  landnamelist[LNDEEPSEA]};
 int hghlandname[NLANDNAMELISTS] = {-1, -1, -1, -1, -1, -1, -1};
 
 void countlandnames()

@@ -1,5 +1,6 @@
 // The province names given to unnamed provinces, one list per kind of
-// terrain. Each list ends with the entry "end".
+// terrain (the built-in content, core/content/landnamelists.h). Each list
+// ends with the entry "end".
 #pragma once
 
 enum { LNPLAINS, LNFARM, LNSWAMP, LNFOREST, LNMOUNTAIN, LNSEA, LNDEEPSEA, NLANDNAMELISTS };

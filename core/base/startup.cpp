@@ -10,6 +10,12 @@
 #include "core/content/casterspells.h"
 #include "core/base/config.h"
 #include "core/content/content.h"
+#include "core/content/epithets.h"
+#include "core/content/event.h"
+#include "core/content/landnamelists.h"
+#include "core/content/mercband.h"
+#include "core/content/prophecy.h"
+#include "core/content/tips.h"
 #include "core/base/fatal.h"
 #include "core/state/lands.h"
 #include "core/mods/mods.h"
@@ -136,6 +142,12 @@ int sov3main(int argc, char **argv)
     loadcontent();
     loadmonmagic();
     loadcasterspells();
+    loadevents();
+    loadmercbands();
+    loadepithets();
+    loadlandnames();
+    loadtips();
+    loadprophecies();
     defaultgeneral();
     SetBattleDetail(settings.battledetail);
 
