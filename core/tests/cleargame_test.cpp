@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle/btlstate.h"
+#include "core/content/landnamelists.h"
 #include "core/state/cleargame.h"
 #include "core/state/ench.h"
 #include "core/state/gameinfo.h"
@@ -183,7 +184,11 @@ std::vector<resetcase> resetcases()
     return c;
 }
 
-class ClearGame : public ::testing::TestWithParam<int> {};
+class ClearGame : public ::testing::TestWithParam<int> {
+protected:
+    // The reset counts the province-name lists of the built-in content.
+    static void SetUpTestSuite() { loadlandnames(); }
+};
 
 TEST_P(ClearGame, ResetsEveryTable)
 {
