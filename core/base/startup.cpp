@@ -10,12 +10,7 @@
 #include "core/content/casterspells.h"
 #include "core/base/config.h"
 #include "core/content/content.h"
-#include "core/content/epithets.h"
-#include "core/content/event.h"
-#include "core/content/landnamelists.h"
-#include "core/content/mercband.h"
-#include "core/content/prophecy.h"
-#include "core/content/tips.h"
+#include "core/content/extratables.h"
 #include "core/base/fatal.h"
 #include "core/state/lands.h"
 #include "core/mods/mods.h"
@@ -142,12 +137,7 @@ int sov3main(int argc, char **argv)
     loadcontent();
     loadmonmagic();
     loadcasterspells();
-    loadevents();
-    loadmercbands();
-    loadepithets();
-    loadlandnames();
-    loadtips();
-    loadprophecies();
+    loadextratables();
     defaultgeneral();
     SetBattleDetail(settings.battledetail);
 

@@ -31,13 +31,6 @@ const struct {
 
 const rowword genderwords[] = {{"male", 1}, {"female", 0}, {nullptr, 0}};
 
-// A side of a scale: +1 + scale for the second word (Turmoil, Sloth, Cold,
-// Death, Misfortune, Drain), -1 - scale for the first.
-const rowword sidewords[] = {{"order", -1},       {"turmoil", 1},     {"productivity", -2}, {"sloth", 2},
-                             {"heat", -3},        {"cold", 3},        {"growth", -4},       {"death", 4},
-                             {"luck", -5},        {"misfortune", 5},  {"magic", -6},        {"drain", 6},
-                             {nullptr, 0}};
-
 void addcond(epithetrow &e, const rowfield &f)
 {
     int kind = 0, val = 0;
@@ -49,8 +42,8 @@ void addcond(epithetrow &e, const rowfield &f)
         val = rownation(rowone(f), "nation");
     } else if (rowiskey(f, "scale")) {
         if (f.n != 2) rowfail("scale takes a side and a value: scale=order,2");
-        int side = rowwordof(f.v[0], sidewords, "scale");
-        kind = side > 0 ? EPC_SCALEUP + side - 1 : EPC_SCALEDOWN - side - 1;
+        rowside side = rowscaleside(f.v[0], "scale");
+        kind = (side.up ? EPC_SCALEUP : EPC_SCALEDOWN) + side.scale;
         val = int(rownumber(f.v[1], 1, 3, "scale"));
     } else {
         for (const auto &k : condkeys)

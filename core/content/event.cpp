@@ -17,16 +17,6 @@ int nevents = 0;
 const rowword kindwords[] = {{"good", EVK_GOOD}, {"raregood", EVK_RAREGOOD}, {"bad", EVK_BAD},
                              {"rarebad", EVK_RAREBAD}, {nullptr, 0}};
 
-const rowword pathwords[] = {{"fire", 0},  {"air", 1},    {"water", 2}, {"earth", 3}, {"astral", 4},
-                             {"death", 5}, {"nature", 6}, {"blood", 7}, {"holy", 8},  {nullptr, 0}};
-
-// A side of a scale: the scale's number, and +1 for its second word
-// (Turmoil, Sloth, Cold, Death, Misfortune, Drain), -1 for its first.
-const rowword sidewords[] = {{"order", -1},       {"turmoil", 1},     {"productivity", -2}, {"sloth", 2},
-                             {"heat", -3},        {"cold", 3},        {"growth", -4},       {"death", 4},
-                             {"luck", -5},        {"misfortune", 5},  {"magic", -6},        {"drain", 6},
-                             {nullptr, 0}};
-
 const rowword erawords[] = {{"early", 1}, {"middle", 2}, {"late", 3}, {nullptr, 0}};
 
 // Seasons by the month: months 0..2 are spring, 3..5 summer and so on.
@@ -155,11 +145,9 @@ void codevalue(const codeword &c, const rowfield &f, bool effect, int *code, int
     *code = c.code;
     if (c.v == V_SIDE) {
         if (f.n != 2) rowfail("scale takes a side and a value: scale=death,3");
-        int side = rowwordof(f.v[0], sidewords, "scale");
-        int s = side < 0 ? -side - 1 : side - 1;
-        int base = side > 0 ? EVQ_SCALEMIN : EVQ_SCALEMAX;
-        if (s > 4) rowfail("scale: no requirement reads the Magic/Drain scale");
-        *code = base + s;
+        rowside side = rowscaleside(f.v[0], "scale");
+        if (side.scale > 4) rowfail("scale: no requirement reads the Magic/Drain scale");
+        *code = (side.up ? EVQ_SCALEMIN : EVQ_SCALEMAX) + side.scale;
         *val = int(rownumber(f.v[1], 1, 3, "scale"));
         return;
     }
@@ -170,17 +158,16 @@ void codevalue(const codeword &c, const rowfield &f, bool effect, int *code, int
     case V_ONE: *val = int(rownumber(v, 1, 1, c.word)); break;
     case V_MON: *val = rowmonster(v, c.word); break;
     case V_NATION: *val = effect ? sidevalue(v, c.word) : rownation(v, c.word); break;
-    case V_PATH: *val = rowwordof(v, pathwords, c.word); break;
-    case V_GEMLOSS: *val = rowis(v, "all") ? EVE_ALLGEMS : rowwordof(v, pathwords, c.word); break;
+    case V_PATH: *val = rowwordof(v, rowpaths, c.word); break;
+    case V_GEMLOSS: *val = rowis(v, "all") ? EVE_ALLGEMS : rowwordof(v, rowpaths, c.word); break;
     case V_ERA: *val = rowwordof(v, erawords, c.word); break;
     case V_SEASON: *val = rowwordof(v, seasonwords, c.word); break;
     case V_FORT: *val = rowfort(v, c.word); break;
     case V_SITE: *val = rowsite(v, c.word); break;
     case V_SHIFT: {
-        int side = rowwordof(v, sidewords, c.word);
-        int s = side < 0 ? -side - 1 : side - 1;
-        *code = (side > 0 ? EVE_SHIFTUP : EVE_SHIFTDOWN) + c.code - 1;
-        *val = s;
+        rowside side = rowscaleside(v, c.word);
+        *code = (side.up ? EVE_SHIFTUP : EVE_SHIFTDOWN) + c.code - 1;
+        *val = side.scale;
         break;
     }
     case V_SIDE: break;

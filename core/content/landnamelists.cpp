@@ -47,18 +47,12 @@ void loadlandnamesfrom(const char *file, const char *text)
     eachcontentline(text, &rowline, [](const char *p, const char *end) {
         const char *q = rowskip(p, end);
         if (q >= end || *q == '#') return;
-        if (q == p && end - p > 5 && strncmp(p, "list ", 5) == 0) {
-            rowvalue w;
-            const char *r = rowbare(rowskip(p + 5, end), end, &w);
-            if (!rowdone(r, end)) rowfail("a list line holds one word");
-            list = -1;
-            for (int k = 0; k < LANDNAMELISTS; k++)
-                if (rowis(w, listwords[k])) list = k;
-            if (list < 0)
-                rowfail("list: '%.*s' is none of: plains farm swamp forest mountain sea deepsea", w.len, w.s);
-            if (given[list]) rowfail("list %s given twice", listwords[list]);
-            given[list] = true;
-            return;
+        if (q == p) {
+            int k = rowlistline(p, end, listwords, LANDNAMELISTS, given);
+            if (k >= 0) {
+                list = k;
+                return;
+            }
         }
         if (list < 0) rowfail("names before the first \"list\" line");
         while (q < end) {

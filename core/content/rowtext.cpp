@@ -152,6 +152,41 @@ int rowwordof(const rowvalue &v, const rowword *words, const char *what)
     rowfail("%s: '%.*s' is none of: %s", what, v.len, v.s, list);
 }
 
+const rowword rowpaths[] = {{"fire", 0},  {"air", 1},    {"water", 2}, {"earth", 3}, {"astral", 4},
+                            {"death", 5}, {"nature", 6}, {"blood", 7}, {"holy", 8},  {nullptr, 0}};
+
+// Each side as scale + 1, negated for the first (negative) side.
+static const rowword sidewords[] = {{"order", -1},      {"turmoil", 1},    {"productivity", -2}, {"sloth", 2},
+                                    {"heat", -3},       {"cold", 3},       {"growth", -4},       {"death", 4},
+                                    {"luck", -5},       {"misfortune", 5}, {"magic", -6},        {"drain", 6},
+                                    {nullptr, 0}};
+
+rowside rowscaleside(const rowvalue &v, const char *what)
+{
+    int w = rowwordof(v, sidewords, what);
+    return w > 0 ? rowside{w - 1, true} : rowside{-w - 1, false};
+}
+
+int rowlistline(const char *p, const char *end, const char *const *words, int n, bool *given)
+{
+    if (end - p <= 5 || strncmp(p, "list ", 5) != 0) return -1;
+    rowvalue w;
+    const char *r = rowbare(rowskip(p + 5, end), end, &w);
+    if (!rowdone(r, end)) rowfail("a list line holds one word");
+    for (int k = 0; k < n; k++) {
+        if (!rowis(w, words[k])) continue;
+        if (given[k]) rowfail("list %s given twice", words[k]);
+        given[k] = true;
+        return k;
+    }
+    char list[200] = "";
+    for (int k = 0; k < n; k++) {
+        if (list[0]) strcatn(list, " ", sizeof list);
+        strcatn(list, words[k], sizeof list);
+    }
+    rowfail("list: '%.*s' is none of: %s", w.len, w.s, list);
+}
+
 // A quoted name as a terminated string; a name longer than any row's is a fault.
 static void namebuf(const rowvalue &v, char *buf, const char *what)
 {

@@ -59,6 +59,23 @@ int rowwordof(const rowvalue &v, const rowword *words, const char *what);
 // The same, or false when the value is no word of the table.
 bool rowfindword(const rowvalue &v, const rowword *words, int *out);
 
+// The path words, fire 0 .. blood 7 and holy 8.
+extern const rowword rowpaths[];
+
+// A side of one of the six scales (Order/Turmoil, Productivity/Sloth,
+// Heat/Cold, Growth/Death, Luck/Misfortune, Magic/Drain): the scale and
+// whether the word names its second, positive side.
+struct rowside {
+    int scale;
+    bool up;
+};
+rowside rowscaleside(const rowvalue &v, const char *what);
+
+// A line "list WORD" in the first column: the index of WORD among the n
+// words, marked in given[]; -1 for a line that is no list line. An unknown
+// word, or one given before, is a fault.
+int rowlistline(const char *p, const char *end, const char *const *words, int n, bool *given);
+
 // Rows of the loaded content tables, by quoted name (the first row of that
 // name) or by number. A name or number that names no row is a fault.
 int rowmonster(const rowvalue &v, const char *what);  // a named unit type

@@ -51,17 +51,12 @@ void loadtipsfrom(const char *file, const char *text)
         if (q >= end || *q == '#') return;
         const char *b = end;
         while (b > q && (b[-1] == ' ' || b[-1] == '\t')) b--;
-        if (q == p && end - p > 5 && strncmp(p, "list ", 5) == 0) {
-            rowvalue w;
-            const char *r = rowbare(rowskip(p + 5, end), end, &w);
-            if (!rowdone(r, end)) rowfail("a list line holds one word");
-            list = -1;
-            for (int k = 0; k < TIPLISTS; k++)
-                if (rowis(w, listwords[k])) list = k;
-            if (list < 0) rowfail("list: '%.*s' is none of: interface game", w.len, w.s);
-            if (given[list]) rowfail("list %s given twice", listwords[list]);
-            given[list] = true;
-            return;
+        if (q == p) {
+            int k = rowlistline(p, end, listwords, TIPLISTS, given);
+            if (k >= 0) {
+                list = k;
+                return;
+            }
         }
         if (list < 0) rowfail("a tip before the first \"list\" line");
         if (q == p) {

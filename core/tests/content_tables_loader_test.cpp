@@ -11,6 +11,7 @@
 
 #include "core/content/content.h"
 #include "core/content/epithets.h"
+#include "core/content/extratables.h"
 #include "core/content/event.h"
 #include "core/content/landnamelists.h"
 #include "core/content/mercband.h"
@@ -54,12 +55,7 @@ protected:
     static void SetUpTestSuite() { loadcontent(); }
     static void TearDownTestSuite()
     {
-        loadevents();
-        loadmercbands();
-        loadepithets();
-        loadlandnames();
-        loadtips();
-        loadprophecies();
+        loadextratables();
     }
 };
 

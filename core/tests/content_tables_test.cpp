@@ -14,6 +14,7 @@
 
 #include "core/content/content.h"
 #include "core/content/epithets.h"
+#include "core/content/extratables.h"
 #include "core/content/event.h"
 #include "core/content/fort.h"
 #include "core/content/fxids.h"
@@ -36,12 +37,7 @@ using problems = std::vector<std::string>;
 void loadall()
 {
     loadcontent();
-    loadevents();
-    loadmercbands();
-    loadepithets();
-    loadlandnames();
-    loadtips();
-    loadprophecies();
+    loadextratables();
 }
 
 std::string join(const problems &p)
