@@ -10,6 +10,7 @@
 #include "core/base/rng.h"
 #include "core/base/str.h"
 #include "core/content/content.h"
+#include "core/content/extratables.h"
 #include "core/content/item.h"
 #include "core/content/nation.h"
 #include "core/files/crc.h"
@@ -56,6 +57,7 @@ void fixturegame()
     static bool loaded = false;
     if (!loaded) {
         loadcontent();
+        loadextratables();
         defaultgeneral();
     }
     loaded = true;
