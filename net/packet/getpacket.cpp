@@ -163,7 +163,8 @@ int tcp_getpacket(int conn)
             int want = c.body.cap < 32768 ? 32768 : 2 * c.body.cap;
             bbreserve(c.body, want < c.expected ? want : c.expected);
         }
-        int n = socket_read(conn, c.body.data + c.body.len, c.body.cap - c.body.len);
+        int room = (c.body.cap < c.expected ? c.body.cap : c.expected) - c.body.len;
+        int n = socket_read(conn, c.body.data + c.body.len, room);
         if (n < 0) {
             resetrecord(c);
             return -1;

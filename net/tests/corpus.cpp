@@ -61,14 +61,16 @@ bytes turnfilebytes(int minbytes)
     }
 }
 
-std::vector<corpuscase> corpus()
+const std::vector<corpuscase> &corpus()
 {
+    static std::vector<corpuscase> cases;
+    if (!cases.empty()) return cases;
     std::string text =
         "All players give their orders for a turn at the same time; hosting then resolves every order of "
         "every nation in one fixed sequence of phases and produces the next turn.\n";
     std::string para;
     for (int i = 0; i < 20; i++) para += std::to_string(i) + ": " + text;
-    return {
+    cases = {
         {"empty", {}},
         {"one byte", {0x41}},
         {"text", bytes(para.begin(), para.end())},
@@ -76,4 +78,5 @@ std::vector<corpuscase> corpus()
         {"70000 random bytes", randombytes(70000, 7)},
         {"turn file", turnfilebytes(1 << 20)},
     };
+    return cases;
 }

@@ -17,4 +17,5 @@ struct corpuscase {
     std::string name;
     bytes data;
 };
-std::vector<corpuscase> corpus();
+// Made on first use.
+const std::vector<corpuscase> &corpus();

@@ -10,6 +10,7 @@
 #include "core/tests/scratchdir.h"
 #include "net/lzh/lzhuf.h"
 #include "net/tests/corpus.h"
+#include "net/tests/netpeer.h"
 
 static bytes enc(const bytes &in)
 {
@@ -32,7 +33,13 @@ static bytes dec(const bytes &stream, int outmax, bool strict, int *result = nul
     return out;
 }
 
-static int announced(const bytes &s) { return s[0] << 24 | s[1] << 16 | s[2] << 8 | s[3]; }
+// The plain length at the head of a stream, missing bytes read as 0.
+static long announced(const bytes &s)
+{
+    unsigned v = 0;
+    for (size_t i = 0; i < 4; i++) v = v << 8 | (i < s.size() ? s[i] : 0u);
+    return long(v);
+}
 
 TEST(Lzhuf, LiteralStreamsHaveTheirExactBytes)
 {
@@ -109,7 +116,7 @@ TEST(Lzhuf, CorpusRoundTripsAndAnIndependentDecoderReadsIt)
         long rebuilds = lzhrebuilds;
         bytes s = enc(c.data);
         ASSERT_GE(s.size(), 4u);
-        EXPECT_EQ(announced(s), int(c.data.size()));
+        EXPECT_EQ(announced(s), long(c.data.size()));
         int r;
         EXPECT_EQ(dec(s, int(c.data.size()), true, &r), c.data);
         EXPECT_EQ(r, int(c.data.size()));
@@ -126,5 +133,78 @@ TEST(Lzhuf, CorpusRoundTripsAndAnIndependentDecoderReadsIt)
         bytes back = lhaprint(d.path("a.lzh"), status);
         EXPECT_EQ(status, 0);
         EXPECT_TRUE(back == c.data) << "lha gave " << back.size() << " bytes";
+    }
+}
+
+TEST(Lzhuf, DecodingStopsAtThePlainLength)
+{
+    // 100 equal bytes code as a literal and matches; announcing 50 makes
+    // the last match run past the end, and only what fits is written.
+    bytes s = enc(bytes(100, 'a'));
+    bytes shorter = be32(50) + bytes(s.begin() + 4, s.end());
+    int r;
+    EXPECT_EQ(dec(shorter, 50, true, &r), bytes(50, 'a'));
+    EXPECT_EQ(r, 50);
+    // An output smaller than the plain length is filled and no more.
+    EXPECT_EQ(dec(s, 30, true, &r), bytes(30, 'a'));
+    EXPECT_EQ(dec(s, 0, true, &r), bytes());
+    EXPECT_EQ(r, 0);
+}
+
+TEST(Lzhuf, AStreamShortOfBitsIsDamagedOnlyWhenStrict)
+{
+    bytes in = corpus()[2].data;
+    bytes s = enc(in);
+    struct {
+        const char *what;
+        bytes stream;
+    } cases[] = {
+        {"last byte cut", bytes(s.begin(), s.end() - 1)},
+        {"half cut", bytes(s.begin(), s.begin() + long(s.size() / 2))},
+        {"head only", bytes(s.begin(), s.begin() + 4)},
+        {"part of the head", bytes(s.begin(), s.begin() + 3)},
+        {"a few bytes announcing many", be32(100000) + bytes{0x55, 0xaa}},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        int plain = int(announced(c.stream));
+        int r;
+        dec(c.stream, plain, true, &r);
+        EXPECT_EQ(r, -1);
+        dec(c.stream, plain, false, &r);
+        EXPECT_EQ(r, plain) << "zero bits decode to something";
+    }
+    int r;
+    EXPECT_EQ(dec(s, int(in.size()), true, &r), in) << "the whole stream is no overrun";
+}
+
+// Damaged streams: whatever they hold, decoding writes inside its output
+// and ends. Under the address sanitizer a stray write shows at once.
+TEST(Lzhuf, DamagedStreamsStayInsideTheirOutput)
+{
+    std::mt19937 gen(20240611);
+    std::vector<bytes> seeds;
+    for (auto &c : corpus())
+        if (c.data.size() < 100000) seeds.push_back(enc(c.data));
+    for (int round = 0; round < 3000; round++) {
+        bytes s;
+        if (round % 3 == 0) {
+            s = randombytes(int(gen() % 300), unsigned(gen()));
+        } else {
+            s = seeds[gen() % seeds.size()];
+            int flips = 1 + int(gen() % 8);
+            for (int k = 0; k < flips && !s.empty(); k++) s[gen() % s.size()] ^= uint8_t(1 + gen() % 255);
+            if (round % 3 == 2 && s.size() > 1) s.resize(gen() % s.size());
+        }
+        int outmax = int(gen() % 70000);
+        for (bool strict : {true, false}) {
+            int r;
+            dec(s, outmax, strict, &r);
+            ASSERT_GE(r, -1);
+            ASSERT_LE(r, outmax);
+            if (!strict) {
+                ASSERT_EQ(r, int(std::min(long(outmax), announced(s))));
+            }
+        }
     }
 }
