@@ -13,3 +13,8 @@ if(benchmark_FOUND)
 else()
   message(STATUS "Google Benchmark not found: no benchmarks are built")
 endif()
+
+# The compression benchmark codes the network tests' turn file.
+if(TARGET lzh_bench)
+  target_sources(lzh_bench PRIVATE ${CMAKE_SOURCE_DIR}/net/tests/corpus.cpp)
+endif()

@@ -1,7 +1,5 @@
 #include "net/lzh/lzhtree.h"
 
-#include <cstring>
-
 #include "net/lzh/lzhuf.h"
 
 long lzhrebuilds = 0;
@@ -52,29 +50,37 @@ void starttree(tree &t)
 }
 
 // Halves every leaf's weight (rounding up, so none reaches 0) and builds
-// the inner nodes again in weight order.
+// the inner nodes again: the two lightest free nodes join into a new one,
+// placed after every node of at most its weight. The new nodes come in
+// order of weight, so the order of all nodes is the leaves and the new
+// nodes merged, a leaf first where weights tie; building it as that merge
+// takes one pass instead of an insertion per node.
 static void rebuildtree(tree &t)
 {
     lzhrebuilds++;
-    int j = 0;
+    unsigned leaff[NCHAR];
+    int leafson[NCHAR];
+    int nleaves = 0;
     for (int i = 0; i < NODES; i++)
         if (t.son[i] >= NODES) {
-            t.freq[j] = (t.freq[i] + 1) / 2;
-            t.son[j] = t.son[i];
-            j++;
+            leaff[nleaves] = (t.freq[i] + 1) / 2;
+            leafson[nleaves] = t.son[i];
+            nleaves++;
         }
-    // Join the two lightest free nodes into a new one, placed after every
-    // node of at most its weight so the order holds.
-    for (int i = 0, j = NCHAR; j < NODES; i += 2, j++) {
-        unsigned f = t.freq[i] + t.freq[i + 1];
-        t.freq[j] = f;
-        int k = j - 1;
-        while (f < t.freq[k]) k--;
-        k++;
-        memmove(&t.freq[k + 1], &t.freq[k], sizeof t.freq[0] * size_t(j - k));
-        memmove(&t.son[k + 1], &t.son[k], sizeof t.son[0] * size_t(j - k));
-        t.freq[k] = f;
-        t.son[k] = i;
+    unsigned innerf[NCHAR - 1];
+    int made = 0, leaf = 0, inner = 0;
+    for (int pos = 0; pos < NODES; pos++) {
+        while (made < NCHAR - 1 && pos >= 2 * made + 2) {
+            innerf[made] = t.freq[2 * made] + t.freq[2 * made + 1];
+            made++;
+        }
+        if (leaf < NCHAR && (inner >= made || leaff[leaf] <= innerf[inner])) {
+            t.freq[pos] = leaff[leaf];
+            t.son[pos] = leafson[leaf++];
+        } else {
+            t.freq[pos] = innerf[inner];
+            t.son[pos] = 2 * inner++;
+        }
     }
     for (int i = 0; i < NODES; i++) {
         int k = t.son[i];
