@@ -14,13 +14,16 @@
 #include "net/sock/sockstate.h"
 
 int sockfd = -1;
-int newfd[MAXCONN] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-                      -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-                      -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+int newfd[MAXCONN];
 int highestfd = -1;
 sockstaterec sockstate;
 
 static unsigned lastserial = 0;
+
+static const bool slotsfree = [] {
+    for (int &fd : newfd) fd = -1;
+    return true;
+}();
 
 sockerrkind sockerrclass(int err)
 {
@@ -166,7 +169,7 @@ int socket_connect(const char *ip, int port)
     if (err == EINPROGRESS || err == EALREADY || err == EINTR) return 0;
     // A socket whose connect failed cannot try again: the next try gets a
     // fresh one.
-    dbgprint("connect failed, error %d\n", err);
+    dbgprint1("connect failed, error %d\n", err);
     close(sockfd);
     sockfd = opensocket(sockstate.port, 0);
     return 0;

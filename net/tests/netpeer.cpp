@@ -181,7 +181,7 @@ int ServerNet::poll(int ms)
 void ClientNet::SetUp()
 {
     int port = 0;
-    lfd = rawlisten(port);
+    lfd = rawlisten(port, rcvbuf);
     ASSERT_EQ(socket_init(0, 0), 1);
     tcp_init();
     uint32_t until = getticks() + 2000;

@@ -66,9 +66,17 @@ public:
 class ClientNet : public ::testing::Test {
 public:
     ScratchDir dir;
+    int rcvbuf = 0;  // the server end's receive buffer, 0 the system's
     int lfd = -1;
     rawpeer server;  // the accepted end
     void SetUp() override;
     void TearDown() override;
     int poll(int ms = 2000);
+};
+
+// A client whose server end takes little at a time, so that a big send
+// soon has to wait for it.
+class SlowClientNet : public ClientNet {
+public:
+    SlowClientNet() { rcvbuf = 4096; }
 };

@@ -140,14 +140,8 @@ TEST(SocketChecks, ConnectionNumbersOutOfRangeEndTheProgram)
 }
 
 // A client whose server stops reading gives up after the stall limit.
-TEST(SocketStall, AClientSendToANonReaderGivesUp)
+TEST_F(SlowClientNet, ASendToANonReaderGivesUp)
 {
-    ScratchDir d;
-    int port = 0;
-    int lfd = rawlisten(port, 4096);
-    ASSERT_EQ(socket_init(0, 0), 1);
-    while (!socket_connect("127.0.0.1", port)) sleepms(1);
-    int peer = rawaccept(lfd);
     bytes big(20 << 20);
     uint32_t t0 = getticks();
     EXPECT_EQ(socket_send(-1, big.data(), int(big.size()), 1), 0);
@@ -155,31 +149,19 @@ TEST(SocketStall, AClientSendToANonReaderGivesUp)
     EXPECT_GE(took, 1000u);
     EXPECT_LT(took, 5000u);
     EXPECT_EQ(sockfd, -1) << "the connection is closed";
-    socket_closeall();
-    close(peer);
-    close(lfd);
 }
 
-TEST(SocketStall, AResetMidSendLeavesTheClientRunning)
+TEST_F(SlowClientNet, AResetMidSendLeavesTheClientRunning)
 {
-    ScratchDir d;
-    int port = 0;
-    int lfd = rawlisten(port, 4096);
-    ASSERT_EQ(socket_init(0, 0), 1);
-    while (!socket_connect("127.0.0.1", port)) sleepms(1);
-    rawpeer peer;
-    peer.fd = rawaccept(lfd);
     std::thread resetter([&] {
         sleepms(200);
-        peer.take(1000, 50);
-        peer.reset();
+        server.take(1000, 50);
+        server.reset();
     });
     bytes big(20 << 20);
     EXPECT_EQ(socket_send(-1, big.data(), int(big.size()), 0), 0) << "gives up though its time-out is none";
     resetter.join();
     EXPECT_NE(logtext().find("send error "), std::string::npos);
-    socket_closeall();
-    close(lfd);
 }
 
 TEST_F(ServerNet, AResetMidSendClosesThatConnectionOnly)
