@@ -62,6 +62,7 @@ constexpr int CTRL_SPECIAL = 3;
 static char hostgame[PATHLEN];
 
 static void addstats() { host_addstats(hostgame); }
+static void endstatsnow() { updateendstats(curturn); }
 
 const hostphaserow hostphases[HOSTPHASES] = {
     {"Init", host_init, false, "host_init"},
@@ -116,7 +117,7 @@ const hostphaserow hostphases[HOSTPHASES] = {
     {"Spying", host_spy, true, "host_spy"},
     {nullptr, host_loosers, true, "host_loosers"},
     {"Update scorelist", host_scorelist, true, "host_scorelist"},
-    {nullptr, updateendstats, true, "updateendstats"},
+    {nullptr, endstatsnow, true, "updateendstats"},
     {nullptr, finalscores, true, "finalscores"},
     {nullptr, host_becomehero, true, "host_becomehero"},
     {nullptr, upditemsinplay, true, "upditemsinplay"},

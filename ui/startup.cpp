@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include "core/state/cleargame.h"
+#include "core/state/guards.h"
+#include "host/bugcheck.h"
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
 #include "core/base/files.h"
@@ -42,6 +44,7 @@ void start()
 void general_init()
 {
     dbgprint1("-- general_init --\n");
+    for (int32_t *g : guardwords) *g = GUARDVALUE;
     removetempdir();
     mkdirs(savepath);
     int made = mkdirs(temppath);
@@ -49,6 +52,7 @@ void general_init()
     if (made < 0) fatal("Failed to create temp directory properly (unknown reason)");
     madetempdir = true;
     cleargame(1);
+    bugcheck(dbglevel);
 }
 
 void removetempdir()

@@ -13,7 +13,7 @@ static void kingdomshorts(kingdomrec &k, Each each)
     for (int16_t *s : {&k.king_cnr, &k.deadgod, &k.prophet, &k.capital, &k.spare0, &k.controller})
         each(*s);
     for (int16_t &s : k.treasury) each(s);
-    for (int16_t &s : k.spare1) each(s);
+    for (int16_t &s : k.scores) each(s);
     for (int16_t &s : k.store) each(s);
     for (int16_t &s : k.aispare) each(s);
     for (int16_t *s : {&k.ailevel, &k.aifront, &k.aitarget, &k.aitargetturns, &k.aggression,

@@ -18,6 +18,20 @@ struct armymemrec {          // one remembered army set-up
     int16_t script[5];
 };
 
+// The score figures of a nation, recomputed every turn.
+enum {
+    SCORE_PROVINCES,
+    SCORE_FORTS,
+    SCORE_SOVRANT,
+    SCORE_ARMY,
+    SCORE_GEMINCOME,
+    SCORE_RESEARCH,
+    SCORE_INCOME,
+    SCORE_SOVPROVINCES,
+    SCORE_VP,
+    NSCOREFIGS
+};
+
 struct kingdomrec {
     int32_t gold;
     int16_t king_cnr;        // the god's commander; -1 none
@@ -28,7 +42,7 @@ struct kingdomrec {
     int16_t controller;      // 0 open, 1 human, 2 computer, 3 special side, -1 eliminated,
                              // -2 eliminated this turn (one last turn file), -3 closed
     int16_t treasury[9];     // gems by path; 7 holds blood slaves
-    int16_t spare1[12];      // kept and saved
+    int16_t scores[12];      // the nine score figures (SCORE_), then three kept and saved
     int16_t store[50];       // item store; -1 empty
     int16_t aispare[10];     // kept and saved
     int16_t ailevel;         // 0 none, 1 easy .. 5 impossible

@@ -1,6 +1,8 @@
 #include "core/state/lands.h"
+#include "core/state/guards.h"
 
 landrec land[MAXLANDS];
+int32_t guardword3;
 georec geo[MAXLANDS];
 int nbrlands = -1;
 

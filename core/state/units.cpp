@@ -1,9 +1,12 @@
 #include "core/state/units.h"
+#include "core/state/guards.h"
 
 #include "core/base/fatal.h"
 
 unitrec unit[MAXUNITS];
+int32_t guardword1;
 comrec com[MAXCOMS];
+int32_t guardword2;
 int highestunit = -1;
 int highestcom = -1;
 

@@ -114,7 +114,7 @@ std::vector<resetcase> resetcases()
         {"god name", MAXKINGDOMS, [](int k) { return (long)strcmp(kingdom[k].godname, "unknown"); }, is(0)},
         {"spell book", MAXKINGDOMS * 1000, [](int i) { return spellstuff[i / 1000].spellbook[i % 1000]; }, is(-1)},
         {"treasury", MAXKINGDOMS * 9, [](int i) { return kingdom[i / 9].treasury[i % 9]; }, is(0)},
-        {"shorts after treasury", MAXKINGDOMS * 12, [](int i) { return kingdom[i / 12].spare1[i % 12]; }, is(0)},
+        {"shorts after treasury", MAXKINGDOMS * 12, [](int i) { return kingdom[i / 12].scores[i % 12]; }, is(0)},
         {"item store", MAXKINGDOMS * 50, [](int i) { return kingdom[i / 50].store[i % 50]; }, is(-1)},
         {"research", MAXKINGDOMS * 8, [](int i) {
              const researchrec &r = spellstuff[i / 8].research;

@@ -9,8 +9,10 @@
 #include "core/base/paths.h"
 #include "core/base/rng.h"
 #include "core/base/str.h"
+#include "core/content/casterspells.h"
 #include "core/content/content.h"
 #include "core/content/extratables.h"
+#include "core/content/monmagic.h"
 #include "core/content/item.h"
 #include "core/content/nation.h"
 #include "core/files/crc.h"
@@ -56,7 +58,10 @@ void fixturegame()
 {
     static bool loaded = false;
     if (!loaded) {
+        // As the program loads its content at start-up.
         loadcontent();
+        loadmonmagic();
+        loadcasterspells();
         loadextratables();
         defaultgeneral();
     }
@@ -84,7 +89,9 @@ void fixturegame()
         r.tax = 100;
         r.bres = 10;
         r.poptype = 1;
-        r.sovnation = -1;
+        // The nations' gods hold their provinces with their Sovrant.
+        r.sovnation = int8_t(owner < 3 ? owner : -1);
+        r.sovstr = int16_t(owner < 3 ? 2 : 0);
         geo[l].x = int16_t(100 * l);
         geo[l].y = 100;
         geo[l].nbor[0] = int16_t(l == 1 ? nbrlands : l - 1);
