@@ -112,6 +112,7 @@ void fixturegame()
         f.god = placecom(leader, f.n, f.capital);
         f.second = placecom(leader, f.n, f.capital);
         k.king_cnr = int16_t(f.god);
+        snprintf(sovrant[f.n].title, sizeof sovrant[f.n].title, "the Lord of %s", nation[f.n].shortname);
         int sqd = newsquad(f.n);
         com[f.god].sqd[0] = sqd;
         addunits(troop, f.n, 6, f.capital, sqd);
