@@ -13,6 +13,16 @@
 #include "core/tests/createworld.h"
 #include "world/gods/cost.h"
 
+// Appends a key to the nation's attribute list.
+inline void nationkey(int n, int key, int value)
+{
+    nationrow &r = nation[n];
+    int i = 0;
+    while (r.fxid[i] != 0) i++;
+    r.fxid[i] = key;
+    r.fxval[i] = value;
+}
+
 class GodWorld : public CreateWorld {
 public:
     static constexpr int N = TESTNATION;
@@ -60,13 +70,5 @@ public:
     {
         com[kingdom[n].king_cnr].paths[k] = int8_t(level);
         kingdom[n].godpaths[k] = int8_t(level);
-    }
-    static void nationkey(int n, int key, int value)
-    {
-        nationrow &r = nation[n];
-        int i = 0;
-        while (r.fxid[i] != 0) i++;
-        r.fxid[i] = key;
-        r.fxval[i] = value;
     }
 };

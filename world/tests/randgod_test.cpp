@@ -26,6 +26,7 @@
 #include "world/gods/cost.h"
 #include "world/gods/forms.h"
 #include "world/gods/random.h"
+#include "world/tests/godworld.h"
 
 namespace {
 
@@ -59,14 +60,6 @@ public:
         for (int u = 0; u <= highestunit; u++) clearunit(u);
         for (int c = 0; c <= highestcom; c++) clearcom(c);
         highestunit = highestcom = -1;
-    }
-    static void nationkey(int n, int key, int value)
-    {
-        nationrow &r = nation[n];
-        int i = 0;
-        while (r.fxid[i] != 0) i++;
-        r.fxid[i] = key;
-        r.fxval[i] = value;
     }
     static const int8_t *scales(int n) { return sovrant[n].scale; }
 };
