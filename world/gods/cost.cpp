@@ -172,6 +172,24 @@ int fg(int n, int turn)
     return bad || points > GODPOINTS ? 1 : 0;
 }
 
+int scalelow(int n, int k)
+{
+    int lo = -SCALEMAX;
+    const nationrow &r = nation[n];
+    for (int i = 0; i < NATFX && r.fxid[i] != 0; i++)
+        if (r.fxid[i] == LFX_FLOORORDER + k && r.fxval[i] > lo) lo = r.fxval[i];
+    return lo;
+}
+
+int scalehigh(int n, int k)
+{
+    int hi = SCALEMAX;
+    const nationrow &r = nation[n];
+    for (int i = 0; i < NATFX && r.fxid[i] != 0; i++)
+        if (r.fxid[i] == LFX_CEILORDER + k && -r.fxval[i] < hi) hi = -r.fxval[i];
+    return hi;
+}
+
 int fsds(int n)
 {
     if (n < 0 || n >= MAXNATIONS) fatal("fsds");

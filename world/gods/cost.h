@@ -20,3 +20,7 @@ int newpathcost(int cnr);
 int fg(int nation, int turn);
 // Forces the nation's god scales into the nation's limits; returns 1.
 int fsds(int nation);
+// The lowest and highest value scale k of the nation's god may take:
+// -3..3 narrowed by the nation's limits.
+int scalelow(int nation, int k);
+int scalehigh(int nation, int k);

@@ -91,6 +91,8 @@ void drawscales(int n, int budget)
         if (s[SC_ORDER] > 1 && s[SC_LUCK] > 1) s[SC_LUCK] = int8_t(-rnd(4));
         if (s[SC_ORDER] == -3 && s[SC_LUCK] == -3) s[SC_LUCK] = int8_t(rnd(4));
     }
+    // Within the nation's limits, as the designer keeps every god.
+    fsds(n);
 }
 
 // Buys magic while points are left; p is the god's price of a new path.
@@ -135,12 +137,12 @@ void finetune(int n, int budget, int left)
     int8_t *s = sovrant[n].scale;
     dbgprint("  Fine tune %d\n", left);
     for (int k : {SC_LUCK, SC_MAGIC})
-        while (left >= 50 && s[k] > -SCALEMAX) {
+        while (left >= 50 && s[k] > scalelow(n, k)) {
             s[k]--;
             left = budget - gdp(n);
         }
     for (int k : {SC_LUCK, SC_GROWTH, SC_PROD, SC_MAGIC})
-        while (gdp(n) > budget && s[k] < SCALEMAX) s[k]++;
+        while (gdp(n) > budget && s[k] < scalehigh(n, k)) s[k]++;
 }
 
 }  // namespace

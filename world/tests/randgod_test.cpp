@@ -220,3 +220,31 @@ TEST_F(RandomGods, TheFavouredPathComesFirst)
 }
 
 }  // namespace
+
+namespace {
+
+// The designer keeps every god within its nation's scale limits; a random
+// god stays within them too, or the legality test would call it cheating.
+TEST_F(RandomGods, ScaleLimitsOfTheNationHold)
+{
+    const int n = 1;
+    nationkey(n, LFX_CEILORDER, 2);   // Order 2 or more
+    nationkey(n, LFX_FLOORMAGIC, 0);  // no Magic side
+    nationkey(n, LFX_FLOORLUCK, -1);  // at most Luck 1
+    nationkey(n, LFX_CEILHEAT, 1);    // some Heat
+    for (int seed = 0; seed < 20; seed++)
+        for (int budget : {500, 650}) {
+            freegods();
+            seedrnd(seed);
+            randgod(n, budget);
+            const int8_t *s = scales(n);
+            EXPECT_LE(s[SC_ORDER], -2) << seed;
+            EXPECT_GE(s[SC_MAGIC], 0) << seed;
+            EXPECT_GE(s[SC_LUCK], -1) << seed;
+            EXPECT_LE(s[SC_HEAT], -1) << seed;
+            EXPECT_LE(gdp(n), budget) << seed;
+            if (budget == 500) EXPECT_EQ(fg(n, -1), 0) << seed;
+        }
+}
+
+}  // namespace
