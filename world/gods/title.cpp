@@ -155,7 +155,7 @@ int ge(int n, int c)
     while (rows < MAXEPITHET && epithet[rows].text && strcmp(epithet[rows].text, "end") != 0) rows++;
     if (rows > MAXROWS) fatal("ge: bang");
     char *title = sovrant[owner].title;
-    title[0] = 0;
+    memset(title, 0, TITLELEN);  // the whole record is saved: no bytes of an older title
 
     int strength = com[c].sovstr;
     int minimp = strength;

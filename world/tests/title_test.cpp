@@ -126,6 +126,19 @@ TEST_F(Titles, TheMinimumFallsOnEveryTry)
     EXPECT_NE(logtext().find("k0 tries8 minimp8\n"), std::string::npos);
 }
 
+// The whole Sovrant record goes into the files: a title leaves no bytes of
+// an older, longer one behind it.
+TEST_F(Titles, NoBytesOfAnOlderTitleRemain)
+{
+    loadepithetsfrom("t", "\"Alone\"\n");
+    makeone(1);
+    memset(sovrant[N].title, 'x', sizeof sovrant[N].title - 1);
+    seedrnd(1);
+    ge(N, god);
+    EXPECT_EQ(title(), "Alone");
+    for (size_t i = strlen("Alone"); i < sizeof sovrant[N].title; i++) ASSERT_EQ(sovrant[N].title[i], 0) << i;
+}
+
 TEST_F(Titles, TooFewEpithetsForTheTargetStillEnd)
 {
     // A strength 10 god wants five or six epithets; the table holds one.
