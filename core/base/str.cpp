@@ -63,3 +63,11 @@ void strippath(const char *path, char *dst, int size)
     const char *slash = strrchr(path, '/');
     strcpyn(dst, slash ? slash + 1 : path, size);
 }
+
+int isblank(const char *text)
+{
+    if (!text) return 1;
+    for (int i = 0; i < 1000 && text[i]; i++)
+        if (text[i] != ' ' && text[i] != '\t' && text[i] != '\n' && text[i] != '\r') return 0;
+    return 1;
+}

@@ -10,6 +10,9 @@ char *capfirst(const char *s);
 int nocasecmp(const char *a, const char *b);
 int nocasencmp(const char *a, const char *b, int n);
 void strippath(const char *path, char *dst, int size);
+// 1 when the text holds only blanks, tabs and line ends (or nothing) in its
+// first 1000 characters, else 0.
+int isblank(const char *text);
 
 // Paths are built in buffers of this size.
 constexpr int PATHLEN = 2500;

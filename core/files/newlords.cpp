@@ -11,6 +11,7 @@
 #include "core/base/paths.h"
 #include "core/files/records.h"
 #include "core/state/units.h"
+#include "world/unitcheck.h"
 
 constexpr int NEWLORDEND = 123;
 
@@ -50,6 +51,7 @@ int lnl(const char *gname, int n, int cnr, int unr, char *password, int slot)
     if (n < MAXKINGDOMS) kingdom[n].selfnr = int16_t(self);
     if (readint(f) != NEWLORDEND) fatal("corrupted newlord file");
     fclose(f);
+    unitcheck(dbglevel);
     return 1;
 }
 

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/state/scales.h"
+
 constexpr int MAXKINGDOMS = 85;
 constexpr int MAXNATIONS = 80;
 constexpr int INDEPS = 25;  // the independents' player slot
@@ -65,7 +67,7 @@ struct kingdomrec {
 };
 
 struct sovrantrec {
-    int8_t scale[6];         // the scales the god's Sovrant pushes provinces towards
+    int8_t scale[NSCALES];   // the scales the god's Sovrant pushes provinces towards (SC_)
     char title[250];
     int32_t awake;           // 0 awake, 1 dormant, 2 imprisoned
     int32_t extra;

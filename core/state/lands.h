@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/state/scales.h"
+
 constexpr int MAXLANDS = 1505;  // 0..1504
 
 struct landrec {
@@ -26,8 +28,7 @@ struct landrec {
     int8_t fort;            // fort type; negative while under construction
     int8_t defence;         // bought province defence 0..125
     int8_t sovnation;       // whose Sovrant holds the province; -1 none
-    int8_t scale[6];        // -3..3: Order/Turmoil, Productivity/Sloth, Heat/Cold,
-                            // Growth/Death, Luck/Misfortune, Magic/Drain
+    int8_t scale[NSCALES];  // -3..3, indexed by SC_ (core/state/scales.h)
     int8_t poptype;         // independents kind; -1 unset
     int8_t sitefound[4];    // whether each site slot has been found
     int8_t searched[80][9]; // per nation and path, the level searched up to

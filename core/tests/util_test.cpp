@@ -68,6 +68,21 @@ TEST(Strings, CaseFoldingAndHelpers)
     EXPECT_STREQ(name, "plain");
 }
 
+TEST(Strings, BlankTexts)
+{
+    struct Case {
+        const char *text;
+        int blank;
+    };
+    const Case cases[] = {{"", 1}, {"   ", 1}, {" \t\r\n ", 1}, {nullptr, 1}, {" x ", 0}, {"Ra", 0}, {"\t.", 0}};
+    for (const Case &k : cases) EXPECT_EQ(isblank(k.text), k.blank) << (k.text ? k.text : "(none)");
+    // Only the first 1000 characters are looked at.
+    std::string late = std::string(1000, ' ') + "x";
+    EXPECT_EQ(isblank(late.c_str()), 1);
+    late[999] = 'x';
+    EXPECT_EQ(isblank(late.c_str()), 0);
+}
+
 TEST(RuleFunctions, GemCostsAndStepCosts)
 {
     int levels[][2] = {{-1, 0}, {0, 0}, {1, 5}, {4, 25}, {9, 140}, {12, 140}};
