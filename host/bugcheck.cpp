@@ -7,6 +7,7 @@
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
 #include "core/content/armor.h"
+#include "core/content/event.h"
 #include "core/content/item.h"
 #include "core/content/monmagic.h"
 #include "core/content/monster.h"
@@ -229,6 +230,17 @@ static void bands()
         }
 }
 
+// An event's requirements end at the first code 0; none may be negative.
+static void events()
+{
+    for (int e = 0; e < MAXEVENT && event[e].kind != EVK_END; e++)
+        for (int i = 0; i < EVENTREQS && event[e].req[i] != 0; i++)
+            if (event[e].req[i] < 0) {
+                dbgprint("event %d (%s)\n", e, event[e].text ? event[e].text : "");
+                fatal("bad event");
+            }
+}
+
 void bugcheck(int level)
 {
     dbgprint("host_bugcheck\n");
@@ -246,6 +258,5 @@ void bugcheck(int level)
     armors();
     spells();
     bands();
-    // The event table, whose requirement bytes come last, is not part of
-    // the content yet.
+    events();
 }

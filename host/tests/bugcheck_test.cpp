@@ -5,6 +5,7 @@
 
 #include "core/base/dbg.h"
 #include "core/content/armor.h"
+#include "core/content/event.h"
 #include "core/content/item.h"
 #include "core/content/monmagic.h"
 #include "core/content/monster.h"
@@ -90,6 +91,12 @@ TEST_F(BugCheck, FaultsThatStopTheProgram)
         {"a spell attribute 501", [] { spell[1].fxid[0] = 501; spell[1].fxval[0] = 1; }, "Bad spell fx"},
         {"a spell attribute of value 0", [] { spell[1].fxid[0] = 3; spell[1].fxval[0] = 0; }, "Pointless spellfx"},
         {"a hired band without a name", [] { mercslot[2].cnr = 4; mercslot[2].name[0] = 0; }, "bad merc"},
+        {"an event requirement below 0",
+         [] {
+             event[3].req[0] = 3;
+             event[3].req[1] = -2;
+         },
+         "bad event"},
     };
     for (const Case &c : cases)
         for (int debug : {0, 1})

@@ -10,6 +10,10 @@
 #include "core/base/paths.h"
 #include "core/base/str.h"
 #include "core/files/fileheader.h"
+#include "core/files/ordersfile.h"
+#include "core/files/worldfile.h"
+#include "core/state/gameinfo.h"
+#include "core/state/lands.h"
 #include "host/tests/hostgame.h"
 
 namespace fs = std::filesystem;
@@ -31,6 +35,17 @@ const TwinFixture twinfixtures[] = {
          fs::remove_all(fs::path(savepath) / FIXGAME / (std::string(nationstem(1)) + ".2h"));
      },
      "-T -g --statfile fixture"},
+    {"WonGame", FIXGAME,
+     [] {
+         fixturegame();
+         gameinfo.victorycond = 3;
+         gameinfo.victoryvalue = 3;
+         land[7].castle = land[7].owner = 1;
+         fs::create_directories(fs::path(savepath) / FIXGAME);
+         writefather(FIXGAME, FIXGNUMBER, FIXTURN);
+         for (int n = 0; n < 2; n++) write2h(n, FIXGAME, FIXTURN, FIXGNUMBER, 555);
+     },
+     "-T -g --statfile --scoredump fixture"},
 };
 
 class Twins : public testing::TestWithParam<TwinFixture> {};

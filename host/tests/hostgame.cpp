@@ -168,6 +168,14 @@ std::string withcrc(std::string body)
     return body;
 }
 
+std::string reports(int n)
+{
+    std::string all;
+    for (int m = 0; m <= highestmsg; m++)
+        if (mess[m].kind != MSG_FREE && mess[m].recipient == n) all += std::string(mess[m].text) + "|";
+    return all;
+}
+
 std::vector<std::pair<std::string, std::string>> dirfiles(const std::string &dir)
 {
     std::vector<std::pair<std::string, std::string>> files;

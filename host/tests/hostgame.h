@@ -42,6 +42,9 @@ void loadworld(const char *gname = FIXGAME);
 // checksum appended.
 std::string withcrc(std::string body);
 
+// The texts of the reports nation n has in the store, each followed by "|".
+std::string reports(int n);
+
 // Every file of a directory by name, with its bytes.
 std::vector<std::pair<std::string, std::string>> dirfiles(const std::string &dir);
 // The first difference of two directories' files: "" when alike, else the

@@ -9,6 +9,14 @@
 #include "core/content/nation.h"
 #include "core/files/crc.h"
 #include "core/files/fileheader.h"
+#include "core/files/ordersfile.h"
+#include "core/files/turnfile.h"
+#include "core/files/worldfile.h"
+#include "core/state/cleargame.h"
+#include "core/state/gameinfo.h"
+#include "core/state/kingdoms.h"
+#include "core/state/lands.h"
+#include "ui/messages.h"
 #include "host/host.h"
 #include "host/tests/hostgame.h"
 
@@ -73,6 +81,8 @@ TEST_F(HostRun, ATurnIsHostedWithItsTurnFiles)
         tagged++;
     }
     EXPECT_EQ(tagged, 51);
+    EXPECT_EQ(log.find("Warning"), std::string::npos) << "the fixture passes every check";
+    EXPECT_NE(log.find("host_bugcheck\n"), std::string::npos);
 
     // The new turn: the world file at turn 4 and a sound turn file for
     // each human nation, none for the computer.
@@ -201,6 +211,53 @@ TEST_F(HostRun, VerifyReportsADamagedOrdersFileAndGoesOn)
               "Error: the file is of version 100, which this program does not read\n");
     EXPECT_EQ(slurp(game + "/" + nationstem(1) + ".chk").substr(0, 15), "2h file is OK!\n");
     EXPECT_NE(slurp(game + "/ftherlnd.chk").find("turnnbr 3\n"), std::string::npos);
+}
+
+// A game whose winner is known: the turn that finds the winner tells
+// everyone, the next one ends the program and writes nothing, unless the
+// super-host lets the computers play on.
+TEST_F(HostRun, AWonGameEnds)
+{
+    fixturegame();
+    gameinfo.victorycond = 3;
+    gameinfo.victoryvalue = 3;
+    land[7].castle = land[7].owner = 1;
+    writefather(FIXGAME, FIXGNUMBER, FIXTURN);
+    for (int n = 0; n < 2; n++) write2h(n, FIXGAME, FIXTURN, FIXGNUMBER, 555);
+    RunResult r = hostrun(save, "-T -g fixture");
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    loadworld();
+    EXPECT_EQ(gameinfo.winner, 1);
+    EXPECT_EQ(kingdom[0].controller, -2) << "the losing human";
+    EXPECT_EQ(kingdom[2].controller, 2);
+    for (int n : {0, 1}) {
+        cleargame(1);
+        int turn = -1;
+        FILE *f = readfileheader(FIXGAME, FIXGNUMBER, 4, 1, n, &turn, nullptr, nullptr, nullptr);
+        ASSERT_NE(f, nullptr) << n;
+        gettrndta(n, f);
+        fclose(f);
+        bool told = false;
+        for (int m = 0; m <= highestmsg; m++)
+            told = told || std::string(mess[m].text).rfind("Rejoice! A true god has ascended!", 0) == 0;
+        EXPECT_TRUE(told) << n;
+    }
+
+    auto before = dirfiles(game);
+    r = hostrun(save, "-T -g fixture");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(slurp("log.txt").find("The true God has ascended!\n"), std::string::npos);
+    EXPECT_TRUE(dirfiles(game) == before);
+
+    r = hostrun(save, "-T -g --superhost fixture");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(slurp("log.txt").find("Game Over!\n"), std::string::npos);
+    int turn = -1;
+    FILE *f = readfileheader(FIXGAME, 0, -1, 0, -1, &turn, nullptr, nullptr, nullptr);
+    ASSERT_NE(f, nullptr);
+    fclose(f);
+    EXPECT_EQ(turn, 5) << "hosted on";
 }
 
 }  // namespace

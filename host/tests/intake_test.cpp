@@ -57,13 +57,6 @@ public:
         notes = testing::internal::GetCapturedStdout();
         return r;
     }
-    static std::string reports(int n)
-    {
-        std::string all;
-        for (int m = 0; m <= highestmsg; m++)
-            if (mess[m].kind != MSG_FREE && mess[m].recipient == n) all += std::string(mess[m].text) + "|";
-        return all;
-    }
     std::string log() const { return slurp("log.txt"); }
     // The orders of nation n written from the tables as they are now.
     static void orders(int n, int turn = FIXTURN, int gnumber = FIXGNUMBER) { write2h(n, FIXGAME, turn, gnumber, 555); }

@@ -41,14 +41,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string reports(int n)
-{
-    std::string all;
-    for (int m = 0; m <= highestmsg; m++)
-        if (mess[m].kind != MSG_FREE && mess[m].recipient == n) all += std::string(mess[m].text) + "|";
-    return all;
-}
-
 int second0() { return fixnations[0].second; }
 
 // A ritual its caster pays for in gems of one of the eight paths.

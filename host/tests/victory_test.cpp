@@ -18,14 +18,6 @@
 
 namespace {
 
-std::string reports(int n)
-{
-    std::string all;
-    for (int m = 0; m <= highestmsg; m++)
-        if (mess[m].kind != MSG_FREE && mess[m].recipient == n) all += std::string(mess[m].text) + "|";
-    return all;
-}
-
 int living(int n)
 {
     int k = 0;
