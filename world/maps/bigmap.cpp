@@ -6,12 +6,11 @@
 
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
-#include "core/base/files.h"
 #include "core/base/mem.h"
-#include "core/base/paths.h"
 #include "core/state/lands.h"
 #include "gfx/image/image.h"
 #include "ui/mapview.h"
+#include "world/maps/mapdirs.h"
 #include "world/maps/mapinfo.h"
 
 bigmaprec bigmap;
@@ -30,11 +29,7 @@ int LoadBigMap(const char *gname, const char *pic)
     if (bigmap.px && strcmp(bigmap.name, pic) == 0) return 0;
 
     char path[PATHLEN];
-    path[0] = 0;
-    if (gname && gname[0]) snprintf(path, sizeof path, "%s/%s/%s", savepath, gname, pic);
-    if (!path[0] || !fileexists("%s", path)) snprintf(path, sizeof path, "%s/%s", localmappath, pic);
-    if (!fileexists("%s", path)) snprintf(path, sizeof path, "%s/%s", mappath, pic);
-    if (!fileexists("%s", path)) {
+    if (!findmapfile(path, sizeof path, gname, pic)) {
         char msg[PATHLEN + 40];
         snprintf(msg, sizeof msg, "Can't find map image: %s", pic);
         fatal(msg);

@@ -8,13 +8,13 @@
 #include "core/base/fatal.h"
 #include "core/base/files.h"
 #include "core/base/mem.h"
-#include "core/base/paths.h"
 #include "core/mods/modscan.h"
 #include "core/mods/tokenize.h"
 #include "core/state/lands.h"
 #include "core/state/mapallowed.h"
 #include "core/state/terrain.h"
 #include "gfx/okmsg.h"
+#include "world/maps/mapdirs.h"
 #include "world/maps/mapfault.h"
 #include "world/maps/mapfile.h"
 #include "world/maps/mapinfo.h"
@@ -45,10 +45,7 @@ void mapfatal(const char *message)
 int readmapfile(const char *gname, const char *mapname, int kind)
 {
     char path[PATHLEN];
-    path[0] = 0;
-    if (gname && gname[0]) snprintf(path, sizeof path, "%s/%s/%s", savepath, gname, mapname);
-    if (!path[0] || !fileexists("%s", path)) snprintf(path, sizeof path, "%s/%s", localmappath, mapname);
-    if (!fileexists("%s", path)) snprintf(path, sizeof path, "%s/%s", mappath, mapname);
+    findmapfile(path, sizeof path, gname, mapname);
     setreadingmap(path);
 
     // The readers scan up to a terminator, so the text gets one.
