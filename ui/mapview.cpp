@@ -1,0 +1,3 @@
+#include "ui/mapview.h"
+
+mapviewrec mapview;
