@@ -88,14 +88,15 @@ static void rock(field &f, int px, int pz, int r, float top)
 }
 
 // Rocks only in the middle band of the field, where no deployment line of
-// any grid size runs.
+// any grid size runs (those of the smallest grid lie 3 points either side
+// of the centre).
 static void rocks(field &f, int seed, int n, float top)
 {
     for (int i = 0; i < n; i++) {
-        int px = CX - 3 + int(hash(i, 1, seed) % 7);
+        int px = CX - 1 + int(hash(i, 1, seed) % 3);
         int pz = CZ - 40 + int(hash(i, 2, seed) % 81);
         if (pz > CZ - 4 && pz < CZ + 4) continue;  // a way through the middle
-        rock(f, px, pz, 1 + int(hash(i, 3, seed) % 2), top);
+        rock(f, px, pz, 1, top);
     }
 }
 
