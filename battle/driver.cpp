@@ -32,6 +32,7 @@
 #include "core/state/units.h"
 #include "gfx/scene.h"
 #include "gfx/scenery.h"
+#include "host/progress.h"
 #include "host/shapes.h"
 
 constexpr int SPECIALSIDE = 24;
@@ -326,6 +327,11 @@ int dobatl(int defender, int attacker, int ignored, int nowatch, int mayabort, i
         if (k == 2) {
             b.turn++;
             int r = rnd(1000);
+            if (!b.watching) {
+                char label[60];
+                snprintf(label, sizeof label, "Resolving battle (turn %d)", b.turn);
+                progress(label);
+            }
             int32_t c = btlchecksum();
             dbgprint1("----- turn %d  (rand %d)(check %d)\n", b.turn, r, c);
             if (b.turn < NBTLCHECKS) checkturn(b.turn, c);
