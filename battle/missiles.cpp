@@ -55,11 +55,9 @@ static void launch(missilerec &m)
     m.timer = 0;
 }
 
-int addms(int sx, int sy, int tx, int ty, int arc, int sprite, int frames, int impact, int duration, int speed)
+// The flight and the impact of a new missile; it starts flying.
+static void fly(missilerec &m, int arc, int sprite, int frames, int impact, int duration, int speed)
 {
-    int i = newmissile("addms: out of spr\n", sx, sy, tx, ty);
-    if (i < 0) return -1;
-    missilerec &m = missile[i];
     m.arc = (int16_t)arc;
     m.sprite = (int16_t)sprite;
     m.frames = (int16_t)frames;
@@ -67,6 +65,12 @@ int addms(int sx, int sy, int tx, int ty, int arc, int sprite, int frames, int i
     m.duration = (int16_t)duration;
     m.speed = speed;
     launch(m);
+}
+
+int addms(int sx, int sy, int tx, int ty, int arc, int sprite, int frames, int impact, int duration, int speed)
+{
+    int i = newmissile("addms: out of spr\n", sx, sy, tx, ty);
+    if (i >= 0) fly(missile[i], arc, sprite, frames, impact, duration, speed);
     return i;
 }
 
@@ -76,17 +80,11 @@ int addmw(int sx, int sy, int tx, int ty, int arc, int sprite, int frames, int i
     int i = newmissile("addmw: out of spr\n", sx, sy, tx, ty);
     if (i < 0) return -1;
     missilerec &m = missile[i];
-    m.arc = (int16_t)arc;
-    m.sprite = (int16_t)sprite;
-    m.frames = (int16_t)frames;
-    m.impact = (int16_t)impact;
-    m.duration = (int16_t)duration;
     m.shooter = shooter;
     m.weapon = (int16_t)weapon;
     m.spell = (int16_t)spell;
     m.owner = (int16_t)owner;
-    m.speed = speed;
-    launch(m);
+    fly(m, arc, sprite, frames, impact, duration, speed);
     return i;
 }
 
@@ -98,18 +96,12 @@ int addmvspl(int caster, int splnr, int value, int tx, int ty, int owner)
     int i = newmissile("addmspell: out of spr\n", c.x, c.y, tx, ty);
     if (i < 0) return -1;
     missilerec &m = missile[i];
-    m.sprite = spell[splnr].flightspr;
-    m.frames = spell[splnr].flightframes;
-    m.impact = -1;
-    m.duration = 0;
-    m.arc = 1;
     m.splval = (int16_t)value;
     m.spell = (int16_t)splnr;
     m.owner = (int16_t)owner;
     m.shooter = caster;
     int s = spellfx(splnr, SPELLFX_MISSILESPEED);
-    m.speed = s != 0 ? s : 1;
-    launch(m);
+    fly(m, 1, spell[splnr].flightspr, spell[splnr].flightframes, -1, 0, s != 0 ? s : 1);
     return i;
 }
 
