@@ -1,4 +1,49 @@
-// Battle maps (".d3m").
+// Battle maps (".d3m"): the heightfield a battle is fought on, where the
+// grid lies on it, which squares its points block, and the fort batteries
+// standing on its walls.
 #pragma once
 
-void LoadBattleMap(const char *path, int a, int b, int c);
+#include <cstdint>
+#include <cstdio>
+
+constexpr int MAXWALLDEF = 10;
+constexpr int EXTRATAG = 4488;    // starts the extra block of a map file
+constexpr int EXTRAVERSION = 102; // written; the vegetation comes with it
+constexpr int EXTRACHECK = 1234;
+
+struct walldefrec {
+    int16_t x, y;     // the battery's square
+    int16_t weapon;
+    int16_t shots;
+};
+extern walldefrec walldef[MAXWALLDEF];
+extern int hghwalldef;  // -1 none
+
+// Square (x, y) of the grid lies on height point (bgoriginx + x/2,
+// bgoriginz + y/2); the sign tells which way the map faces.
+extern float bgoriginx, bgoriginz;
+extern int bgorient;
+// The file-name part of the last map loaded.
+extern char battlemapname[100];
+
+// Loads the map at path for the battle in batland: the grid placed on it,
+// its blocked squares marked. flatten, plant and colour level the battle
+// area, plant vegetation and colour the ground by the province. Draws two
+// numbers before anything else and reseeds from them at the end, so that
+// the draws that follow depend on nothing done while loading.
+void LoadBattleMap(const char *path, int flatten, int plant, int colour);
+// The grid placed by default on the field just read; no objects, no flags.
+void placebg();
+// Reads the extra block after a field, when there is one.
+void GEMD(FILE *f);
+// Appends the extra block to the file at path.
+void AEMD(const char *path, int withveg);
+
+// Batteries on every second wall square of the grid for the defender.
+void fortwalls(int defender);
+// The nation's own batteries on a wall square, else the plain one.
+int nationwalldef(int x, int y, int nation, int size);
+// A battery; its index, or -1 with the table full.
+int addwalldef(int x, int y, int weapon, int shots);
+// The flags of the height point a square lies on; 0 off the field.
+int squareflags(int x, int y);

@@ -1,5 +1,7 @@
 #include "battle/btlstate.h"
 
-btlstaterec btlstate;
-int batland = 0;
+btlstaterec btlstate = {0, -1, 0, 0, 0, 0, 0, 0, 0, 0, 100, 0, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {}, -1, 0, 0, 0, {0, 0, 0}};
+int batland = -1;
+int leftplayer = -1;
+int rightplayer = -1;
 int32_t btlchecks[NBTLCHECKS];

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "battle/battlespr.h"
 #include "battle/btlfx.h"
+#include "battle/btlstate.h"
+#include "battle/grid.h"
+#include "battle/squads.h"
 #include "battle/deathitems.h"
 #include "core/rules/combat.h"
 #include "core/base/dbg.h"
@@ -12,6 +16,7 @@
 #include "core/content/fxids.h"
 #include "core/state/gamelists.h"
 #include "core/state/kingdoms.h"
+#include "core/state/lands.h"
 #include "core/content/monster.h"
 #include "core/base/rng.h"
 #include "core/rules/unitcheck.h"
@@ -24,6 +29,7 @@ constexpr uint32_t BEN2_GOD = 1u << 10;
 constexpr uint32_t BEN2_HOMESICK = 1u << 23;   // returns home when hurt
 constexpr uint32_t BEN2_MIRROR = 1u << 24;
 constexpr int SPECIALSIDE = 24;
+constexpr int BLOODSLAVE = 326;
 constexpr int PLACE_RETURNING = -6;
 constexpr int PLACE_WAITING = -7;
 // Extra chance of afflictions in per cent that the game adds to every wound.
@@ -62,6 +68,22 @@ static void woundaffliction(int unr, int p)
     }
 }
 
+// What a death during a battle leaves behind: a corpse on the field, one
+// more loss for its side, a shaken squad, a free square.
+static void battledeath(int unr)
+{
+    unitrec &u = unit[unr];
+    const monsterrow &m = monster[u.type];
+    if (!(m.mflags & (MF_UNDEAD | MF_ANIMAL | MF_NEEDNOTEAT | MF_ETHEREAL | MF_INANIMATE)) && batland < MAXLANDS) {
+        int16_t &c = land[batland].corpses[0];
+        if (c < INT16_MAX) c++;
+    }
+    if (!u.tmp && u.type != BLOODSLAVE) btlstate.deaths[u.owner == leftplayer ? 0 : 1]++;
+    sqdaddprob(u.snr, 100);
+    bgremove(unr);
+    unlinkbattlespr(unr);
+}
+
 static void finaldeath(int unr)
 {
     unitrec &u = unit[unr];
@@ -69,6 +91,7 @@ static void finaldeath(int unr)
     // battle watched and one not watched draw the same numbers.
     if (monster[u.type].mflags & MF_FEMALE) rnd(2);
     else if (rnd(100) < 50) rnd(5);
+    if (batland >= 0) battledeath(unr);
     clrbtlfx(unr);
     u.snr = -1;
 
@@ -118,7 +141,7 @@ int damage(int unr, int p, int spec, int kind)
         woundaffliction(unr, p);
         if (u.ben2 & BEN2_HOMESICK) {
             dbgprint2("auto returning (hp left %d)\n", u.hp);
-            u.x = u.y = -1;
+            bgremove(unr);
             clrbtlfx(unr);
             u.lnr = PLACE_RETURNING;
             u.snr = -1;
@@ -132,3 +155,22 @@ int damage(int unr, int p, int spec, int kind)
 }
 
 int killunit(int unr) { return damage(unr, DMG_KILL, 0, 0); }
+
+int shapechange(int unr)
+{
+    fatalif(unr < 0 || unr >= MAXUNITS, "shapechange: bad unr");
+    unitrec &u = unit[unr];
+    int t = getunitfx(unr, UFX_SHAPECHANGE, 0);
+    if (t <= 0 || t >= MAXMONSTER) return 0;
+    int old = u.type;
+    int lost = getmaxhp(unr) - u.hp;
+    if (lost < 0) lost = 0;
+    u.type = (int16_t)t;
+    int hp = getmaxhp(unr) - lost;
+    if (monster[t].hp < monster[old].hp && hp <= 0) {
+        u.type = (int16_t)old;
+        return 0;
+    }
+    u.hp = (int16_t)(hp < 1 ? 1 : hp);
+    return 1;
+}

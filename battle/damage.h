@@ -19,3 +19,8 @@ constexpr int DMG_KILL = 9999;
 int damage(int unr, int points, int spec, int kind);
 // Kills a living unit outright.
 int killunit(int unr);
+// The unit takes the shape its shapechange attribute names, keeping the
+// hit points it had lost (at least 1 left): 1. 0, unchanged, without such
+// a shape, or when a shape of fewer base hit points would not survive the
+// loss. A negative unit is fatal "shapechange: bad unr".
+int shapechange(int unr);

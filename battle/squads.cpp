@@ -1,6 +1,26 @@
 #include "battle/squads.h"
 
+#include <cstring>
+
+#include "battle/btlstate.h"
+#include "battle/btlunits.h"
+#include "core/base/dbg.h"
+#include "core/base/fatal.h"
+#include "core/base/rng.h"
+#include "core/content/monster.h"
+#include "core/rules/combat.h"
+#include "core/rules/create.h"
+#include "core/state/kingdoms.h"
 #include "core/state/units.h"
+
+sqdsizetabrec sqdsizetab;
+int hsm = -1;
+
+constexpr int BLOODSLAVE = 326;
+constexpr int ORD_BROKEN = 5;
+constexpr int ORD_GUARD = 8;
+constexpr int BATTLESQUADS = 200;  // the player block squads made for a battle come from
+constexpr int NSQUADIDS = (SQUADNATIONS + 1) * SQUADSPERNATION;
 
 // The last answer of squadcom.
 static int lastsqd = -1;
@@ -12,6 +32,8 @@ static int linkof(int cnr, int sqd)
         if (com[cnr].sqd[k] == sqd) return k;
     return -1;
 }
+
+void squadcomreset() { lastsqd = lastcom = -1; }
 
 int squadcom(int sqd, int *link)
 {
@@ -39,11 +61,198 @@ int squadcom(int sqd, int *link)
     return c;
 }
 
+static bool member(int u, int sqd) { return unit[u].hp > 0 && unit[u].snr == sqd; }
+static bool inbattle(int u) { return unit[u].hp > 0 && unit[u].lnr == batland; }
+
 int squadcount(int sqd)
 {
     if (sqd == -1) return -1;
     int n = 0;
     for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
-        if (unit[u].hp > 0 && unit[u].snr == sqd) n++;
+        if (member(u, sqd)) n++;
     return n;
+}
+
+int squadsize(int sqd)
+{
+    int n = 0;
+    for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
+        if (member(u, sqd)) n += monster[unit[u].type].size;
+    return n;
+}
+
+int squadfirst(int sqd)
+{
+    if (sqd == -1) return -1;
+    for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
+        if (member(u, sqd)) return u;
+    return -1;
+}
+
+int squadrandom(int sqd)
+{
+    int pick[20], n = 0;
+    for (int u : battleunits()) {
+        if (n >= 20) break;
+        if (member(u, sqd) && unit[u].lnr == batland) pick[n++] = u;
+    }
+    // One draw, also for an empty squad.
+    int r = rnd(n);
+    return n > 0 ? pick[r] : -1;
+}
+
+int squadmorale(int sqd)
+{
+    long sum = 0, n = 0;
+    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+        if (!member(u, sqd)) continue;
+        int m = getmaxmorale(u);
+        sum += m > 35 ? 35 : m;
+        n++;
+    }
+    if (n == 0) return 0;
+    // Half up, also for a negative mean.
+    long num = 2 * sum + n, den = 2 * n;
+    return int(num >= 0 ? num / den : -((-num + den - 1) / den));
+}
+
+int sidehp(int player)
+{
+    int hp = 0;
+    for (int u : battleunits())
+        if (inbattle(u) && unit[u].owner == player && unit[u].order != ORD_BROKEN) hp += unit[u].hp;
+    return hp;
+}
+
+int sqdmaxprob(int sqd)
+{
+    if (sqd == -1) return -1;
+    int m = 0;
+    for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
+        if (member(u, sqd) && unit[u].mprob > m) m = unit[u].mprob;
+    return m;
+}
+
+void sqdclearprob(int sqd)
+{
+    if (sqd == -1) return;
+    for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
+        if (member(u, sqd)) unit[u].mprob = 0;
+}
+
+void sqdaddprob(int sqd, int amount)
+{
+    if (sqd == -1) return;
+    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+        if (!member(u, sqd)) continue;
+        int v = unit[u].mprob + amount;
+        unit[u].mprob = (int16_t)(v > INT16_MAX ? INT16_MAX : v < INT16_MIN ? INT16_MIN : v);
+    }
+}
+
+void clearsqdsizes()
+{
+    for (sqdsizerec &r : sqdsizetab.row) r = {-1, 0};
+    hsm = -1;
+}
+
+// Living units in the battle per squad number, counted in one pass; the
+// entries touched are put back to 0 afterwards.
+static int32_t sqdcnt[NSQUADIDS];
+static uint8_t sqdseen[NSQUADIDS];
+
+static bool validsqd(int s) { return s >= 0 && s < NSQUADIDS; }
+
+void mksqdsizes()
+{
+    for (int u : battleunits())
+        if (inbattle(u) && validsqd(unit[u].snr)) sqdcnt[unit[u].snr]++;
+    for (int i = 0; i <= hsm; i++) {
+        sqdsizerec &r = sqdsizetab.row[i];
+        if (r.sqd == -1) continue;
+        int n = validsqd(r.sqd) ? sqdcnt[r.sqd] : 0;
+        if (n == 0) {
+            r.sqd = -1;
+            continue;
+        }
+        if (n > r.fullss) r.fullss = n;
+        sqdseen[r.sqd] = 1;
+    }
+    int next = 0;
+    for (int u : battleunits()) {
+        if (!inbattle(u)) continue;
+        int s = unit[u].snr;
+        if (!validsqd(s) || sqdseen[s]) continue;
+        while (next < MAXSQDSIZES && sqdsizetab.row[next].sqd != -1) next++;
+        if (next >= MAXSQDSIZES) break;
+        sqdsizetab.row[next] = {s, sqdcnt[s]};
+        sqdseen[s] = 1;
+        if (next > hsm) hsm = next;
+        dbgprint2("Create squad size for %d (=%d) hsm%d\n", s, sqdcnt[s], hsm);
+    }
+    for (int u : battleunits()) {
+        int s = unit[u].snr;
+        if (validsqd(s)) sqdcnt[s] = 0, sqdseen[s] = 0;
+    }
+}
+
+int getfullss(int sqd)
+{
+    if (sqd == -1) return 1;
+    for (int i = 0; i <= hsm; i++)
+        if (sqdsizetab.row[i].sqd == sqd) return sqdsizetab.row[i].fullss;
+    return 0;
+}
+
+static bool ownbody(int u) { return unit[u].cnr >= 0 && unit[u].cnr < MAXCOMS && com[unit[u].cnr].unr == u; }
+
+void cms(int player)
+{
+    int sqd = newsquad(BATTLESQUADS);
+    fatalif(sqd < 0, "cms failed");
+    for (int u : battleunits())
+        if (inbattle(u) && unit[u].owner == player && unit[u].snr == -1 && !ownbody(u)) unit[u].snr = sqd;
+}
+
+void css(int player)
+{
+    fatalif(player < 0 || player >= MAXKINGDOMS, "css: bad player");
+    if (btlstate.underwater) return;
+    for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
+        int b = com[c].unr;
+        if (b < 0 || b >= MAXUNITS || !inbattle(b) || unit[b].owner != player) continue;
+        int n = com[c].gems[7];
+        if (n <= 0) continue;
+        int sqd = newsquad(BATTLESQUADS);
+        for (int i = 0; i < n; i++) {
+            int u = makeunit(BLOODSLAVE, player);
+            if (u < 0) continue;
+            unit[u].lnr = unit[u].home = (int16_t)batland;
+            unit[u].snr = sqd;
+            unit[u].order = ORD_GUARD;
+            unit[u].a1 = b;
+        }
+        com[c].gems[7] = 0;
+    }
+}
+
+int nt2c(int cnr, int mnr, int count)
+{
+    if (cnr < 0 || mnr < 0 || count <= 0) return -1;
+    fatalif(cnr >= MAXCOMS || com[cnr].unr < 0 || com[cnr].unr >= MAXUNITS, "nt2c: bad unr");
+    int b = com[cnr].unr;
+    int sqd = newsquad(BATTLESQUADS);
+    int k = 0;
+    while (k < 5 && com[cnr].sqd[k] != -1) k++;
+    if (k < 5) com[cnr].sqd[k] = sqd;
+    else sqd = com[cnr].sqd[0];
+    for (int i = 0; i < count; i++) {
+        int u = makeunit(mnr, unit[b].owner);
+        if (u < 0) continue;
+        unit[u].tmp = 1;
+        unit[u].snr = sqd;
+        unit[u].lnr = unit[u].home = unit[b].lnr;
+        unit[u].hp = (int16_t)getmaxhp(u);
+    }
+    return sqd;
 }

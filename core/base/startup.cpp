@@ -177,6 +177,8 @@ static void firststartbenchmark()
     LoadBattleMap(path, 0, 1, 1);
 
     float fps = bestfps();
+    // The scene was no battle.
+    batland = -1;
     dbgprint1("Benchmark, fps %f (renderpath %d)\n", fps, settings.renderpath);
 
     settings.grass = grass;

@@ -3,6 +3,7 @@
 #include "core/rules/create.h"
 
 #include "battle/ammo.h"
+#include "battle/btlunits.h"
 #include "core/state/armies.h"
 #include "core/rules/combat.h"
 #include "core/base/dbg.h"
@@ -117,6 +118,8 @@ int newunit(int mnr, int owner, int sample)
         ageexcess(u, 1);
     }
     r.hp = (int16_t)getmaxhp(u);
+    // A being made while a battle runs may join it.
+    btlunitadd(u);
     return u;
 }
 
@@ -142,6 +145,7 @@ int makeunit(int mnr, int owner)
     r.hp = monster[mnr].hp;
     r.owner = (int8_t)owner;
     if (c >= 0) getiba(c);
+    btlunitadd(u);
     return u;
 }
 

@@ -1,0 +1,4 @@
+#include "battle/autodefence.h"
+
+void autodefence(int lnr) {}
+void prebtlspells(int side, int everyround) {}

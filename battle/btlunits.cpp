@@ -1,0 +1,45 @@
+#include "battle/btlunits.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "battle/btlstate.h"
+#include "core/state/units.h"
+
+// Sorted unit numbers, and a mark per unit so that none is listed twice.
+static int32_t list[MAXUNITS];
+static int nlist = 0;
+static uint8_t listed[MAXUNITS];
+
+void btlunitsclear()
+{
+    for (int i = 0; i < nlist; i++) listed[list[i]] = 0;
+    nlist = 0;
+}
+
+void btlunitsinit(int lnr)
+{
+    btlunitsclear();
+    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+        if (unit[u].hp <= 0 || unit[u].lnr != lnr) continue;
+        list[nlist++] = u;
+        listed[u] = 1;
+    }
+}
+
+void btlunitadd(int unr)
+{
+    if (batland < 0 || unr < 0 || unr >= MAXUNITS || listed[unr]) return;
+    int32_t *at = std::upper_bound(list, list + nlist, unr);
+    memmove(at + 1, at, (list + nlist - at) * sizeof *list);
+    *at = unr;
+    nlist++;
+    listed[unr] = 1;
+}
+
+int btlunitnext(int after)
+{
+    const int32_t *at = std::upper_bound(list, list + nlist, after);
+    return at == list + nlist ? -1 : *at;
+}

@@ -1,0 +1,34 @@
+// The units a battle may touch, by number: every unit living in the battle
+// province when the battle was prepared and every unit made or put on the
+// field since. A pass over "the units in the battle" walks this list in
+// number order and tests each unit as it reaches it, so it sees what a walk
+// over the whole unit table would see (a unit made above its position, not
+// one below) without visiting the empty slots of a large table.
+#pragma once
+
+// Empties the list and fills it with the living units of the province.
+void btlunitsinit(int lnr);
+// Adds a unit (nothing between battles, or when it is listed already).
+void btlunitadd(int unr);
+// The smallest listed unit number above after (-1 starts the walk), or -1
+// at the end.
+int btlunitnext(int after);
+// Empties the list.
+void btlunitsclear();
+
+// for (int u : battleunits()) visits the list in number order; a unit
+// added behind the current one is visited too.
+struct battleunits {
+    struct iter {
+        int u;
+        int operator*() const { return u; }
+        iter &operator++()
+        {
+            u = btlunitnext(u);
+            return *this;
+        }
+        bool operator!=(const iter &o) const { return u != o.u; }
+    };
+    iter begin() const { return {btlunitnext(-1)}; }
+    iter end() const { return {-1}; }
+};

@@ -1,0 +1,5 @@
+#include "battle/targeting.h"
+
+int8_t overkill[MAXKINGDOMS];
+
+void calcoverkill(int side) {}

@@ -1,0 +1,80 @@
+// A small world to fight battles in: the generated battle maps, a few
+// named provinces, unit types of known size and speed, and armies of a
+// commander with his squads.
+#pragma once
+
+#include <cstring>
+#include <string>
+
+#include "battle/battlemap.h"
+#include "battle/btlstate.h"
+#include "battle/btlunits.h"
+#include "battle/checksum.h"
+#include "battle/driver.h"
+#include "battle/grid.h"
+#include "battle/squads.h"
+#include "core/base/paths.h"
+#include "core/base/str.h"
+#include "core/content/content.h"
+#include "core/tests/createworld.h"
+
+// The data directory the build generated, beside the program.
+inline std::string builddata()
+{
+    std::string b = SOV3_BINARY;
+    return b.substr(0, b.rfind('/')) + "/data";
+}
+
+class BattleWorld : public CreateWorld {
+public:
+    static constexpr int FIELD = 3;  // the province battles are fought in
+
+    void SetUp() override
+    {
+        static bool loaded = false;
+        if (!loaded) loadcontent();
+        loaded = true;
+        CreateWorld::SetUp();
+        strcpyn(datapath, builddata().c_str(), PATHLEN);
+        nbrlands = 12;
+        for (int l = 0; l <= 12; l++) {
+            snprintf(land[l].name, sizeof land[l].name, "Land%d", l);
+            land[l].owner = 25;
+            land[l].castle = 25;
+        }
+        memset(btlchecks, 0, sizeof btlchecks);
+        btlstate.endcondition = 0;
+        btlstate.turn = 0;
+        batland = -1;
+    }
+    void TearDown() override
+    {
+        batland = -1;
+        btlunitsclear();
+        btlstate.storm = btlstate.rain = btlstate.underwater = 0;
+        CreateWorld::TearDown();
+    }
+
+    // A unit type of the size and hit points, with action points to move.
+    int troop(int size = 1, int hp = 10)
+    {
+        int t = newtype(hp);
+        monster[t].size = (int16_t)size;
+        monster[t].ap = 12;
+        return t;
+    }
+    // A commander of the owner in lnr with n troops of the type in his
+    // first squad; the commander.
+    int army(int owner, int lnr, int type, int n)
+    {
+        int c = newcom(type, owner, lnr);
+        int s = givesquad(c, 0);
+        for (int i = 0; i < n; i++) newtroop(type, owner, lnr, s);
+        return c;
+    }
+    // A battle prepared in lnr with the grid of the units there.
+    void prepare(int lnr, int def, int att, int castlemode = 0)
+    {
+        initbtl(lnr, def, att, castlemode, 0, 0);
+    }
+};

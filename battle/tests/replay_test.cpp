@@ -1,0 +1,333 @@
+// Replays: a battle fought as hosting fights it, recorded, then fought again
+// from its record after the game was cleared, must give the same winner and
+// the same checksums at every turn. Each fixture below is a battle in a full
+// world (other provinces, nations and settings that the record does not
+// carry, so that a battle reading them shows); each is fought from many
+// seeds, and the whole table is fought again in two fresh processes with
+// different heap layouts, which must agree to the last checksum.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <unistd.h>
+
+#include "battle/tests/battleworld.h"
+#include "core/base/rng.h"
+#include "core/files/vcr.h"
+#include "core/state/cleargame.h"
+#include "core/state/enchlist.h"
+#include "core/state/gameinfo.h"
+#include "core/state/terrain.h"
+
+namespace {
+
+class Replay : public BattleWorld {
+public:
+    struct Fixture {
+        const char *name;
+        int lnr, def, att, castle, showland;
+        std::function<void(Replay &)> build;
+    };
+    struct Result {
+        int winner;
+        std::vector<int32_t> checks;
+        bool operator==(const Result &o) const { return winner == o.winner && checks == o.checks; }
+    };
+
+    void SetUp() override
+    {
+        BattleWorld::SetUp();
+        strcpyn(temppath, dir.path("tmp").c_str(), PATHLEN);
+        std::filesystem::create_directories(temppath);
+        dbglevel = 1;
+    }
+
+    // Content types: a captain, spearmen with javelins, militia, a mounted
+    // knight of size 3.
+    static constexpr int CAPTAIN = 34, LEGION = 1, MILITIA = 30, KNIGHT = 151, GUARD = 31;
+
+    int unitof(int type, int owner, int lnr, int sqd = -1)
+    {
+        int u = newunit(type, owner, lnr, monster[type].hp);
+        unit[u].snr = sqd;
+        unit[u].age = 20;
+        return u;
+    }
+    int captain(int owner, int lnr, int type = CAPTAIN)
+    {
+        int c = newcom(type, owner, lnr);
+        unit[body(c)].hp = monster[type].hp;
+        snprintf(com[c].name, sizeof com[c].name, "Captain%d", c);
+        return c;
+    }
+    // A squad k of n units of the type under the commander, placed at
+    // (x, y) of his formation.
+    int squad(int c, int k, int type, int n, int x, int y)
+    {
+        int s = givesquad(c, k);
+        com[c].sqdxpos[k] = (int8_t)x;
+        com[c].sqdypos[k] = (int8_t)y;
+        for (int i = 0; i < n; i++) unitof(type, unit[body(c)].owner, unit[body(c)].lnr, s);
+        return s;
+    }
+
+    // Everything around the battle: the record carries none of it.
+    void world()
+    {
+        cleargame(1);
+        reset();
+        nbrlands = 12;
+        for (int l = 0; l <= 12; l++) {
+            landrec &r = land[l];
+            snprintf(r.name, sizeof r.name, "Province%d", l);
+            r.owner = r.castle = (int8_t)(l % 9);
+            r.scale[2] = (int8_t)(l % 7 - 3);
+            r.scale[3] = (int8_t)(2 - l % 5);
+            r.corpses[0] = r.corpses[1] = (int16_t)(l * 3);
+            r.pop = (int16_t)(100 * l);
+            geo[l].spec = l % 3 == 0 ? GEO_FOREST : l % 3 == 1 ? GEO_MOUNTAIN : GEO_FARM;
+        }
+        land[0].name[0] = 0;
+        for (int k = 0; k < 10; k++) {
+            kingdom[k].controller = (int16_t)(k % 2 ? 1 : 2);
+            kingdom[k].capital = (int16_t)(k + 1);
+            kingdom[k].gold = 1000 + k;
+        }
+        gameinfo.gametype = 2;
+        gameinfo.hofsize = 9;
+        gameinfo.era = 2;
+        gameinfo.indepstr = 7;
+        addench(16, -1, -1, 1000);  // a storm over the world: weather draws
+        addench(21, 11, -1, 5);
+        // Armies elsewhere, which the battle must not touch.
+        for (int l : {1, 2, 11}) {
+            int c = captain(l % 9, l);
+            squad(c, 0, MILITIA, 6, 0, 0);
+        }
+    }
+
+    static std::vector<Fixture> fixtures();
+
+    void build(const Fixture &f)
+    {
+        world();
+        f.build(*this);
+    }
+
+    Result host(const Fixture &f, int seed)
+    {
+        memset(btlchecks, 0, sizeof btlchecks);
+        seedrnd(seed);
+        int viewer = f.def < 80 && f.def != 25 && f.def != 24 ? f.def : f.att;
+        FILE *v = crvcr(viewer, f.lnr, f.def, f.att, f.castle, seed, 0, 0, f.showland);
+        EXPECT_NE(v, nullptr);
+        initbtl(f.lnr, f.def, f.att, f.castle, 0, 0);
+        int w = dobatl(f.def, f.att, 1, 1, 0, f.showland);
+        writechecksums(v);
+        fclose(v);
+        return {w, checks()};
+    }
+
+    // The last record of the viewer, fought again from it alone.
+    Result replay(const Fixture &f)
+    {
+        int viewer = f.def < 80 && f.def != 25 && f.def != 24 ? f.def : f.att;
+        std::string path;
+        for (int k = 0;; k++) {
+            std::string p = std::string(temppath) + "/" + std::to_string(viewer) + "_" + std::to_string(k) + ".vcr";
+            if (!std::filesystem::exists(p)) break;
+            path = p;
+        }
+        cleargame(0);
+        FILE *in = fopen(path.c_str(), "rb");
+        EXPECT_NE(in, nullptr);
+        char tag[4];
+        EXPECT_EQ(fread(tag, 1, 4, in), 4u);
+        int lnr, def, att, castle, seed, lsatt, lsdef, shown;
+        readvcr(&lnr, &def, &att, &castle, &seed, &lsatt, &lsdef, &shown, 1, in);
+        readchecksums(in);
+        fclose(in);
+        std::vector<int32_t> recorded = checks();
+        remove("log.txt");
+        seedrnd(seed);
+        initbtl(lnr, def, att, castle, lsdef, lsatt);
+        int w = dobatl(def, att, 1, 1, 1, shown);
+        EXPECT_EQ(checks(), recorded) << "a replay compares, it does not store";
+        return {w, recorded};
+    }
+
+    static std::vector<int32_t> checks()
+    {
+        std::vector<int32_t> c;
+        for (int i = 0; i < NBTLCHECKS && btlchecks[i] != 0; i++) c.push_back(btlchecks[i]);
+        return c;
+    }
+    static int count(const std::string &text, const std::string &what)
+    {
+        int n = 0;
+        for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) n++;
+        return n;
+    }
+
+    // Seeds that differ in every bit the generator's seed reads (0-8, 10-13).
+    static constexpr int SEEDS[] = {0, 0x1ff, 0x0aa, 0x155 | 0x2800, 0x3c00, 0x3dff, 0x1234 & 0x3dff};
+
+    // Fights every fixture from every seed and its replay; the digest of
+    // all results, one line per battle.
+    std::string fightall()
+    {
+        std::ostringstream digest;
+        for (const Fixture &f : fixtures()) {
+            for (int seed : SEEDS) {
+                build(f);
+                Result h = host(f, seed);
+                EXPECT_FALSE(h.checks.empty()) << f.name;
+                Result r = replay(f);
+                EXPECT_EQ(r.winner, h.winner) << f.name << " seed " << seed;
+                std::string log = logtext();
+                EXPECT_EQ(count(log, "This battle looks just like I have forseen"), 1) << f.name << " seed " << seed;
+                EXPECT_EQ(count(log, "Battle running along just as I have forseen"), int(h.checks.size()) - 1)
+                    << f.name << " seed " << seed;
+                EXPECT_EQ(count(log, "inconsistency"), 0) << f.name << " seed " << seed;
+                digest << f.name << " " << seed << " " << h.winner;
+                for (int32_t c : h.checks) digest << " " << c;
+                digest << "\n";
+            }
+        }
+        return digest.str();
+    }
+};
+
+std::vector<Replay::Fixture> Replay::fixtures()
+{
+    return {
+        {"field", 5, 5, 7, 0, 5,
+         [](Replay &w) {
+             land[5].owner = land[5].castle = 5;
+             int c = w.captain(5, 5);
+             w.squad(c, 0, LEGION, 20, 4, -3);
+             w.squad(c, 1, MILITIA, 15, -2, 5);
+             com[c].cxpos = 6;
+             int a = w.captain(7, 5);
+             w.squad(a, 0, MILITIA, 25, 3, 0);
+             w.squad(a, 2, KNIGHT, 6, -4, 4);
+             for (int i = 0; i < 7; i++) w.unitof(GUARD, 7, 5);  // no squad of their own
+         }},
+        {"mountain slaves", 4, 4, 3, 0, 9,
+         [](Replay &w) {
+             geo[4].spec = GEO_MOUNTAIN;
+             int c = w.captain(4, 4);
+             com[c].gems[7] = 6;
+             w.squad(c, 0, LEGION, 12, 2, 2);
+             int a = w.captain(3, 4);
+             com[a].gems[7] = 3;
+             w.squad(a, 0, MILITIA, 12, 0, 0);
+         }},
+        {"fort storming", 6, 6, 8, 1, 6,
+         [](Replay &w) {
+             land[6].owner = land[6].castle = 6;
+             land[6].fort = 3;
+             int c = w.captain(6, 6);
+             w.squad(c, 0, GUARD, 18, 0, 0);
+             int a = w.captain(8, 6);
+             w.squad(a, 0, LEGION, 30, 0, 0);
+             w.squad(a, 1, KNIGHT, 8, 5, 5);
+         }},
+        {"independents", 8, 25, 2, 0, 8,
+         [](Replay &w) {
+             land[8].owner = land[8].castle = 25;
+             int c = w.captain(25, 8);
+             w.squad(c, 0, MILITIA, 20, 0, 0);
+             int a = w.captain(2, 8);
+             w.squad(a, 0, LEGION, 10, 0, 0);
+         }},
+        {"monsters", 9, 24, 6, 0, -1,
+         [](Replay &w) {
+             geo[9].spec = GEO_SWAMP;
+             for (int i = 0; i < 14; i++) w.unitof(MILITIA, 24, 9);
+             int a = w.captain(6, 9);
+             w.squad(a, 0, LEGION, 9, 0, 0);
+         }},
+        {"under the sea", 10, 1, 3, 0, 10,
+         [](Replay &w) {
+             geo[10].spec = GEO_SEA;
+             int c = w.captain(1, 10);
+             com[c].gems[7] = 4;  // no slaves under water
+             w.squad(c, 0, MILITIA, 10, 0, 0);
+             int a = w.captain(3, 10);
+             w.squad(a, 0, MILITIA, 10, 0, 0);
+         }},
+        {"scratch land", 0, 2, 3, 0, 0,
+         [](Replay &w) {
+             int c = w.captain(2, 0);
+             w.squad(c, 0, LEGION, 8, 6, 0);
+             int a = w.captain(3, 0);
+             w.squad(a, 0, LEGION, 8, 6, 0);
+         }},
+        {"crowd", 7, 7, 9, 0, 7,
+         [](Replay &w) {
+             land[7].owner = land[7].castle = 7;
+             for (int k = 0; k < 6; k++) {
+                 int c = w.captain(7, 7);
+                 for (int s = 0; s < 5; s++) w.squad(c, s, MILITIA, 30, 4 * s - 8, 3 * k - 8);
+                 int a = w.captain(9, 7);
+                 for (int s = 0; s < 5; s++) w.squad(a, s, LEGION, 30, 4 * s - 8, 3 * k - 8);
+             }
+         }},
+    };
+}
+
+TEST_F(Replay, EveryFixtureRefightsItselfFromItsRecord)
+{
+    std::string digest = fightall();
+    EXPECT_FALSE(digest.empty());
+}
+
+// A battle fought after a larger one leaves nothing of it behind: the
+// same checksums as when fought first.
+TEST_F(Replay, ABattleAfterALargerOneIsTheSame)
+{
+    std::vector<Fixture> all = fixtures();
+    const Fixture &crowd = all.back();
+    for (const Fixture &f : all) {
+        if (&f == &crowd) continue;
+        build(f);
+        Result fresh = host(f, 0x2d5);
+        build(crowd);
+        host(crowd, 0x3a1);
+        ASSERT_GT(bgsize.w, 60) << "the larger battle needs the larger field";
+        build(f);
+        EXPECT_EQ(host(f, 0x2d5), fresh) << f.name;
+    }
+}
+
+// Under SOV3_REPLAY_DIGEST the table's results go into that file; the test
+// below runs this in fresh processes.
+TEST_F(Replay, Digest)
+{
+    const char *out = getenv("SOV3_REPLAY_DIGEST");
+    if (!out) GTEST_SKIP() << "run by Replay.TwoHeapLayoutsAgree";
+    spit(out, fightall());
+}
+
+TEST_F(Replay, TwoHeapLayoutsAgree)
+{
+    char self[4096];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    ASSERT_GT(n, 0);
+    self[n] = 0;
+    std::string digest[2];
+    int perturb[2] = {85, 170};
+    for (int i = 0; i < 2; i++) {
+        std::string file = dir.path("digest" + std::to_string(i));
+        std::string cmd = "MALLOC_PERTURB_=" + std::to_string(perturb[i]) + " SOV3_REPLAY_DIGEST=" + file + " " + self +
+                          " --gtest_filter=Replay.Digest >" + dir.path("out" + std::to_string(i)) + " 2>&1";
+        EXPECT_EQ(system(cmd.c_str()), 0) << slurp(dir.path("out" + std::to_string(i)));
+        digest[i] = slurp(file);
+    }
+    EXPECT_FALSE(digest[0].empty());
+    EXPECT_EQ(digest[0], digest[1]);
+    EXPECT_EQ(count(digest[0], "\n"), int(fixtures().size() * std::size(SEEDS)));
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+#include "gfx/heightfield.h"
+
+#include <cmath>
+
+#include "core/base/binio.h"
+#include "core/base/dbg.h"
+#include "core/base/fatal.h"
+#include "core/base/mem.h"
+
+hfieldrec hfield;
+
+void InitHf()
+{
+    hfield.width = hfield.depth = 0;
+    hfield.arrays = nullptr;
+    hfield.pos = hfield.tex = hfield.nrm = nullptr;
+    hfield.col = nullptr;
+    hfield.shadowvalid = 0;
+}
+
+void FHfM()
+{
+    if (!hfield.arrays) return;
+    dbgprint1("FHfM\n");
+    mymemcheckall();
+    if (!ismyalloced(hfield.arrays)) {
+        dbgprint1("FHfM: Free noalloced mem 0x%lx\n", (unsigned long)(uintptr_t)hfield.arrays);
+        fatal("FHfM");
+        return;
+    }
+    myfree(hfield.arrays);
+    hfield.arrays = nullptr;
+    hfield.pos = hfield.tex = hfield.nrm = nullptr;
+    hfield.col = nullptr;
+}
+
+void AllocHfM()
+{
+    FHfM();
+    int n = hfield.width * hfield.depth;
+    // A block of at least one byte, so that an empty field still has arrays.
+    auto *b = static_cast<uint8_t *>(mymalloc(n > 0 ? n * 36 : 1));
+    hfield.arrays = b;
+    hfield.pos = reinterpret_cast<float *>(b);
+    hfield.tex = hfield.pos + 3 * n;
+    hfield.nrm = hfield.tex + 2 * n;
+    hfield.col = reinterpret_cast<uint8_t *>(hfield.nrm + 3 * n);
+}
+
+// The height of a vertex, the last one of its row or column standing in for
+// those beyond, so that the normals of the far edges take backward steps.
+static float H(int x, int z)
+{
+    if (x >= hfield.width) x = hfield.width - 1;
+    if (z >= hfield.depth) z = hfield.depth - 1;
+    return hfield.height[x][z];
+}
+
+void UpdateRect(int x0, int z0, int w, int d)
+{
+    fatalif(!hfield.arrays, "UpdateVertexArrays: minne!");
+    if (x0 < 0) x0 = 0;
+    if (z0 < 0) z0 = 0;
+    if (w > hfield.width - x0) w = hfield.width - x0;
+    if (d > hfield.depth - z0) d = hfield.depth - z0;
+    int W = hfield.width;
+    for (int z = z0; z < z0 + d; z++)
+        for (int x = x0; x < x0 + w; x++) {
+            float *p = hfield.pos + 3 * (x + z * W);
+            p[0] = float(x);
+            p[1] = hfield.height[x][z];
+            p[2] = float(z);
+        }
+    for (int z = z0; z < z0 + d; z++)
+        for (int x = x0; x < x0 + w; x++) {
+            float h = hfield.height[x][z];
+            float dx = x + 1 < hfield.width ? H(x + 1, z) - h : h - H(x > 0 ? x - 1 : 0, z);
+            float dz = z + 1 < hfield.depth ? H(x, z + 1) - h : h - H(x, z > 0 ? z - 1 : 0);
+            float len = std::sqrt(dx * dx + 1.0f + dz * dz);
+            float *n = hfield.nrm + 3 * (x + z * W);
+            n[0] = -dx / len;
+            n[1] = 1.0f / len;
+            n[2] = -dz / len;
+        }
+}
+
+void UpdateVertexArrays() { UpdateRect(0, 0, hfield.width, hfield.depth); }
+
+void UpdateTexArray()
+{
+    fatalif(!hfield.arrays, "UpdateTexArray: minne!");
+    int W = hfield.width;
+    for (int z = 0; z < hfield.depth; z++)
+        for (int x = 0; x < W; x++) {
+            float *t = hfield.tex + 2 * (x + z * W);
+            t[0] = x * 0.125f;
+            t[1] = z * 0.125f;
+        }
+}
+
+void UpdateArrays()
+{
+    UpdateTexArray();
+    UpdateVertexArrays();
+}
+
+int GHF(FILE *f)
+{
+    hfield.width = readint(f);
+    hfield.depth = readint(f);
+    dbgprint2("GetHfield %dx%d\n", hfield.width, hfield.depth);
+    if (hfield.width < 0 || hfield.width > HFMAX || hfield.depth < 0 || hfield.depth > HFMAX) {
+        // The field must not stay at a size its tables cannot hold.
+        hfield.width = hfield.depth = 0;
+        fatal("GetHfield, bad size");
+        return 0;
+    }
+    int got = 0;
+    for (int x = 0; x < hfield.width; x++) got = getmany(hfield.height[x], 4, hfield.depth, f);
+    dbgprint2("  GetHfield 1\n");
+    AllocHfM();
+    dbgprint2("  GetHfield 2\n");
+    UpdateArrays();
+    dbgprint2("  GetHfield 3\n");
+    int n = hfield.width * hfield.depth * 4;
+    if (n > 0) got = getmany(hfield.col, 1, n, f);
+    hfield.shadowvalid = 0;
+    return got;
+}
+
+void PHF(FILE *f)
+{
+    writeint(hfield.width, f);
+    writeint(hfield.depth, f);
+    for (int x = 0; x < hfield.width; x++) putmany(hfield.height[x], 4, hfield.depth, f);
+    fatalif(!hfield.col, "PHf: urk");
+    putmany(hfield.col, 1, hfield.width * hfield.depth * 4, f);
+}
+
+void SaveMap(const char *path)
+{
+    FILE *f = fopen(path, "wb");
+    if (!f) {
+        fatal("SaveMap: can't open file");
+        return;
+    }
+    PHF(f);
+    fclose(f);
+}
+
+float HfHeight(float x, float z)
+{
+    // Interpolation needs a vertex beyond every point it starts from.
+    if (hfield.width < 2 || hfield.depth < 2) return 0.0f;
+    if (!(x > 0)) x = 0;
+    if (x > hfield.width - 2) x = float(hfield.width - 2);
+    if (!(z > 0)) z = 0;
+    if (z > hfield.depth - 2) z = float(hfield.depth - 2);
+    int ix = int(x), iz = int(z);
+    float fx = x - ix, fz = z - iz;
+    const auto &h = hfield.height;
+    return (1 - fx) * (1 - fz) * h[ix][iz] + fx * (1 - fz) * h[ix + 1][iz] + (1 - fx) * fz * h[ix][iz + 1] +
+           fx * fz * h[ix + 1][iz + 1];
+}
+
+void HfMinMax(float *mn, float *mx)
+{
+    *mn = 99999;
+    *mx = -99999;
+    for (int x = 0; x < hfield.width; x++)
+        for (int z = 0; z < hfield.depth; z++) {
+            float v = hfield.height[x][z];
+            if (v < *mn) *mn = v;
+            if (v > *mx) *mx = v;
+        }
+}

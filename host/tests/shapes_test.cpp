@@ -1,0 +1,63 @@
+// Shapes that follow a unit's place: its first shape back, and the shape
+// its terrain asks for.
+#include <gtest/gtest.h>
+
+#include "battle/btlfx.h"
+#include "core/content/fxids.h"
+#include "core/state/terrain.h"
+#include "core/tests/armyworld.h"
+#include "host/shapes.h"
+
+namespace {
+
+class Shapes : public ArmyWorld {};
+
+TEST_F(Shapes, TheFirstShapeComesBack)
+{
+    struct Case {
+        int basehp, firsthp, hp;
+        int result, hpafter;
+    } cases[] = {
+        {10, 20, 10, 20, 20},  // unhurt
+        {10, 20, 4, 17, 17},   // half the loss stays
+        {10, 4, 1, 1, 1},      // at least 1
+        {10, 20, 15, 20, 20},  // above the maximum: nothing lost
+    };
+    for (const Case &c : cases) {
+        int now = newtype(c.basehp), first = newtype(c.firsthp);
+        int u = newunit(now, 1, 2, c.hp);
+        addunitfx(u, UFX_FIRSTSHAPE, first, 0);
+        EXPECT_EQ(formchange(u), c.result) << c.basehp << " " << c.firsthp << " " << c.hp;
+        EXPECT_EQ(unit[u].type, first);
+        EXPECT_EQ(unit[u].hp, c.hpafter);
+    }
+    int plain = newunit(newtype(), 1, 2);
+    EXPECT_EQ(formchange(plain), 0);
+    int dead = newunit(newtype(), 1, 2, 0);
+    addunitfx(dead, UFX_FIRSTSHAPE, newtype(), 0);
+    EXPECT_EQ(formchange(dead), 0);
+    EXPECT_EQ(formchange(-1), 0);
+    EXPECT_EQ(formchange(highestunit + 1), 0);
+}
+
+TEST_F(Shapes, TheTerrainPicksTheShape)
+{
+    geo[3].spec = GEO_SEA;
+    int landt = newtype(12), seat = newtype(8), amph = newtype(10);
+    typefx(amph, UFX_LANDSHAPE, landt);
+    typefx(amph, UFX_SEASHAPE, seat);
+    typefx(landt, UFX_SEASHAPE, seat);
+    typefx(seat, UFX_LANDSHAPE, landt);
+    int atsea = newunit(amph, 1, 3, 10), ashore = newunit(amph, 1, 2, 6), hurt = newunit(landt, 1, 3, 5);
+    int nowhere = newunit(amph, 1, -1, 10);
+    terrshape();
+    EXPECT_EQ(unit[atsea].type, seat);
+    EXPECT_EQ(unit[atsea].hp, 8);
+    EXPECT_EQ(unit[ashore].type, landt);
+    EXPECT_EQ(unit[ashore].hp, 8) << "four lost stay lost";
+    EXPECT_EQ(unit[hurt].type, seat);
+    EXPECT_EQ(unit[hurt].hp, 1);
+    EXPECT_EQ(unit[nowhere].type, amph);
+}
+
+}  // namespace
