@@ -1,6 +1,8 @@
 #include "host/afflict.h"
 
 #include "core/rules/combat.h"
+#include "core/rules/equip.h"
+#include "core/state/armies.h"
 #include "core/content/fxids.h"
 #include "core/content/monster.h"
 #include "core/base/rng.h"
@@ -136,4 +138,47 @@ void cureaffs(int unr)
     if ((was & AFF_LOSTARM) && chance(50)) aff &= ~AFF_LOSTARM;
     if ((was & AFF_LOSTPART) && chance(75)) aff &= ~AFF_LOSTPART;
     if ((was & AFF_LOSTHEAD) && chance(75)) aff &= ~AFF_LOSTHEAD;
+}
+
+// The order healaff tries them in, each with its chance in per cent.
+struct healrow {
+    uint32_t aff;
+    int pct;
+};
+static constexpr healrow healorder[] = {
+    {AFF_FRIGHT, 50},  {AFF_FEEBLEMIND, 25}, {AFF_DISEASED, 50}, {AFF_CRIPPLED, 25},   {AFF_BLIND, 25},
+    {AFF_LOSTEYE, 50}, {AFF_WEAKENED, 50},   {AFF_MUTE, 25},     {AFF_LOSTPART, 25},   {AFF_LOSTARM, 25},
+    {AFF_LOSTHEAD, 15}, {AFF_CHESTWOUND, 50}, {AFF_LIMP, 50},    {AFF_NEVERHEAL, 10},
+};
+
+int healaff(int unr)
+{
+    if (!inrange(unr)) return 0;
+    uint32_t &aff = unit[unr].aff;
+    int healed = 0;
+    for (const healrow &h : healorder) {
+        if (!(aff & h.aff)) continue;
+        // One eye lost is a separate wound only while the other still sees.
+        if (h.aff == AFF_LOSTEYE && (aff & AFF_BLIND)) continue;
+        if (rnd(100) >= h.pct) continue;
+        // The blind get the second eye back and keep the first one lost.
+        aff &= ~h.aff;
+        if (h.aff == AFF_BLIND) aff |= AFF_LOSTEYE;
+        healed = 1;
+        break;
+    }
+    int c = unit2com(unr);
+    if (c >= 0) getiba(c);
+    return healed;
+}
+
+void cureall(int unr)
+{
+    cureaffs(unr);
+    if (!inrange(unr)) return;
+    // An item that afflicts its bearer gives back what was just healed; the
+    // cure ends there instead of drawing for ever.
+    uint32_t before;
+    do before = unit[unr].aff;
+    while (healaff(unr) && unit[unr].aff != before);
 }

@@ -9,6 +9,7 @@ constexpr uint32_t AFF_DISEASED = 0x1;
 constexpr uint32_t AFF_CURSED = 0x2;
 constexpr uint32_t AFF_STARVING = 0x4;
 constexpr uint32_t AFF_LOSTPART = 0x10;       // what the body-part rules name
+constexpr uint32_t AFF_BROKENARMOR = 0x400;
 constexpr uint32_t AFF_BLIND = 0x1000;        // both eyes lost
 constexpr uint32_t AFF_LIMP = 0x40000;
 constexpr uint32_t AFF_LOSTEYE = 0x80000;
@@ -31,3 +32,10 @@ void randaff2(int unr, int kind);
 // Cures several afflictions, each with its own chance; a never healing
 // wound, starvation and a curse stay.
 void cureaffs(int unr);
+// Heals at most one affliction: the first, in a fixed order, whose chance
+// comes up (a chance is drawn only for an affliction the unit has). Then
+// the abilities of a commander's items are given back to his body. 1 when
+// one was healed.
+int healaff(int unr);
+// cureaffs, then healaff until a call heals nothing: afflictions may remain.
+void cureall(int unr);

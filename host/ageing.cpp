@@ -6,7 +6,11 @@
 #include "core/rules/combat.h"
 #include "core/base/dbg.h"
 #include "core/rules/getters.h"
+#include "core/content/fxids.h"
+#include "core/state/ench.h"
+#include "core/state/enchlist.h"
 #include "core/state/lands.h"
+#include "core/rules/unitfx.h"
 #include "core/content/monster.h"
 #include "core/base/rng.h"
 #include "core/state/units.h"
@@ -77,4 +81,29 @@ void ageexcess(int unr, int quiet)
     if (k <= 0) return;
     unit[unr].age = (int16_t)m;
     ageunit(unr, k, quiet);
+}
+
+constexpr int EN_GIFTOFHEALTH = 30;
+constexpr uint32_t BEN_QUICKAGEING = 0x40000;  // some magic items give it their bearer
+constexpr int AGEINGMONTH = 10;
+
+void host_age()
+{
+    dbgprint("host: age\n");
+    int e = findench(EN_GIFTOFHEALTH, -1, -1);
+    int spared = e >= 0 ? ench[e].nation : -1;
+    bool gift = e >= 0;
+    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+        const unitrec &r = unit[u];
+        if (r.hp <= 0 || !(r.ben & BEN_QUICKAGEING)) continue;
+        if (rnd(12) == 0 && (!gift || r.owner != spared || rnd(100) < 50)) ageunit(u, 1, 0);
+    }
+    if (getmonth() != AGEINGMONTH) return;
+    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+        int years = getunitfx(u, UFX_FASTAGEING, 1) + 1;
+        for (int y = 0; y < years; y++) {
+            if (gift && unit[u].owner == spared && rnd(100) >= 50) continue;
+            ageunit(u, 1, 0);
+        }
+    }
 }

@@ -1,4 +1,4 @@
-// Growing old: a year at a time, with the toll old age takes, and the
+// Growing old: the ageing phase of the turn, a year at a time, with the toll old age takes, and the
 // bringing into line of a new unit born older than its kind may live.
 #pragma once
 
@@ -13,3 +13,7 @@ void ageunit(int unr, int years, int quiet);
 // A unit older than its maximum age is set to that age and aged again up to
 // its old age, so that its years take their toll.
 void ageexcess(int unr, int quiet);
+// The ageing phase: the bearers of quickening items age now and then, and
+// in the tenth month of the year everyone ages a year (and more for kinds
+// that age fast); the Gift of Health spares its nation's half the time.
+void host_age();

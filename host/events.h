@@ -7,6 +7,11 @@ void luck();
 void host_conscription();
 void host_heroes();
 
+// One of the province's neighbours at random (the entries of its neighbour
+// row above 0), or -1 when it has none or is not a province; nothing is
+// drawn then.
+int randnbr(int lnr);
+
 // The events rituals call forth this turn, for the random events phase.
 constexpr int MAXSPELLEVENTS = 143;
 struct spelleventrec {

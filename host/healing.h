@@ -1,7 +1,8 @@
-// Healing, ageing, insanity and starvation, once a turn.
+// Healing: once a turn every living unit gains experience and heals, or its
+// disease goes on.
 #pragma once
 
-void host_starve();
-void host_age();
 void hallelujah();
-void host_insanity();
+// Heals one living unit 0..highest, or lets its disease progress; then its
+// kind's recuperation, a bless mark, and the return to its first shape.
+void unitheal(int unr);

@@ -1,6 +1,5 @@
-// Recruitment and the unit effects of the turn.
+// Recruitment: the queues of every province worked off as far as its
+// resources go, once a turn.
 #pragma once
 
 void host_buildarmies();
-void host_unitfx();
-void host_deadeater();

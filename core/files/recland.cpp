@@ -36,7 +36,7 @@ void put_land(int lnr, FILE *f)
     writebyte(SEARCHEND, f);
     writeshort(l.cque, f);
     putmany(l.uque, 2, l.nuque, f);
-    putshorts(f, {l.kept1, l.tax, l.runtime[0], l.runtime[1], l.pop, l.walls, l.flags,
+    putshorts(f, {l.recres, l.tax, l.runtime[0], l.runtime[1], l.pop, l.walls, l.flags,
                   l.corpses[0], l.corpses[1]});
     writebyte(l.fortbuild, f);
     writebyte(l.fortdef, f);
@@ -82,7 +82,7 @@ void getland(int lnr, FILE *f)
     getsearched(l, f);
     l.cque = getshort(f);
     getmany(l.uque, 2, l.nuque, f);
-    getshorts(f, {&l.kept1, &l.tax, &l.runtime[0], &l.runtime[1], &l.pop, &l.walls, &l.flags,
+    getshorts(f, {&l.recres, &l.tax, &l.runtime[0], &l.runtime[1], &l.pop, &l.walls, &l.flags,
                   &l.corpses[0], &l.corpses[1]});
     l.fortbuild = getbyte(f);
     // Older files kept the fort's defence in the byte after the fort type.

@@ -56,18 +56,28 @@ int gs(int lnr, int nation, int full)
     return 0;
 }
 
+int unithunger(int unr)
+{
+    const unitrec &r = unit[unr];
+    if (r.type < 0 || r.type >= MAXMONSTER || (monster[r.type].mflags & MF_NEEDNOTEAT)) return 0;
+    int size = monster[r.type].size;
+    int fx = getunitfx(unr, UFX_SUPPLYSIZE, 1);
+    if (fx > 0) size = fx;
+    int e = 2 * size - 2;
+    return e > 1 ? e : 1;
+}
+
+int unitsupplybonus(int unr) { return getunitfx(unr, UFX_SUPPLYBONUS, 1); }
+
 int supused(int lnr, int nation)
 {
-    int sum = 0;
+    int sum = 0, bonus = 0;
     for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
         const unitrec &r = unit[u];
-        if (r.hp <= 0 || r.lnr != lnr || r.owner != nation) continue;
-        if (r.type < 0 || r.type >= MAXMONSTER || (monster[r.type].mflags & MF_NEEDNOTEAT)) continue;
-        int size = monster[r.type].size;
-        int fx = getunitfx(u, UFX_SUPPLYSIZE, 1);
-        if (fx > 0) size = fx;
-        int e = 2 * size - 2;
-        sum += e > 1 ? e : 1;
+        if (r.hp <= 0 || r.lnr != lnr) continue;
+        if (r.owner == nation) sum += unithunger(u);
+        // Asked for no nation, the bonus of everyone there still counts.
+        if (nation == -1 || r.owner == nation) bonus += unitsupplybonus(u);
     }
-    return sum / 2 - sumunitfx(lnr, nation, UFX_SUPPLYBONUS);
+    return sum / 2 - bonus;
 }

@@ -13,3 +13,9 @@ int supline(int lnr, int nation, int from, int from2, int depth, int maxdepth);
 int gs(int lnr, int nation, int full);
 // Supply the nation's units in the province eat, less their supply bonus.
 int supused(int lnr, int nation);
+// One living unit's part of supused: what it eats, in halves (0 for a kind
+// that need not eat), and the supply bonus it brings. supused is the sum of
+// the first over the nation's living units there, halved, less the sum of
+// the second.
+int unithunger(int unr);
+int unitsupplybonus(int unr);

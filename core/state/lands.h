@@ -34,7 +34,7 @@ struct landrec {
     int8_t searched[80][9]; // per nation and path, the level searched up to
     int16_t cque;           // queued commander type
     int16_t uque[100];      // queued unit types, nuque of them
-    int16_t kept1;          // kept and saved
+    int16_t recres;         // resources gathered towards the queues, kept while they are unfinished
     int16_t tax;            // per cent
     int16_t runtime[2];     // cleared each time the province is saved
     int16_t pop;            // population in tens; -1 unset
@@ -57,7 +57,7 @@ struct georec {
 // The saved forms write these runs as single blocks.
 static_assert(offsetof(landrec, bres) - offsetof(landrec, kept0) == 10 * 2);
 static_assert(offsetof(landrec, sitefound) + 4 - offsetof(landrec, owner) == 19);
-static_assert(offsetof(landrec, corpses) + 4 - offsetof(landrec, kept1) == 9 * 2);
+static_assert(offsetof(landrec, corpses) + 4 - offsetof(landrec, recres) == 9 * 2);
 static_assert(offsetof(georec, nbor) - offsetof(georec, x) == 4);
 
 extern landrec land[MAXLANDS];

@@ -96,7 +96,7 @@ static void fillland(int l)
     r.searched[79][8] = 2;
     r.cque = int16_t(l ? 50 + l : 0);
     for (int i = 0; i < r.nuque; i++) r.uque[i] = int16_t(100 + i);
-    r.kept1 = int16_t(-l);
+    r.recres = int16_t(-l);
     r.tax = int16_t(100 + l);
     r.pop = int16_t(1000 * l);
     r.walls = int16_t(l % 2);

@@ -535,7 +535,7 @@ TEST_F(Records, ProvinceLayout)
     for (int v : l.sitefound) want.i8(v);
     want.i8(0).i8(0).i8(2).i8(12).i8(4).i8(5).i8(79).i8(8).i8(0xFF).i8(0xFF);
     want.i16(l.cque).i16(l.uque[0]).i16(l.uque[1]).i16(l.uque[2]);
-    want.i16(l.kept1).i16(l.tax).i16(0).i16(0).i16(l.pop).i16(l.walls).i16(l.flags);
+    want.i16(l.recres).i16(l.tax).i16(0).i16(0).i16(l.pop).i16(l.walls).i16(l.flags);
     want.i16(l.corpses[0]).i16(l.corpses[1]).i8(l.fortbuild).i8(l.fortdef);
     want.i32(int(g.spec)).i16(g.x).i16(g.y);
     for (int v : g.nbor) want.i16(v);
@@ -591,7 +591,7 @@ TEST_F(Records, ProvinceReadBackKeepsUnlistedSearchedLevels)
     landrec want = restored(before, written,
                             {text(written, written.name), RUN(landrec, kept0, bres, 2),
                              RUN(landrec, owner, sitefound, 4), FIELD(landrec, cque),
-                             Region{offsetof(landrec, uque), 6}, RUN(landrec, kept1, corpses, 4),
+                             Region{offsetof(landrec, uque), 6}, RUN(landrec, recres, corpses, 4),
                              FIELD(landrec, fortbuild), FIELD(landrec, fortdef),
                              FIELD(landrec, abil)});
     want.searched[0][0] = 2;
