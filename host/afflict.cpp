@@ -175,10 +175,6 @@ int healaff(int unr)
 void cureall(int unr)
 {
     cureaffs(unr);
-    if (!inrange(unr)) return;
-    // An item that afflicts its bearer gives back what was just healed; the
-    // cure ends there instead of drawing for ever.
-    uint32_t before;
-    do before = unit[unr].aff;
-    while (healaff(unr) && unit[unr].aff != before);
+    while (healaff(unr)) {
+    }
 }

@@ -51,13 +51,14 @@ static bool recruitcom(int lnr, int r, std::vector<int> &made)
 static void recruitunits(int lnr, int r, std::vector<int> &made)
 {
     landrec &l = land[lnr];
-    int sov = getsovstr(r);
+    int sov = -1;  // asked for at the first sacred entry
     int k = 0;
     while (k < l.nuque) {
         int t = l.uque[k];
         int cost = monrescost(t);
         if (l.recres < cost) return;
         bool sacred = t >= 0 && t < MAXMONSTER && (monster[t].mflags & MF_HOLY);
+        if (sacred && sov < 0) sov = getsovstr(r);
         if (sacred && sov < 1) {
             k++;
             continue;

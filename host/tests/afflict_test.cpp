@@ -7,6 +7,7 @@
 #include "core/content/fxids.h"
 #include "core/tests/createworld.h"
 #include "host/afflict.h"
+#include "host/tests/draws.h"
 
 namespace {
 
@@ -150,6 +151,96 @@ TEST_F(Afflict, Cures)
     }
     EXPECT_GT(healed, 60);
     EXPECT_LT(healed, 140);
+}
+
+
+// Every affliction healaff knows, in its order, with its chance.
+struct healcase {
+    const char *name;
+    uint32_t aff;
+    int pct;
+};
+constexpr healcase healrows[] = {
+    {"battle fright", AFF_FRIGHT, 50},    {"feebleminded", AFF_FEEBLEMIND, 25}, {"diseased", AFF_DISEASED, 50},
+    {"crippled", AFF_CRIPPLED, 25},       {"blind", AFF_BLIND | AFF_LOSTEYE, 25}, {"one eye", AFF_LOSTEYE, 50},
+    {"weakened", AFF_WEAKENED, 50},       {"mute", AFF_MUTE, 25},               {"body part", AFF_LOSTPART, 25},
+    {"arm", AFF_LOSTARM, 25},             {"head", AFF_LOSTHEAD, 15},           {"chest wound", AFF_CHESTWOUND, 50},
+    {"limp", AFF_LIMP, 50},               {"never healing", AFF_NEVERHEAL, 10},
+};
+
+TEST_F(Afflict, HealaffRowByRow)
+{
+    int t = newtype();
+    for (const healcase &h : healrows) {
+        // The blind get the second eye back only: one stays lost.
+        uint32_t healed = h.aff == (AFF_BLIND | AFF_LOSTEYE) ? AFF_LOSTEYE : 0;
+        for (bool lucky : {true, false}) {
+            int u = newunit(t, 1, 2);
+            unit[u].aff = h.aff | AFF_CURSED;  // a curse is not healed and costs no draw
+            ASSERT_TRUE(draws::seek({lucky ? draws::lt(100, h.pct) : draws::ge(100, h.pct)}));
+            int got = -1;
+            EXPECT_EQ(draws::count([&] { got = healaff(u); }), 1) << h.name;
+            EXPECT_EQ(got, lucky ? 1 : 0) << h.name;
+            EXPECT_EQ(unit[u].aff, (lucky ? healed : h.aff) | AFF_CURSED) << h.name << " " << lucky;
+            // The chance is the row's: one point less would not have healed.
+            ASSERT_TRUE(draws::seek({draws::eq(100, h.pct)}));
+            unit[u].aff = h.aff;
+            EXPECT_EQ(healaff(u), 0) << h.name;
+        }
+    }
+}
+
+TEST_F(Afflict, HealaffTriesInOrderUpToTheFirstSuccess)
+{
+    int t = newtype();
+    int u = newunit(t, 1, 2);
+    // Every affliction: the first three chances fail, the fourth (crippled)
+    // heals and no more is drawn.
+    uint32_t all = 0;
+    for (const healcase &h : healrows) all |= h.aff;
+    unit[u].aff = all;
+    ASSERT_TRUE(draws::seek({draws::ge(100, 50), draws::ge(100, 25), draws::ge(100, 50), draws::lt(100, 25)}));
+    EXPECT_EQ(draws::count([&] { EXPECT_EQ(healaff(u), 1); }), 4);
+    EXPECT_EQ(unit[u].aff, all & ~AFF_CRIPPLED);
+    // A blind unit that keeps its blindness is not drawn for the lost eye.
+    unit[u].aff = AFF_BLIND | AFF_LOSTEYE | AFF_LIMP;
+    ASSERT_TRUE(draws::seek({draws::ge(100, 25), draws::lt(100, 50)}));
+    EXPECT_EQ(draws::count([&] { EXPECT_EQ(healaff(u), 1); }), 2);
+    EXPECT_EQ(unit[u].aff, AFF_BLIND | AFF_LOSTEYE);
+    // Nothing to heal, or no such unit: no draw.
+    for (int who : {u, -1, MAXUNITS}) {
+        if (who == u) unit[u].aff = AFF_STARVING | AFF_CURSED | AFF_BROKENARMOR;
+        EXPECT_EQ(draws::count([&] { EXPECT_EQ(healaff(who), 0); }), 0) << who;
+    }
+}
+
+TEST_F(Afflict, HealaffGivesBackWhatItemsBestow)
+{
+    int c = newcom(newtype(), 1, 2);
+    int it = newitem(1);
+    item[it].ab[0] = 1u << 3;
+    com[c].items[0] = int16_t(it);
+    unit[body(c)].aff = AFF_LIMP;
+    ASSERT_TRUE(draws::seek({draws::ge(100, 50)}));
+    EXPECT_EQ(healaff(body(c)), 0);
+    EXPECT_EQ(unit[body(c)].ben, 1u << 3);
+}
+
+TEST_F(Afflict, CureallMayStopWithAfflictionsLeft)
+{
+    int t = newtype();
+    int u = newunit(t, 1, 2);
+    // cureaffs leaves a never healing wound alone; the one healaff after it
+    // fails, and the cure ends there.
+    unit[u].aff = AFF_NEVERHEAL | AFF_STARVING;
+    ASSERT_TRUE(draws::seek({draws::ge(100, 10)}));
+    EXPECT_EQ(draws::count([&] { cureall(u); }), 1);
+    EXPECT_EQ(unit[u].aff, AFF_NEVERHEAL | AFF_STARVING);
+    // Healed, the next call finds nothing and draws nothing.
+    ASSERT_TRUE(draws::seek({draws::lt(100, 10)}));
+    EXPECT_EQ(draws::count([&] { cureall(u); }), 1);
+    EXPECT_EQ(unit[u].aff, AFF_STARVING);
+    cureall(-1);
 }
 
 }  // namespace
