@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <initializer_list>
+#include <vector>
 
 #include "core/base/rng.h"
 
@@ -25,9 +25,9 @@ inline want any(int n) { return {n, [](int) { return true; }}; }
 // Puts the generator at the first position, from seed 0 on, whose next
 // draws meet the wants in turn. False (and the test fails) when there is
 // none.
-inline bool seek(std::initializer_list<want> wants)
+inline bool seek(const std::vector<want> &wants)
 {
-    for (int xorw = 0; xorw < 4; xorw++)
+    for (int xorw = 0; xorw < 16; xorw++)
         for (int shift = 0; shift <= 16; shift++)
             for (int index = 0; index < 500; index++) {
                 rngstaterec at = {index, shift, uint32_t(xorw * 0x1011)};
