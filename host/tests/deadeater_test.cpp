@@ -110,7 +110,8 @@ TEST_F(Eater, BreakingFreeWithNoCommanderRecordLeft)
 {
     int u = eater(EATER3, 1, 151);
     unit[u].snr = 5000;
-    for (int c = highestcom + 1; c < MAXCOMS; c++) newcom(newtype(), 2, 9);
+    int t = newtype();
+    for (int c = highestcom + 1; c < MAXCOMS; c++) newcom(t, 2, 9);
     ASSERT_TRUE(draws::seek({draws::lt(100, 20)}));
     host_deadeater();
     // It stays a unit of the independents, out of its old master's squad.

@@ -52,7 +52,8 @@ TEST_F(Promote, NoRecordLeft)
 {
     int u = newunit(newtype(), 1, 2);
     unit[u].snr = 5003;
-    for (int c = 0; c < MAXCOMS; c++) newcom(newtype(), 2, 3);
+    int t = newtype();
+    for (int c = 0; c < MAXCOMS; c++) newcom(t, 2, 3);
     EXPECT_EQ(Commanderize(u), -1);
     EXPECT_LE(unit[highestunit].hp, 0);  // the body it was to be made with
     EXPECT_EQ(unit[u].cnr, -1);
