@@ -1,12 +1,15 @@
 # Micro-benchmarks: one program per bench/*_bench.cpp, linked with the whole
 # game like the test binaries. They are not tests and are not run by ctest;
-# run them by hand, e.g. build/cleargame_bench.
+# run them by hand, e.g. build/cleargame_bench. The other sources of bench/
+# (the worlds the benchmarks share) are linked into every one of them.
 find_package(benchmark QUIET)
 if(benchmark_FOUND)
   file(GLOB bench_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*_bench.cpp)
+  file(GLOB bench_helpers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
+  list(REMOVE_ITEM bench_helpers ${bench_sources})
   foreach(src ${bench_sources})
     get_filename_component(name ${src} NAME_WE)
-    add_executable(${name} ${src} $<TARGET_OBJECTS:sov3game>)
+    add_executable(${name} ${src} ${bench_helpers} $<TARGET_OBJECTS:sov3game>)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${SDL_INCLUDE_DIR})
     target_link_libraries(${name} PRIVATE ${GAME_LIBS} benchmark::benchmark benchmark::benchmark_main)
   endforeach()

@@ -1,10 +1,12 @@
 #include "core/state/armies.h"
 
 #include <cstdint>
+#include <vector>
 
 #include "battle/squads.h"
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
+#include "core/rules/create.h"
 #include "core/rules/getters.h"
 #include "core/state/lands.h"
 #include "core/content/monster.h"
@@ -158,17 +160,34 @@ int squad2com(int sqd)
     return -1;
 }
 
+// The commander that lists each squad number, the lowest one as squadcom
+// answers, found in one pass over the commanders: asking squadcom for every
+// unit would walk them once for each squad.
+constexpr int SQUADNUMBERS = (SQUADNATIONS + 1) * SQUADSPERNATION;
+
 void fixunitsquads()
 {
+    static std::vector<int32_t> leader;
+    if (leader.empty()) leader.assign(SQUADNUMBERS, -1);
+    std::vector<int32_t> listed;
+    for (int c = 0; c <= lastcom(); c++) {
+        if (comfree(c)) continue;
+        for (int32_t s : com[c].sqd)
+            if (s >= 0 && s < SQUADNUMBERS && leader[s] < 0) {
+                leader[s] = c;
+                listed.push_back(s);
+            }
+    }
     for (int u = 0; u <= lastunit(); u++) {
         unitrec &r = unit[u];
         if (r.hp <= 0 || r.snr == -1) continue;
-        int c = squadcom(r.snr);
+        int c = r.snr >= 0 && r.snr < SQUADNUMBERS ? leader[r.snr] : squadcom(r.snr);
         int cu = c >= 0 ? com[c].unr : -1;
         bool keep = cu >= 0 && cu < MAXUNITS && unit[cu].hp > 0 && unit[cu].owner == r.owner &&
                     (unit[cu].lnr == r.lnr || unit[cu].lnr == 0);
         if (!keep) r.snr = -1;
     }
+    for (int32_t s : listed) leader[s] = -1;
 }
 
 void fixcomsquads()

@@ -197,6 +197,32 @@ TEST_F(Armies, FixUnitSquadsDropsLinksToAbsentLeaders)
     EXPECT_EQ(unit[orphan].snr, -1);
 }
 
+TEST_F(Armies, FixUnitSquadsAsksTheFirstCommanderListingTheSquad)
+{
+    int t = newtype();
+    // Two commanders list squad s; the first is away, so its troop loses it
+    // although the second stands beside it.
+    int away = newcom(t, 1, 3), here = newcom(t, 1, 2);
+    int s = givesquad(away, 0);
+    com[here].sqd[2] = s;
+    int troop = newtroop(t, 1, 2, s);
+    // A number outside every nation's squads is still looked up.
+    int odd = 3'000'000;
+    com[here].sqd[3] = odd;
+    int oddtroop = newtroop(t, 1, 2, odd);
+    fixunitsquads();
+    EXPECT_EQ(unit[troop].snr, -1);
+    EXPECT_EQ(unit[oddtroop].snr, odd);
+    // Nothing is remembered from one call to the next.
+    unit[troop].snr = s;
+    com[away].sqd[0] = -1;
+    fixunitsquads();
+    EXPECT_EQ(unit[troop].snr, s);
+    com[here].sqd[2] = -1;
+    fixunitsquads();
+    EXPECT_EQ(unit[troop].snr, -1);
+}
+
 TEST_F(Armies, FixComSquadsDropsSquadsWithoutLivingUnits)
 {
     int t = newtype();

@@ -1,0 +1,67 @@
+// The phases of a turn that visit every unit, on the at-capacity world,
+// against plain passes over the unit table in the same run: a phase should
+// cost a few such passes, not one per province and nation.
+#include <benchmark/benchmark.h>
+
+#include "bench/fullworld.h"
+#include "core/base/rng.h"
+#include "core/rules/combat.h"
+#include "core/rules/getters.h"
+#include "core/state/units.h"
+#include "host/ageing.h"
+#include "host/healing.h"
+#include "host/starve.h"
+
+static void world()
+{
+    static bool made = false;
+    if (!made) {
+        fullworld();
+        keepworld();
+        made = true;
+    }
+    restoreworld();
+    seedrnd(777);
+}
+
+// The cheapest pass: every living unit's fields read once.
+static void BM_plainpass(benchmark::State &state)
+{
+    world();
+    for (auto _ : state) {
+        long sum = 0;
+        for (int u = 0; u <= highestunit; u++)
+            if (unit[u].hp > 0) sum += unit[u].hp + unit[u].type;
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_plainpass)->Unit(benchmark::kMillisecond);
+
+// A pass that asks one derived value of every living unit.
+static void BM_getterpass(benchmark::State &state)
+{
+    world();
+    for (auto _ : state) {
+        long sum = 0;
+        for (int u = 0; u <= highestunit; u++)
+            if (unit[u].hp > 0) sum += getmaxhp(u);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_getterpass)->Unit(benchmark::kMillisecond);
+
+template <void (*phase)(), int turn>
+static void BM_phase(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        world();
+        curturn = turn;
+        state.ResumeTiming();
+        phase();
+    }
+}
+BENCHMARK(BM_phase<host_starve, 3>)->Name("BM_host_starve")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_phase<hallelujah, 3>)->Name("BM_hallelujah")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_phase<host_age, 3>)->Name("BM_host_age")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_phase<host_age, 10>)->Name("BM_host_age_month10")->Unit(benchmark::kMillisecond);
