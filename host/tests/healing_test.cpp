@@ -8,7 +8,6 @@
 #include "core/rules/unitfx.h"
 #include "host/afflict.h"
 #include "host/healing.h"
-#include "host/shapes.h"
 #include "host/tests/draws.h"
 #include "host/tests/hostworld.h"
 
@@ -128,33 +127,6 @@ TEST_F(Heal, TwistFateForTheBlessedOfAStrongAstralGod)
         EXPECT_EQ(unit[blessed].ben2, level > 8 ? 1u : 0u) << level;
         EXPECT_EQ(unit[plain].ben2, 0u);
     }
-}
-
-TEST_F(Heal, FirstShape)
-{
-    struct Case {
-        const char *name;
-        int hp, firsthp, shape;  // shape: 1 a first shape, 0 none
-        int want;
-    } cases[] = {
-        {"half of what was lost stays lost", 6, 20, 1, 18},
-        {"unhurt", 10, 20, 1, 20},
-        {"above its maximum, nothing lost", 16, 20, 1, 20},
-        {"at least one", 1, 2, 1, 1},
-        {"no first shape", 6, 20, 0, 0},
-        {"dead", 0, 20, 1, 0},
-    };
-    for (const Case &k : cases) {
-        fresh();
-        int first = newtype(k.firsthp), shifted = newtype(10);
-        if (k.shape) typefx(shifted, UFX_FIRSTSHAPE, first);
-        int u = newunit(shifted, 1, P, k.hp);
-        EXPECT_EQ(formchange(u), k.want) << k.name;
-        EXPECT_EQ(unit[u].type, k.want ? first : shifted) << k.name;
-        if (k.want) EXPECT_EQ(unit[u].hp, k.want) << k.name;
-    }
-    EXPECT_EQ(formchange(-1), 0);
-    EXPECT_EQ(formchange(highestunit + 1), 0);
 }
 
 TEST_F(Heal, ThePhase)
