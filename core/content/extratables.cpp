@@ -2,6 +2,7 @@
 
 #include "core/content/epithets.h"
 #include "core/content/event.h"
+#include "core/content/garrisons.h"
 #include "core/content/landnamelists.h"
 #include "core/content/mercband.h"
 #include "core/content/prophecy.h"
@@ -15,4 +16,5 @@ void loadextratables()
     loadlandnames();
     loadtips();
     loadprophecies();
+    loadgarrisons();
 }
