@@ -29,10 +29,36 @@ int countmonmagic()
     return n;
 }
 
+// While the table is held still (holdmonmagic), each type's rows are
+// chained in table order, so a query walks its own rows only and answers as
+// the walk over the whole table would.
+static bool held = false;
+static int16_t firstrow[MAXMONSTER];
+static int16_t nextrow[MAXMONMAGIC];
+
+void holdmonmagic(int on)
+{
+    held = false;
+    if (!on) return;
+    for (int16_t &f : firstrow) f = -1;
+    int16_t *last[MAXMONSTER] = {};
+    for (int i = 0; i < MAXMONMAGIC && monmagictab[i].mnr != -1; i++) {
+        nextrow[i] = -1;
+        int m = monmagictab[i].mnr;
+        if (m < 0 || m >= MAXMONSTER) continue;
+        if (last[m]) *last[m] = int16_t(i);
+        else firstrow[m] = int16_t(i);
+        last[m] = &nextrow[i];
+    }
+    held = true;
+}
+
 int monmagic(int mnr, int query)
 {
     int sum = 0;
-    for (int i = 0; i < MAXMONMAGIC && monmagictab[i].mnr != -1; i++) {
+    bool chain = held && mnr >= 0 && mnr < MAXMONSTER;
+    for (int i = chain ? firstrow[mnr] : 0; i >= 0 && i < MAXMONMAGIC && monmagictab[i].mnr != -1;
+         i = chain ? nextrow[i] : i + 1) {
         const monmagicrow &r = monmagictab[i];
         if (r.mnr != mnr) continue;
         switch (query) {
@@ -61,6 +87,7 @@ static void endrow(int i)
 
 void settriple(int mnr, int path, int level)
 {
+    held = false;
     if (mnr < 0 || path < 0 || path > 0xffff || level < 1 || level > 32767) return;
     int n = 0;
     for (; n < MAXMONMAGIC && monmagictab[n].mnr != -1; n++) {
@@ -76,6 +103,7 @@ void settriple(int mnr, int path, int level)
 
 void deltriples(int mnr)
 {
+    held = false;
     if (mnr < 0) return;
     int n = countmonmagic();
     int k = 0;
@@ -154,6 +182,7 @@ static const char *readfield(const char *p, const char *end, int mnr, int *n)
 
 void loadmonmagicfrom(const char *file, const char *text)
 {
+    held = false;
     curfile = file;
     curline = 0;
     for (int i = 0; i < MAXMONMAGIC; i++) endrow(i);

@@ -34,6 +34,11 @@ extern monmagicrow monmagictab[MAXMONMAGIC];
 // For a path code: the level of the type's first row with exactly that
 // code, 0 if none; for the queries 53, 55 and 57 the sums above.
 int monmagic(int mnr, int query);
+// With on set, holds the table still for a run of queries (world seeding
+// asks for every unit it makes): each query then walks only its type's rows.
+// Any change through the calls below ends the hold, as does on = 0; the
+// table must not be written directly while held.
+void holdmonmagic(int on);
 // Sets the level of the type's row with a path code below 25, or appends a
 // row (also for every other code). Nothing happens unless mnr >= 0, the code
 // is 0..65535 and the level 1..32767, nor when the table is full.

@@ -24,6 +24,12 @@ int sqdfree(int sqd);
 // A free squad number of the nation, or -1 when all are taken.
 int newsquad(int nation);
 
+// Brackets a run of creation in which no unit dies or frees its slot (the
+// seeding of a new world): the search for a free slot then need not look
+// again at the slots it found taken. The slots chosen are the same.
+void beginunitrun();
+void endunitrun();
+
 // A new unit of the type for the owner in the first usable slot, or -1 when
 // the table is full. sample = 1 makes a preview unit: no random age spread,
 // no random affliction and no ageing. A type outside the table is fatal.

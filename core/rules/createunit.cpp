@@ -2,6 +2,8 @@
 // being, and units made by the batch.
 #include "core/rules/create.h"
 
+#include <vector>
+
 #include "battle/ammo.h"
 #include "battle/btlunits.h"
 #include "core/state/armies.h"
@@ -12,6 +14,7 @@
 #include "core/content/fxids.h"
 #include "core/state/gamelists.h"
 #include "core/rules/getters.h"
+#include "core/content/monmagic.h"
 #include "core/content/monster.h"
 #include "core/base/rng.h"
 #include "core/rules/unitfx.h"
@@ -28,8 +31,22 @@ constexpr uint32_t BEN2_GOD = 1u << 10;
 // the slots of the dead are filled first.
 constexpr int APPENDLIMIT = 20000;
 
+// During a run of creation (beginunitrun) the squads carried by live units,
+// marked once at its start and as units join squads: no unit leaves a squad
+// or dies in such a run, so a look at the mark answers as a look over every
+// unit would.
+constexpr int SQUADNUMBERS = (SQUADNATIONS + 1) * SQUADSPERNATION;
+static bool inrun = false;
+static std::vector<bool> carried;
+
+static void carry(int sqd)
+{
+    if (inrun && sqd >= 0 && sqd < SQUADNUMBERS) carried[size_t(sqd)] = true;
+}
+
 int sqdfree(int sqd)
 {
+    if (inrun && sqd >= 0 && sqd < SQUADNUMBERS) return carried[size_t(sqd)] ? 0 : 1;
     for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
         if (unit[u].hp > 0 && unit[u].snr == sqd) return 0;
     return 1;
@@ -67,12 +84,32 @@ static bool reserved(int u)
     return inhalloffame(r.cnr) || (r.ben2 & BEN2_GOD) || isunique(r.type);
 }
 
+// During a run of creation that frees no slot, the search resumes where the
+// last one stopped: every slot below it was taken then and still is.
+static int runfrom = 0;
+
+void beginunitrun()
+{
+    carried.assign(size_t(SQUADNUMBERS), false);
+    holdmonmagic(1);
+    inrun = true;
+    runfrom = 0;
+    for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
+        if (unit[u].hp > 0) carry(unit[u].snr);
+}
+
+void endunitrun()
+{
+    inrun = false;
+    holdmonmagic(0);
+}
+
 static int freeslot()
 {
-    int u = highestunit < APPENDLIMIT ? highestunit + 1 : 0;
+    int u = highestunit < APPENDLIMIT ? highestunit + 1 : inrun ? runfrom : 0;
     for (; u < MAXUNITS; u++) {
-        if (u > highestunit) return u;
-        if (unit[u].hp < 1 && !reserved(u)) return u;
+        if (u > highestunit) return runfrom = u;
+        if (unit[u].hp < 1 && !reserved(u)) return runfrom = u;
     }
     dbgprint1("Warning: Out of units!!!!\n");
     return -1;
@@ -84,9 +121,13 @@ int newunit(int mnr, int owner, int sample)
     int u = freeslot();
     if (u < 0) return -1;
     // A commander record left behind on this slot belongs to a being that is
-    // gone for good.
-    for (int c = 0; c <= highestcom && c < MAXCOMS; c++)
-        if (com[c].unr == u) com[c].unr = -1;
+    // gone for good. A slot past highestunit has never held a unit since the
+    // game was reset (highestunit only grows), so no record names it: the
+    // look over every commander is for reused slots only, which keeps the
+    // making of a large world from growing with the square of its units.
+    if (u <= highestunit)
+        for (int c = 0; c <= highestcom && c < MAXCOMS; c++)
+            if (com[c].unr == u) com[c].unr = -1;
 
     unitrec &r = unit[u];
     r.aff = r.ben = r.ben2 = 0;
@@ -157,6 +198,7 @@ static int addbatch(int mnr, int owner, int count, int lnr, int sqd, bool temp)
         if (u < 0) continue;
         unit[u].lnr = unit[u].home = (int16_t)lnr;
         unit[u].snr = sqd;
+        carry(sqd);
         if (temp) unit[u].tmp = 1;
         last = u;
     }
@@ -179,6 +221,7 @@ int addunits2com(int mnr, int owner, int count, int lnr, int sqd)
         if (u < 0) continue;
         unit[u].lnr = unit[u].home = (int16_t)lnr;
         if (c >= 0) tu1(u, c, sqd, 1);
+        if (unit[u].snr == sqd) carry(sqd);
         last = u;
     }
     return last;

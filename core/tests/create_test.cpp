@@ -419,3 +419,48 @@ TEST_F(Pickers, EnemiesAndUnits)
 }
 
 }  // namespace
+
+namespace {
+
+class CreationRun : public CreateWorld {};
+
+// A run of creation (world seeding) finds free slots and squad numbers from
+// what it marked, not by looking over every unit: it must choose the same
+// slots and numbers as plain creation, past the append limit where the
+// search starts from the first slot.
+TEST_F(CreationRun, ChoosesAsPlainCreationDoes)
+{
+    int troop = newtype(), god = newtype(), lord = newtype();
+    magic({{int16_t(lord), 0, 1}, {int16_t(troop), 50, 1}});
+    auto world = [&]() {
+        reset();
+        nbrlands = 10;
+        seedrnd(5);
+        // 26,000 units with dead slots: some free, some kept for a dead god.
+        for (int u = 0; u < 26000; u++) {
+            int v = ArmyWorld::newunit(troop, u % 7, 1 + u % 9, u % 97 == 5 ? 0 : 10);
+            unit[v].snr = u % 3 ? (u % 7) * SQUADSPERNATION + u % 4000 : -1;
+            if (u % 389 == 7) unit[v].ben2 = 1u << 10, unit[v].hp = 0;
+        }
+    };
+    auto make = [&](bool run) {
+        world();
+        if (run) beginunitrun();
+        std::vector<int> got;
+        for (int i = 0; i < 300; i++) {
+            int sqd = newsquad(i % 7);
+            got.push_back(sqd);
+            got.push_back(addunits(troop, i % 7, 1 + i % 4, 2, sqd));
+            got.push_back(::newcom(lord, i % 7));
+            got.push_back(::newunit(god, 3, 0));
+        }
+        if (run) endunitrun();
+        for (int u = 0; u <= highestunit; u++) got.push_back(unit[u].snr), got.push_back(unit[u].hp);
+        return got;
+    };
+    std::vector<int> plain = make(false), run = make(true);
+    EXPECT_EQ(plain.size(), run.size());
+    EXPECT_TRUE(plain == run);
+}
+
+}  // namespace

@@ -176,4 +176,25 @@ TEST(MonMagicBuiltIn, Loads)
     EXPECT_LT(countmonmagic(), MAXMONMAGIC);
 }
 
+// Held still, the table answers every query as its walk over all rows does;
+// a change ends the hold.
+TEST(MonMagicBuiltIn, HeldTableAnswersTheSame)
+{
+    loadcontent();
+    loadmonmagic();
+    const int queries[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, MM_RANDOM, MM_ELEMENTAL, MM_SORCERY, MMQ_NONHOLY, MMQ_ALL,
+                           MMQ_CHANCES, MM_MASK | mmmaskbit(0) | mmmaskbit(5)};
+    std::vector<int> plain, held;
+    for (int t = -1; t < MAXMONSTER + 2; t += 1)
+        for (int q : queries) plain.push_back(monmagic(t, q));
+    holdmonmagic(1);
+    for (int t = -1; t < MAXMONSTER + 2; t += 1)
+        for (int q : queries) held.push_back(monmagic(t, q));
+    EXPECT_TRUE(plain == held);
+    settriple(5, 3, 4);
+    EXPECT_EQ(monmagic(5, 3), 4) << "a change ends the hold";
+    holdmonmagic(0);
+    loadmonmagic();
+}
+
 }  // namespace

@@ -80,8 +80,8 @@ bool holds(int n, int c, int u, int kind, int v)
     case EPC_ALLPATHS: return allpaths(c, PATH_FIRE, PATH_BLOOD, v);
     }
     if (kind >= EPC_PATH && kind <= EPC_PATH + PATH_BLOOD) return getpathlvl(c, kind - EPC_PATH) >= v;
-    if (kind >= EPC_SCALEUP && kind < EPC_SCALEUP + NSCALES) return scale[kind - EPC_SCALEUP] >= v;
-    if (kind >= EPC_SCALEDOWN && kind < EPC_SCALEDOWN + NSCALES) return scale[kind - EPC_SCALEDOWN] <= -v;
+    if (kind >= EPC_SCALEUP && kind < int(EPC_SCALEUP) + NSCALES) return scale[kind - EPC_SCALEUP] >= v;
+    if (kind >= EPC_SCALEDOWN && kind < int(EPC_SCALEDOWN) + NSCALES) return scale[kind - EPC_SCALEDOWN] <= -v;
     return true;
 }
 

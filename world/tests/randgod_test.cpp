@@ -88,9 +88,13 @@ TEST_F(RandomGods, EveryNationGetsAGodWithinItsBudget)
                 const unitrec &u = unit[g.unr];
                 EXPECT_EQ(u.owner, n) << what;
                 EXPECT_LE(gdp(n), budget) << what;
-                if (budget == GODPOINTS) EXPECT_EQ(fg(n, -1), 0) << what << ": a 500-point random god is legal";
+                if (budget == GODPOINTS) {
+                    EXPECT_EQ(fg(n, -1), 0) << what << ": a 500-point random god is legal";
+                }
                 EXPECT_FALSE(blood && u.type == 656) << what;
-                if (!blood) EXPECT_EQ(g.paths[PATH_BLOOD], monmagic(u.type, PATH_BLOOD)) << what;
+                if (!blood) {
+                    EXPECT_EQ(g.paths[PATH_BLOOD], monmagic(u.type, PATH_BLOOD)) << what;
+                }
                 EXPECT_GE(g.sovstr, basesovstr(c)) << what;
                 EXPECT_LE(g.sovstr, GODMAXSOVSTR) << what;
                 for (int k = 0; k < 9; k++) {
@@ -243,7 +247,9 @@ TEST_F(RandomGods, ScaleLimitsOfTheNationHold)
             EXPECT_GE(s[SC_LUCK], -1) << seed;
             EXPECT_LE(s[SC_HEAT], -1) << seed;
             EXPECT_LE(gdp(n), budget) << seed;
-            if (budget == 500) EXPECT_EQ(fg(n, -1), 0) << seed;
+            if (budget == 500) {
+                EXPECT_EQ(fg(n, -1), 0) << seed;
+            }
         }
 }
 

@@ -1,0 +1,3 @@
+#include "world/newgame/settings.h"
+
+newgamerec newgame = {{5, 0, 0}};
