@@ -295,6 +295,9 @@ TEST_F(Garrisons, BuiltInTemplatesPlaceWhatTheirRowsSay)
     EXPECT_EQ(com[lady].sqdord[0], 4);
     EXPECT_GE(squadsize(lady, 1), 2) << "2d4 ghosts";
     EXPECT_EQ(land[5].site[0], sitename2nr("The Queen's Galley"));
+    // The Starspawn's template sets its own kind.
+    runtemplate(87, 4, 3);
+    EXPECT_EQ(land[4].poptype, 65);
     for (int16_t it : com[lady].items)
         if (it > 0) EXPECT_TRUE(hasitem(lady, "Cat Charm") || hasitem(lady, "Champion's Skull") ||
                                 hasitem(lady, "Astral Serpent"));
@@ -323,6 +326,33 @@ TEST_F(Garrisons, BuiltInTemplatesPlaceWhatTheirRowsSay)
             EXPECT_GE(squadsize(cs[k + i], 0), least[i]) << seed << " " << troops[i];
         }
     }
+}
+
+// The draws of a chooser in their order: r, then in tier 1 the mod
+// garrison's rnd(1000), else a second rnd(100), then the outcome.
+TEST_F(Garrisons, TheChoosersDrawsInOrder)
+{
+    grid(3, 3, [](int l) { return l == 5 ? GEO_FOREST : 0u; });
+    for (int era = 1; era <= 3; era++)
+        for (int seed = 0; seed < 200; seed++) {
+            gameinfo.era = int16_t(era);
+            const gchooser &c = gchoosers[GT_FOREST][era - 1];
+            seedrnd(seed);
+            int r = rnd(100), tier = 0;
+            if (r < c.tier1) {
+                rnd(1000);
+            } else {
+                int second = rnd(100);
+                tier = second < c.tier2 ? 1 : 2;
+            }
+            const goutcome &o = goutcomes[c.first[tier] + rnd(c.n[tier])];
+            rngstaterec want = rngstate;
+            land[5].poptype = -1;
+            seedrnd(seed);
+            popl(5, 0);
+            EXPECT_EQ(land[5].poptype, o.kind) << era << " " << seed;
+            EXPECT_EQ(rngstate.index, want.index) << era << " " << seed;
+        }
 }
 
 TEST_F(Garrisons, NoStrengthPlacesNoneButSetsTheKind)
