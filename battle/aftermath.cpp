@@ -9,6 +9,7 @@
 #include "battle/btlunits.h"
 #include "battle/checksum.h"
 #include "battle/damage.h"
+#include "battle/deathfx.h"
 #include "battle/deathitems.h"
 #include "battle/driver.h"
 #include "battle/grid.h"

@@ -140,8 +140,11 @@ TEST_F(Grid, AWalkKeepsToItsHalf)
         ASSERT_LE(u.x, bgsize.w - 2);
         ASSERT_GE(u.y, 1);
         ASSERT_LE(u.y, bgsize.h - 2);
-        if (i < n) EXPECT_LE(u.x, mid) << i;
-        else EXPECT_GE(u.x, mid) << i;
+        if (i < n) {
+            EXPECT_LE(u.x, mid) << i;
+        } else {
+            EXPECT_GE(u.x, mid) << i;
+        }
     }
     // The square at the middle line holds only one side.
     EXPECT_EQ(squarecount(mid, bgsize.h / 2), 1);
@@ -263,9 +266,12 @@ TEST_F(Grid, WeatherDrawsOnlyWhatItAsks)
             bgsetup(0);
             EXPECT_EQ(draws(before, rngstate), c.draws) << c.spec << " " << c.stormench << " " << c.heat;
             EXPECT_EQ(btlstate.underwater, (c.spec & GEO_SEA) ? 1 : 0);
-            if (c.draws == 0 || (c.spec & GEO_SEA)) EXPECT_EQ(btlstate.storm, 0);
-            if (c.draws == 0) EXPECT_EQ(btlstate.rain, 0);
-            if (c.heat < -1) EXPECT_EQ(btlstate.rain, 0);
+            if (c.draws == 0 || (c.spec & GEO_SEA)) {
+                EXPECT_EQ(btlstate.storm, 0);
+            }
+            if (c.draws == 0 || c.heat < -1) {
+                EXPECT_EQ(btlstate.rain, 0);
+            }
         }
     }
 }
