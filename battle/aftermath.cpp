@@ -174,6 +174,7 @@ void aftermath()
 
     dbgprint1("-------------------\n");
     batland = -1;
+    bgsize.w = bgsize.h = 0;
     b.storm = b.rain = b.underwater = 0;
     btlunitsclear();
 }

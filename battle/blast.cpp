@@ -42,7 +42,9 @@ constexpr int COMMUNIONTYPE = 538;
 constexpr int SPECIALSIDE = 24;
 constexpr int EN_UNLEASHED = 57;
 
-static bool inside(int x, int y) { return x > 0 && x < bgsize.w - 1 && y > 0 && y < bgsize.h - 1; }
+// Between battles there is no field: no square is inside it.
+static bool inbattle() { return batland >= 0; }
+static bool inside(int x, int y) { return inbattle() && x > 0 && x < bgsize.w - 1 && y > 0 && y < bgsize.h - 1; }
 
 // Squares listed by the walk under way; reset by each walk for what it set.
 static uint8_t walked[BGW * BGH];
@@ -189,8 +191,9 @@ static void selftargets(blastlists &l, int unr, int H)
 // One unit of the square, if the blast hits it.
 static void singletarget(blastlists &l, int x, int y, int effect, uint32_t spec)
 {
-    l.addsq(x, y, x >= 0 && x < BGW && y >= 0 && y < BGH ? bg[x][y][0] : -1);
-    int n = squarecount(x, y);
+    bool onfield = inbattle() && x >= 0 && x < BGW && y >= 0 && y < BGH;
+    l.addsq(x, y, onfield ? bg[x][y][0] : -1);
+    int n = onfield ? squarecount(x, y) : 0;
     if (n == 0) return;
     int v = bg[x][y][rnd(n)];
     l.sq[l.nsq - 1].unr = v;
@@ -290,19 +293,20 @@ int blastsquare(int unr, int x, int y, int dmg, int aoe, int effect, int spec, i
     }
     if (l.nvic > 0) uniterror(unit[l.vic[0]].lnr < 0, "blastsquare: bad land", l.vic[0]);
 
-    if (explspr >= 0 && explsize > 0) {
+    if (explspr >= 0 && explsize > 0 && inbattle()) {
         for (int i = 0; i < l.nsq; i++) {
             if (l.sq[i].unr >= 0) addmsunit(l.sq[i].unr, explspr, explsize);
             else addmssq(l.sq[i].x, l.sq[i].y, explspr, explsize);
         }
     }
 
+    // Summons and lasting effects stand on the field of a battle.
     if (effect == 1 || effect == 43 || effect == 31 || effect == 21) {
-        summon(effect, unr, x, y, dmg, H, O);
+        if (inbattle()) summon(effect, unr, x, y, dmg, H, O);
         return 0;
     }
     if (effect >= 1000) {
-        lasting(l, unr, dmg, effect, bits, explspr, explsize, O);
+        if (inbattle()) lasting(l, unr, dmg, effect, bits, explspr, explsize, O);
         return 0;
     }
     int best = 0;
