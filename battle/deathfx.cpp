@@ -27,9 +27,6 @@
 #include "host/afflict.h"
 #include "ui/messages.h"
 
-// Healing: cureaffs, then healaff until a call heals nothing.
-void cureall(int unr);
-
 namespace {
 
 constexpr uint32_t BEN_REMAINS = 1u << 21;  // rises as its remains
