@@ -30,30 +30,6 @@ public:
         BattleWorld::SetUp();
         t = troop(1, 100);
     }
-    static int seedwhere(const std::function<bool()> &want)
-    {
-        for (int s = 0; s < 0x3e00; s++) {
-            seedrnd(s);
-            rngstaterec keep = rngstate;
-            bool ok = want();
-            rngstate = keep;
-            if (ok) return s;
-        }
-        ADD_FAILURE() << "no seed";
-        return 0;
-    }
-    static int drawsfrom(rngstaterec from)
-    {
-        rngstaterec to = rngstate, keep = rngstate;
-        rngstate = from;
-        int n = 0;
-        while (n < 5000 && (rngstate.index != to.index || rngstate.shift != to.shift || rngstate.xorw != to.xorw)) {
-            rnd(2);
-            n++;
-        }
-        rngstate = keep;
-        return n;
-    }
     // n units of the owner deployed in a row from (x, y).
     std::vector<int> row(int owner, int n, int x, int y, int hp = 100)
     {

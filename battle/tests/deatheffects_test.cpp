@@ -21,18 +21,6 @@ namespace {
 
 class DeathEffects : public BattleWorld {
 public:
-    static int seedwhere(const std::function<bool()> &want)
-    {
-        for (int s = 0; s < 0x3e00; s++) {
-            seedrnd(s);
-            rngstaterec keep = rngstate;
-            bool ok = want();
-            rngstate = keep;
-            if (ok) return s;
-        }
-        ADD_FAILURE() << "no seed";
-        return 0;
-    }
     static bool told(int nation, const char *text)
     {
         for (const messrec &m : mess)

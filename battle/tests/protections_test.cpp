@@ -17,30 +17,6 @@ namespace {
 class Protections : public BattleWorld {
 public:
     // A seed after which the draws tested by `want` come as it asks.
-    static int seedwhere(const std::function<bool()> &want)
-    {
-        for (int s = 0; s < 0x3e00; s++) {
-            seedrnd(s);
-            rngstaterec keep = rngstate;
-            bool ok = want();
-            rngstate = keep;
-            if (ok) return s;
-        }
-        ADD_FAILURE() << "no seed";
-        return 0;
-    }
-    static int drawsfrom(rngstaterec from)
-    {
-        rngstaterec to = rngstate, keep = rngstate;
-        rngstate = from;
-        int n = 0;
-        while (n < 100 && (rngstate.index != to.index || rngstate.shift != to.shift || rngstate.xorw != to.xorw)) {
-            rnd(2);
-            n++;
-        }
-        rngstate = keep;
-        return n;
-    }
 };
 
 // Each row: the protection, the draws that negate the blow, and those that
