@@ -9,6 +9,7 @@
 #include "battle/btlunits.h"
 #include "battle/checksum.h"
 #include "battle/damage.h"
+#include "battle/deathfx.h"
 #include "battle/deathitems.h"
 #include "battle/driver.h"
 #include "battle/grid.h"
@@ -173,6 +174,7 @@ void aftermath()
 
     dbgprint1("-------------------\n");
     batland = -1;
+    bgsize.w = bgsize.h = 0;
     b.storm = b.rain = b.underwater = 0;
     btlunitsclear();
 }

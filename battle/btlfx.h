@@ -20,3 +20,18 @@ void clrbtlfx(int unr);
 constexpr unsigned AFF_LASTING = 0xc7fc1407u;   // 0-2, 10, 12, 18-26, 30, 31
 constexpr unsigned BEN_LASTING = 0x02000000u;   // 25 (prophet)
 constexpr unsigned BEN2_LASTING = 0x04c00400u;  // 10, 22, 23, 26
+
+// One effect on one unit, by attacker a (-1 none): effect codes, spec bits,
+// power and path as battle spells and weapons carry them; location -1 an
+// area hit (whole protection, the head for mind-affecting ones), 0 a
+// random part of the body, 1..4 head, body, arms, legs. What the effect
+// did (the damage dealt, 1 for most others), 0 for nothing. A victim above
+// 99999 is fatal "hitunit: bad vic", an attacker above it "hitunit: bad
+// unr", a victim of no valid type "hitunit: bad m".
+int hitunit(int a, int v, int dmg, int effect, int spec, int power, int path, int location);
+// A commander's own unit that killed v counts one more kill.
+void addkill(int a, int v);
+// The vengeance of a killed blessed unit's god on its killer: with flag set
+// and v dead, a killer who fails his magic resistance is cursed, and may
+// be marked for the horrors.
+void bloodvengeance(int a, int v, int flag);

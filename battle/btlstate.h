@@ -33,6 +33,7 @@ struct btlstaterec {
     int32_t voidbattle;    // fought in The Void
     int32_t cave;          // fought on a cave map
     int32_t sides[3];      // the order of the rounds in a turn
+    int32_t spawncount;    // lowers the chance of the spawns of enchantment 78
 };
 extern btlstaterec btlstate;
 

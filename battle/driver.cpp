@@ -238,9 +238,7 @@ static void checkturn(int t, int32_t c)
     }
 }
 
-// The lingering effects of the side replay their blasts at the end of its
-// round.
-static void repeatblasts(int side)
+void repeatblasts(int side)
 {
     for (int e = 0; e < MAXBATTLESPR && e <= bview.spritepool; e++) {
         const battlesprrec &s = battlespr[e];
@@ -342,6 +340,7 @@ int dobatl(int defender, int attacker, int ignored, int nowatch, int mayabort, i
             result = -1;
             b.winner = -1;
             batland = -1;
+            bgsize.w = bgsize.h = 0;
             b.storm = b.rain = b.underwater = 0;
             btlunitsclear();
             break;

@@ -18,6 +18,10 @@ void btlreset();
 void setupbtl(int lnr, int defender, int attacker);
 // The steps of one side's round (side -1: every side).
 void dosteps(int side);
+// The lingering effects of the side replay their blasts, at the end of its
+// round; one that loops without a blast is fatal "non repeating effect
+// sprite".
+void repeatblasts(int side);
 // Takes units without hit points off the first slot of each square.
 void removecorpses();
 // The one owner left on the field, -1 while several are, -2 when none is.

@@ -1,9 +1,30 @@
 #include "host/horrors.h"
 
 #include "core/base/dbg.h"
+#include "core/base/rng.h"
+#include "core/state/units.h"
 
 // Not written yet: each phase only marks its place in the turn.
 void host_horrors() { dbgprint("host: horror attacks\n"); }
 void host_spechorrors2() { dbgprint("host: special horrors2\n"); }
 void host_spechorrors1() { dbgprint("host: special horrors1\n"); }
 void host_assassin() { dbgprint("host: assassin\n"); }
+
+// Whether a living unit of a type between first and last exists.
+static bool abroad(int first, int last)
+{
+    for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
+        if (unit[u].hp > 0 && unit[u].type >= first && unit[u].type <= last) return true;
+    return false;
+}
+
+int greathorror()
+{
+    for (int i = 0; i < 50; i++) {
+        int r = rnd(3);
+        if (r == 0 && !abroad(651, 651)) return 651;
+        if (r == 1 && !abroad(1148, 1150)) return 1148;
+        if (r == 2 && !abroad(1151, 1151)) return 1151;
+    }
+    return 308;
+}

@@ -5,3 +5,7 @@ void host_horrors();
 void host_spechorrors2();
 void host_spechorrors1();
 void host_assassin();
+
+// A greater horror of which no living unit exists yet; after 50 tries that
+// find every one abroad, a plain horror (308).
+int greathorror();

@@ -6,6 +6,7 @@
 #include "battle/battlespr.h"
 #include "battle/btlfx.h"
 #include "battle/damage.h"
+#include "battle/deathfx.h"
 #include "battle/tests/battleworld.h"
 #include "core/content/fxids.h"
 #include "core/content/monster.h"

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "battle/battlemap.h"
@@ -14,6 +15,7 @@
 #include "battle/grid.h"
 #include "battle/squads.h"
 #include "core/base/paths.h"
+#include "core/base/rng.h"
 #include "core/base/str.h"
 #include "core/content/content.h"
 #include "core/tests/createworld.h"
@@ -71,6 +73,33 @@ public:
         int s = givesquad(c, 0);
         for (int i = 0; i < n; i++) newtroop(type, owner, lnr, s);
         return c;
+    }
+    // A seed after which the draws that `want` makes come as it asks; the
+    // draws are taken back.
+    static int seedwhere(const std::function<bool()> &want)
+    {
+        for (int s = 0; s < 0x3e00; s++) {
+            seedrnd(s);
+            rngstaterec keep = rngstate;
+            bool ok = want();
+            rngstate = keep;
+            if (ok) return s;
+        }
+        ADD_FAILURE() << "no seed";
+        return 0;
+    }
+    // The draws made since the generator stood at `from`.
+    static int drawsfrom(rngstaterec from)
+    {
+        rngstaterec to = rngstate;
+        rngstate = from;
+        int n = 0;
+        while (n < 5000 && (rngstate.index != to.index || rngstate.shift != to.shift || rngstate.xorw != to.xorw)) {
+            rnd(2);
+            n++;
+        }
+        rngstate = to;
+        return n;
     }
     // A battle prepared in lnr with the grid of the units there.
     void prepare(int lnr, int def, int att, int castlemode = 0)

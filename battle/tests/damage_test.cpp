@@ -5,6 +5,7 @@
 #include "battle/damage.h"
 #include "battle/deathitems.h"
 #include "core/state/ench.h"
+#include "core/state/gameinfo.h"
 #include "core/rules/equip.h"
 #include "core/content/fxids.h"
 #include "core/tests/createworld.h"
@@ -69,7 +70,8 @@ TEST_F(Damage, WoundsLeaveMarksAndSendTheHomesickHome)
     for (int i = 0; i < 300; i++) {
         int u = newunit(t, 1, 2);
         unit[u].ben2 = BEN2_MIRROR;
-        damage(u, 5, 0, 0);
+        // Unavoidable: past the images, which then break.
+        damage(u, 5, DMG_UNAVOIDABLE, 0);
         EXPECT_EQ(unit[u].ben2, 0u);  // the mirror image is broken
         marked += unit[u].aff != 0;
     }
@@ -151,7 +153,13 @@ TEST_F(Damage, GodsAndHeroesKeepTheirRecords)
     int god = ArmyWorld::newcom(t, 1, 2);
     unit[body(god)].ben2 = BEN2_GOD;
     int hero = ArmyWorld::newcom(t, 1, 2);
+    int late = ArmyWorld::newcom(t, 1, 2);
+    int8_t hof = gameinfo.hofsize;
+    gameinfo.hofsize = 5;
     score[0] = (int16_t)hero;
+    score[5] = (int16_t)late;  // beyond the game's Hall of Fame: no hero
+    killunit(body(late));
+    EXPECT_EQ(com[late].unr, -1);
     for (int c : {god, hero}) {
         int u = body(c);
         killunit(u);
@@ -160,6 +168,7 @@ TEST_F(Damage, GodsAndHeroesKeepTheirRecords)
         EXPECT_EQ(unit[u].lnr, -7) << c;
     }
     EXPECT_EQ(highestcom, hero);
+    gameinfo.hofsize = hof;
 }
 
 TEST_F(Damage, LootList)

@@ -12,18 +12,6 @@ namespace {
 class Grid : public BattleWorld {};
 
 // How many draws lie between two states of the game's generator.
-int draws(rngstaterec from, rngstaterec to)
-{
-    rngstaterec keep = rngstate;
-    rngstate = from;
-    int n = 0;
-    while (n < 50 && (rngstate.index != to.index || rngstate.shift != to.shift || rngstate.xorw != to.xorw)) {
-        rnd(2);
-        n++;
-    }
-    rngstate = keep;
-    return n;
-}
 
 TEST_F(Grid, TheFieldGrowsWithTheArmies)
 {
@@ -140,8 +128,11 @@ TEST_F(Grid, AWalkKeepsToItsHalf)
         ASSERT_LE(u.x, bgsize.w - 2);
         ASSERT_GE(u.y, 1);
         ASSERT_LE(u.y, bgsize.h - 2);
-        if (i < n) EXPECT_LE(u.x, mid) << i;
-        else EXPECT_GE(u.x, mid) << i;
+        if (i < n) {
+            EXPECT_LE(u.x, mid) << i;
+        } else {
+            EXPECT_GE(u.x, mid) << i;
+        }
     }
     // The square at the middle line holds only one side.
     EXPECT_EQ(squarecount(mid, bgsize.h / 2), 1);
@@ -261,11 +252,14 @@ TEST_F(Grid, WeatherDrawsOnlyWhatItAsks)
             seedrnd(seed);
             rngstaterec before = rngstate;
             bgsetup(0);
-            EXPECT_EQ(draws(before, rngstate), c.draws) << c.spec << " " << c.stormench << " " << c.heat;
+            EXPECT_EQ(drawsfrom(before), c.draws) << c.spec << " " << c.stormench << " " << c.heat;
             EXPECT_EQ(btlstate.underwater, (c.spec & GEO_SEA) ? 1 : 0);
-            if (c.draws == 0 || (c.spec & GEO_SEA)) EXPECT_EQ(btlstate.storm, 0);
-            if (c.draws == 0) EXPECT_EQ(btlstate.rain, 0);
-            if (c.heat < -1) EXPECT_EQ(btlstate.rain, 0);
+            if (c.draws == 0 || (c.spec & GEO_SEA)) {
+                EXPECT_EQ(btlstate.storm, 0);
+            }
+            if (c.draws == 0 || c.heat < -1) {
+                EXPECT_EQ(btlstate.rain, 0);
+            }
         }
     }
 }

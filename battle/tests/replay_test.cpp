@@ -294,8 +294,9 @@ TEST_F(Replay, ABattleAfterALargerOneIsTheSame)
         build(f);
         Result fresh = host(f, 0x2d5);
         build(crowd);
+        remove("log.txt");
         host(crowd, 0x3a1);
-        ASSERT_GT(bgsize.w, 60) << "the larger battle needs the larger field";
+        ASSERT_NE(logtext().find("Battlefield enlarged"), std::string::npos) << "the larger battle has the larger field";
         build(f);
         EXPECT_EQ(host(f, 0x2d5), fresh) << f.name;
     }
