@@ -1,3 +1,5 @@
+// The block fill is the generator's hot loop: it is written to vectorise.
+#pragma GCC optimize("tree-vectorize")
 #include "world/randmap/drawahead.h"
 
 #include <cstddef>
@@ -12,16 +14,13 @@ void Drawahead::begin()
     taken = 0;
 }
 
-// The table's low 12 bits at every shift, and rnd(3) - 1 of every 12-bit
-// value: a draw is then one exclusive-or and two look-ups.
+// The table's low 12 bits at every shift: a draw is then one exclusive-or.
 static struct Tables {
     uint16_t low[17][500];
-    int8_t step[4096];
     Tables()
     {
         for (int s = 0; s < 17; s++)
             for (int i = 0; i < 500; i++) low[s][i] = uint16_t((randtab[i] >> s) & 0xFFF);
-        for (int w = 0; w < 4096; w++) step[w] = int8_t(int((3u * unsigned(w)) >> 12) - 1);
     }
 } const tables;
 
@@ -39,8 +38,12 @@ void Drawahead::refill()
         uint16_t *__restrict vv = v.data() + i;
         int8_t *__restrict ss = s3.data() + i;
         const uint16_t x = uint16_t(s.xorw & 0xFFF);
-        for (int k = 0; k < run; k++) vv[k] = uint16_t(t[k] ^ x);
-        for (int k = 0; k < run; k++) ss[k] = tables.step[vv[k]];
+        // The step from the value's thirds: -1 below 1366, 0 below 2731, else 1.
+        for (int k = 0; k < run; k++) {
+            uint16_t w = uint16_t(t[k] ^ x);
+            vv[k] = w;
+            ss[k] = int8_t((w >= 1366) + (w >= 2731) - 1);
+        }
         i += run;
         rndadvance(&s, run);
     }

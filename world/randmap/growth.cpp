@@ -156,6 +156,16 @@ int GrowStep(int s)
     return n;
 }
 
+// Set bits of a word, without asking the processor for an instruction it
+// may not have.
+static inline int ones(uint64_t m)
+{
+    m = m - ((m >> 1) & 0x5555555555555555ULL);
+    m = (m & 0x3333333333333333ULL) + ((m >> 2) & 0x3333333333333333ULL);
+    m = (m + (m >> 4)) & 0x0f0f0f0f0f0f0f0fULL;
+    return int((m * 0x0101010101010101ULL) >> 56);
+}
+
 // The blank pixels of the raster as they were when a pass began (one bit
 // a pixel), and the frontier: per row, in ascending columns, the province
 // pixels that had a blank in their 3 x 3 block (possibly a few more).
@@ -186,7 +196,7 @@ struct Blanks {
             uint64_t m = row[k];
             if (k == a) m &= ~0ULL << (x0 & 63);
             if (k == b && (x1 & 63) != 63) m &= (1ULL << ((x1 & 63) + 1)) - 1;
-            n += __builtin_popcountll(m);
+            n += ones(m);
         }
         return n;
     }
@@ -222,10 +232,7 @@ struct Blanks {
     int before(int x, int y) const { return blank(x, y) ? 0 : rmap.raster[at(x, y)]; }
     void endpass()
     {
-        std::vector<uint8_t> changed(size_t(h), 0);
         for (int y = 0; y < h; y++) {
-            if (filled[size_t(y)].empty()) continue;
-            changed[size_t(y)] = 1;
             for (int x : filled[size_t(y)]) {
                 bits[size_t(y) * words + size_t(x >> 6)] &= ~(1ULL << (x & 63));
                 if (x >= 1 && x <= w - 2) {
@@ -234,19 +241,17 @@ struct Blanks {
                 }
             }
         }
+        // New pixels join the frontier; pixels whose blanks are gone leave
+        // it when the next pass meets them.
         for (int y = 0; y < h; y++) {
-            bool near = changed[size_t(y)] || (y > 0 && changed[size_t(y - 1)]) || (y + 1 < h && changed[size_t(y + 1)]);
-            if (!near) continue;
             std::vector<int> &nf = filled[size_t(y)];
+            if (nf.empty()) continue;
             std::sort(nf.begin(), nf.end());
             std::vector<int> merged;
             merged.reserve(front[size_t(y)].size() + nf.size());
             std::merge(front[size_t(y)].begin(), front[size_t(y)].end(), nf.begin(), nf.end(),
                        std::back_inserter(merged));
-            size_t k = 0;
-            for (size_t m = 0; m < merged.size(); m++)
-                if ((k == 0 || merged[k - 1] != merged[m]) && blanknear(merged[m], y)) merged[k++] = merged[m];
-            merged.resize(k);
+            merged.erase(std::unique(merged.begin(), merged.end()), merged.end());
             front[size_t(y)].swap(merged);
         }
         for (auto &f : filled) f.clear();
@@ -262,7 +267,13 @@ static int fillpass(Blanks &bl, int a, int b)
     long skip = 0;
     for (int y = 1; y < h - 1; y++) {
         int prevx = 0;
-        for (int x : bl.front[size_t(y)]) {
+        std::vector<int> &front = bl.front[size_t(y)];
+        size_t keep = 0;
+        for (size_t k = 0; k < front.size(); k++) {
+            int x = front[k];
+            // A pixel with no blank left beside it is one of the others now.
+            if (!bl.blanknear(x, y)) continue;
+            front[keep++] = x;
             if (x < 1 || x > w - 2) continue;
             skip += 2L * ((x - prevx - 1) - bl.blanksin(y, prevx + 1, x - 1));
             prevx = x;
@@ -276,6 +287,7 @@ static int fillpass(Blanks &bl, int a, int b)
             bool take = !issea(p) ? !below || rnd(100) < a : below || rnd(100) < b;
             if (take) bl.take(nx, ny, p);
         }
+        front.resize(keep);
         skip += 2L * ((w - 2 - prevx) - bl.blanksin(y, prevx + 1, w - 2));
     }
     rndskip(skip);

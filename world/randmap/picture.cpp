@@ -166,64 +166,69 @@ float BorderDist(int x, int y, int r)
     return float(best);
 }
 
-// The squared distance of every pixel to the nearest border pixel, exact
-// up to r squared and "farther" beyond: two passes of the lower envelope of
-// parabolas (rows of column distances). Where BorderDist draws, this gives
-// its value; elsewhere neither draws.
-static std::vector<int64_t> borderdist2(int r)
-{
-    int w = rmap.w, h = rmap.h;
-    const int64_t far = int64_t(r + 1) * (r + 1) + 1;
-    std::vector<uint8_t> border(size_t(w) * h);
-    for (int y = 0; y < h; y++)
-        for (int x = 0; x < w; x++) border[at(x, y)] = uint8_t(IsBorder(x, y));
-    // Down each column: the distance to the nearest border pixel, capped.
-    std::vector<int64_t> col(size_t(w) * h);
-    for (int x = 0; x < w; x++) {
-        int64_t d = r + 1;
-        for (int y = 0; y < h; y++) {
-            d = border[at(x, y)] ? 0 : (d < r + 1 ? d + 1 : r + 1);
-            col[at(x, y)] = d;
-        }
-        d = r + 1;
-        for (int y = h - 1; y >= 0; y--) {
-            d = border[at(x, y)] ? 0 : (d < r + 1 ? d + 1 : r + 1);
-            if (d < col[at(x, y)]) col[at(x, y)] = d;
-        }
+// The squared distance of each pixel to the nearest border pixel, exact up
+// to r squared and "farther" beyond: the distances down the columns
+// (capped, kept for the whole picture at two bytes a pixel), then per row
+// the lower envelope of their parabolas. Where BorderDist draws, this
+// gives its value; elsewhere neither draws.
+struct BorderField {
+    int w, h, r;
+    std::vector<uint16_t> col;
+    std::vector<int64_t> f;
+    std::vector<int> v;
+    std::vector<double> z;
+
+    explicit BorderField(int radius) : w(rmap.w), h(rmap.h), r(radius)
+    {
+        const int cap = r + 1;
+        col.resize(size_t(w) * size_t(h));
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++) {
+                int up = y > 0 ? col[at(x, y - 1)] + 1 : cap;
+                col[at(x, y)] = uint16_t(IsBorder(x, y) ? 0 : (up < cap ? up : cap));
+            }
+        for (int y = h - 2; y >= 0; y--)
+            for (int x = 0; x < w; x++) {
+                int down = col[at(x, y + 1)] + 1;
+                if (down < col[at(x, y)]) col[at(x, y)] = uint16_t(down);
+            }
+        f.resize(size_t(w));
+        v.resize(size_t(w));
+        z.resize(size_t(w) + 1);
     }
-    std::vector<int64_t> out(size_t(w) * size_t(h)), f(static_cast<size_t>(w));
-    std::vector<int> v(static_cast<size_t>(w));
-    std::vector<double> z(static_cast<size_t>(w) + 1);
-    for (int y = 0; y < h; y++) {
+    // Row y's squared distances, or -1 beyond r.
+    void row(int y, std::vector<int64_t> &out)
+    {
+        const int64_t far = 4 * (int64_t(r + 1) * (r + 1) + 1);
         for (int x = 0; x < w; x++) {
             int64_t c = col[at(x, y)];
-            f[x] = c > r ? far * 4 : c * c;
+            f[size_t(x)] = c > r ? far : c * c;
         }
         auto meet = [&](int q, int p) {
-            return (double(f[q] + int64_t(q) * q) - double(f[p] + int64_t(p) * p)) / (2.0 * (q - p));
+            return (double(f[size_t(q)] + int64_t(q) * q) - double(f[size_t(p)] + int64_t(p) * p)) / (2.0 * (q - p));
         };
         int k = 0;
         v[0] = 0;
         z[0] = -1e300;
         z[1] = 1e300;
         for (int q = 1; q < w; q++) {
-            double s = meet(q, v[k]);
-            while (s <= z[k]) s = meet(q, v[--k]);
+            double s = meet(q, v[size_t(k)]);
+            while (s <= z[size_t(k)]) s = meet(q, v[size_t(--k)]);
             k++;
-            v[k] = q;
-            z[k] = s;
-            z[k + 1] = 1e300;
+            v[size_t(k)] = q;
+            z[size_t(k)] = s;
+            z[size_t(k) + 1] = 1e300;
         }
         k = 0;
+        out.resize(size_t(w));
         for (int q = 0; q < w; q++) {
-            while (z[k + 1] < q) k++;
-            int p = v[k];
-            int64_t d = int64_t(q - p) * (q - p) + f[p];
-            out[at(q, y)] = d > int64_t(r) * r ? far * 4 : d;
+            while (z[size_t(k) + 1] < q) k++;
+            int p = v[size_t(k)];
+            int64_t d = int64_t(q - p) * (q - p) + f[size_t(p)];
+            out[size_t(q)] = d > int64_t(r) * r ? -1 : d;
         }
     }
-    return out;
-}
+};
 
 void DrawBorders(int progress)
 {
@@ -235,12 +240,14 @@ void DrawBorders(int progress)
     float f = float(width) * rmap.mindist * 0.03f * 0.01f;
     int r = int(1.5f * f);
     if (!(f > 0)) return;  // nothing lies nearer than no distance
-    std::vector<int64_t> d2 = borderdist2(r);
+    BorderField field(r);
+    std::vector<int64_t> d2;
     for (int y = 0; y < rmap.h; y++) {
         if (progress) progressbox("Random Map Generation", 100 * y / rmap.h, "Drawing borders");
+        field.row(y, d2);
         for (int x = 0; x < rmap.w; x++) {
-            int64_t q = d2[at(x, y)];
-            if (q > int64_t(r) * r) continue;
+            int64_t q = d2[size_t(x)];
+            if (q < 0) continue;
             float d = q <= 1 ? float(q) : sqrtf(float(q));
             float t;
             if (d < f) t = 0;

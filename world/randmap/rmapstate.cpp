@@ -115,13 +115,18 @@ void HalveMap()
     rmap.mindist /= 2;
 }
 
+void (*rmstatushook)(const char *line) = nullptr;
+
 void rmstatus(const char *format, ...)
 {
-    if (dbglevel < 1 && !settings.textonly) return;
+    char line[500];
     va_list ap;
     va_start(ap, format);
-    vprintf(format, ap);
+    vsnprintf(line, sizeof line, format, ap);
     va_end(ap);
+    if (rmstatushook) rmstatushook(line);
+    if (dbglevel < 1 && !settings.textonly) return;
+    fputs(line, stdout);
     fflush(stdout);
 }
 

@@ -49,6 +49,9 @@ void DoubleMap();
 // raster and heights its first cell, centres and mindist halved.
 void HalveMap();
 // A status line on standard output in text-only mode or at debug level 1.
+// Each line also goes to the hook when one is set (the benchmark times the
+// stages by them).
 void rmstatus(const char *format, ...) __attribute__((format(printf, 1, 2)));
+extern void (*rmstatushook)(const char *line);
 // Frees the picture, raster and heights.
 void freermap();
