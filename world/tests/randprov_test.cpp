@@ -483,3 +483,43 @@ TEST_F(RandProvinces, QueriesForTheMapFile)
     EXPECT_EXIT(LandNbors(1505), testing::ExitedWithCode(1), "LandNbors: bad lnr");
     EXPECT_EXIT(ContSize(0), testing::ExitedWithCode(1), "ContSize2, bad lnr");
 }
+
+// After the last halving of an antialiased map two centres on one row may
+// stand in the other order: the provinces are numbered again, lists,
+// raster and no-connection pairs with them, so that the picture read back
+// numbers them as the map file does.
+TEST_F(RandProvinces, RenumberingFollowsTheCentres)
+{
+    rmap.w = 10;
+    rmap.h = 4;
+    rmap.raster = static_cast<int16_t *>(rmalloc(40 * 2, "test"));
+    for (int i = 0; i < 40; i++) rmap.raster[i] = int16_t(1 + (i % 10) / 4);  // 1 1 1 1 2 2 2 2 3 3
+    nbrlands = 3;
+    geo[1] = {1, 1, {2, 0}, 11};
+    geo[2] = {5, 0, {1, 3, 0}, 22};
+    geo[3] = {8, 2, {2, 0}, 33};
+    rmap.nnocon = 1;
+    rmap.nocon[0][0] = 1;
+    rmap.nocon[0][1] = 2;
+    RenumberProvinces();
+    EXPECT_EQ(centres(), (std::vector<std::pair<int, int>>{{5, 0}, {1, 1}, {8, 2}}));
+    EXPECT_EQ(geo[1].spec, 22u);
+    EXPECT_EQ(geo[1].nbor[0], 2);
+    EXPECT_EQ(geo[1].nbor[1], 3);
+    EXPECT_EQ(geo[2].nbor[0], 1);
+    EXPECT_EQ(geo[3].nbor[0], 1);
+    EXPECT_EQ(rmap.raster[0], 2);
+    EXPECT_EQ(rmap.raster[5], 1);
+    EXPECT_EQ(rmap.raster[9], 3);
+    EXPECT_EQ(rmap.nocon[0][0], 2);
+    EXPECT_EQ(rmap.nocon[0][1], 1);
+    // In order already: nothing changes.
+    RenumberProvinces();
+    EXPECT_EQ(geo[1].spec, 22u);
+}
+
+TEST_F(RandProvinces, AMissingBlockIsNamedWithItsSize)
+{
+    EXPECT_EXIT(rmalloc(0x80000000LL, "the picture"), testing::ExitedWithCode(1),
+                "Random map: cannot allocate 2147483648 bytes for the picture");
+}
