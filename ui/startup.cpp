@@ -17,6 +17,8 @@
 #include "core/files/vcr.h"
 #include "core/mods/mods.h"
 #include "ui/playturn.h"
+#include "world/randmap/randmap.h"
+#include "world/randmap/rmapstate.h"
 
 // Set once this run has made its temporary directory: only that is ever removed.
 static bool madetempdir = false;
@@ -30,6 +32,18 @@ void start()
         // dialogs; the name comes from the command line.
         if (!validgamename(settings.gamename)) fatal("That is not a valid game name.");
         verifygame(settings.gamename);
+        fatal("");
+    }
+    if (settings.makemap[0]) {
+        // The name was checked as a bare file name when it was given.
+        int shown = !settings.textonly;
+        rmap.impassable = settings.impassmount;
+        CreateRandomMap(settings.makemap, localmappath, settings.mapw, settings.maph, settings.mapprov, 0.3f,
+                        float(settings.seapart) * 0.01f, float(settings.mountpart) * 0.01f, shown, settings.mapaa,
+                        settings.riverpart);
+        char path[PATHLEN + 600];
+        snprintf(path, sizeof path, "%s/%s.map", localmappath, settings.makemap);
+        CreateMapFile(path, settings.makemap, shown);
         fatal("");
     }
     if (settings.gamename[0]) {

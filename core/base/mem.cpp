@@ -21,14 +21,9 @@ static int blocksize(const unsigned char *h)
     return int(unsigned(h[0]) | unsigned(h[1]) << 8 | unsigned(h[2]) << 16 | unsigned(h[3]) << 24);
 }
 
-void *mymalloc(int n)
+// Frames and registers a block malloc gave for n bytes.
+static void *track(unsigned char *h, int n)
 {
-    if (n < 0) n = 0;
-    unsigned char *h = static_cast<unsigned char *>(malloc(size_t(n) + 12));
-    if (!h) {
-        fatal("out of memory!");
-        return nullptr;
-    }
     h[0] = n & 0xff;
     h[1] = (n >> 8) & 0xff;
     h[2] = (n >> 16) & 0xff;
@@ -49,6 +44,24 @@ void *mymalloc(int n)
     mymemtab.adr[slot] = p;
     if (slot >= mymemtab.highest) mymemtab.highest = slot;
     return p;
+}
+
+void *mymalloc(int n)
+{
+    if (n < 0) n = 0;
+    unsigned char *h = static_cast<unsigned char *>(malloc(size_t(n) + 12));
+    if (!h) {
+        fatal("out of memory!");
+        return nullptr;
+    }
+    return track(h, n);
+}
+
+void *mytrymalloc(int n)
+{
+    if (n < 0) n = 0;
+    unsigned char *h = static_cast<unsigned char *>(malloc(size_t(n) + 12));
+    return h ? track(h, n) : nullptr;
 }
 
 void myfree(void *p)

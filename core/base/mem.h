@@ -17,6 +17,9 @@ extern memtab mymemtab;
 extern int myloadlen;  // bytes read by the last whole-file load
 
 void *mymalloc(int n);
+// The same, but null when the memory is not there, for a caller that says
+// what it wanted.
+void *mytrymalloc(int n);
 void myfree(void *p);
 int mymemcheck(void *p);
 int ismyalloced(const void *p);

@@ -20,18 +20,20 @@ static uint32_t current()
     return (randtab[rngstate.index] >> rngstate.shift) ^ rngstate.xorw;
 }
 
-int rnd(int n)
+void rndadvance(rngstaterec *s, long k)
 {
-    uint32_t v = current();
-    if (++rngstate.index >= 500) {
-        rngstate.index = 0;
-        if (++rngstate.shift > 16) {
-            rngstate.shift = 0;
-            rngstate.xorw += 0x1011;
-        }
-    }
-    return scale(n, v);
+    if (k <= 0) return;
+    long index = s->index + k;
+    long cycles = index / 500;
+    s->index = int(index % 500);
+    // Each full cycle of the table moves the shift on; each full cycle of
+    // the 17 shifts moves the xor word.
+    long shift = s->shift + cycles;
+    s->xorw += uint32_t(0x1011u * uint32_t(shift / 17));
+    s->shift = int(shift % 17);
 }
+
+void rndskip(long k) { rndadvance(&rngstate, k); }
 
 int peekrnd(int n) { return scale(n, current()); }
 

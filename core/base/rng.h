@@ -16,7 +16,25 @@ struct rngstaterec {
 };
 extern rngstaterec rngstate;
 
-int rnd(int n);       // 0..n-1, advancing; 0 for n = 0 (still advancing)
+// 0..n-1, advancing; 0 for n = 0 (still advancing). Inline: the map
+// generator draws a thousand million of these.
+inline int rnd(int n)
+{
+    uint32_t v = (randtab[rngstate.index] >> rngstate.shift) ^ rngstate.xorw;
+    if (++rngstate.index >= 500) {
+        rngstate.index = 0;
+        if (++rngstate.shift > 16) {
+            rngstate.shift = 0;
+            rngstate.xorw += 0x1011;
+        }
+    }
+    // 12 bits of the word scaled by n; the product wraps like 32-bit signed
+    // arithmetic (callers keep n up to 524,416, where it never does).
+    return int32_t(uint32_t(n) * (v & 0xFFF)) / 4096;
+}
+// The state k calls of rnd would leave, without their values.
+void rndskip(long k);
+void rndadvance(rngstaterec *s, long k);
 int peekrnd(int n);   // what the next rnd(n) gives, without advancing
 void seedrnd(int s);
 void seedrnd_time();  // from the clock plus one draw of the standard generator

@@ -1,0 +1,99 @@
+// Centring the provinces of a random map and smoothing their borders.
+#include <cstring>
+
+#include "core/base/fatal.h"
+#include "core/state/lands.h"
+#include "core/state/terrain.h"
+#include "ui/progressbox.h"
+#include "world/randmap/provinces.h"
+#include "world/randmap/rmalloc.h"
+#include "world/randmap/rmapstate.h"
+
+static inline size_t at(int x, int y) { return size_t(y) * size_t(rmap.w) + size_t(x); }
+static inline bool issea(int p) { return (geo[p].spec & GEO_SEA) != 0; }
+
+static int16_t *rastercopy()
+{
+    int64_t n = int64_t(rmap.w) * rmap.h;
+    int16_t *c = static_cast<int16_t *>(rmalloc(n * 2, "a copy of the province raster"));
+    memcpy(c, rmap.raster, size_t(n) * 2);
+    return c;
+}
+
+// The window a province's centre is taken from.
+static bool inwindow(int l, int x, int y)
+{
+    int dx = x - geo[l].x, dy = y - geo[l].y;
+    return dx >= -rmap.w / 3 && dx <= rmap.w / 3 && dy >= -rmap.h / 3 && dy <= rmap.h / 3;
+}
+
+void FC(int lnr, int *ox, int *oy)
+{
+    fatalif(lnr < 1, "FC: bad lnr");
+    int64_t sx = 0, sy = 0, n = 0;
+    int x0 = geo[lnr].x - rmap.w / 3, x1 = geo[lnr].x + rmap.w / 3;
+    int y0 = geo[lnr].y - rmap.h / 3, y1 = geo[lnr].y + rmap.h / 3;
+    for (int y = y0 < 0 ? 0 : y0; y <= y1 && y < rmap.h; y++)
+        for (int x = x0 < 0 ? 0 : x0; x <= x1 && x < rmap.w; x++)
+            if (rmap.raster[at(x, y)] == lnr) {
+                sx += x;
+                sy += y;
+                n++;
+            }
+    *ox = n ? int(sx / n) : geo[lnr].x;
+    *oy = n ? int(sy / n) : geo[lnr].y;
+}
+
+void CenterCapitals(int progress)
+{
+    // Every province's window summed in one pass over the raster: what FC
+    // gives one province at a time.
+    int n = nbrlands;
+    int64_t *sum = static_cast<int64_t *>(rmalloc(int64_t(n + 1) * 3 * 8, "the province centres"));
+    memset(sum, 0, size_t(n + 1) * 3 * 8);
+    for (int y = 0; y < rmap.h; y++)
+        for (int x = 0; x < rmap.w; x++) {
+            int p = rmap.raster[at(x, y)];
+            if (p < 1 || p > n || !inwindow(p, x, y)) continue;
+            sum[p * 3] += x;
+            sum[p * 3 + 1] += y;
+            sum[p * 3 + 2]++;
+        }
+    for (int l = 1; l <= n; l++) {
+        if (progress) progressbox("Random Map Generation", 100 * l / n, "Center capitals");
+        int64_t cnt = sum[l * 3 + 2];
+        if (!cnt) continue;
+        int x = int(sum[l * 3] / cnt), y = int(sum[l * 3 + 1] / cnt);
+        // A centre moves only onto its own province: a crescent's mean may
+        // lie in a neighbour's land.
+        if (rmap.raster[at(x, y)] != l) continue;
+        bool below = rmap.heights[at(x, y)] < rmap.sealevel;
+        if (issea(l) == below) {
+            geo[l].x = int16_t(x);
+            geo[l].y = int16_t(y);
+        }
+    }
+    myfree(sum);
+    SortProvinces();
+}
+
+void PrettifyBorders(int passes, int progress)
+{
+    for (int pass = 0; pass < passes; pass++) {
+        int16_t *copy = rastercopy();
+        for (int y = 1; y < rmap.h - 1; y++) {
+            if (progress) progressbox("Random Map Generation", 100 * y / rmap.h, "Prettifying borders");
+            for (int x = 1; x < rmap.w - 1; x++) {
+                int p = copy[at(x, y)], same = 0, other = p;
+                for (int yy = y - 1; yy <= y + 1; yy++)
+                    for (int xx = x - 1; xx <= x + 1; xx++) {
+                        int q = copy[at(xx, yy)];
+                        if (q == p) same++;
+                        else other = q;
+                    }
+                if (same <= 4) rmap.raster[at(x, y)] = int16_t(other);
+            }
+        }
+        myfree(copy);
+    }
+}

@@ -1,0 +1,152 @@
+// Which provinces of a random map touch, and the counts the map file asks.
+#include <cstring>
+#include <vector>
+
+#include "core/base/dbg.h"
+#include "core/base/fatal.h"
+#include "core/state/lands.h"
+#include "core/state/terrain.h"
+#include "ui/progressbox.h"
+#include "world/maps/nbors.h"
+#include "world/randmap/provinces.h"
+#include "world/randmap/rmalloc.h"
+#include "world/randmap/rmapstate.h"
+
+static inline size_t at(int x, int y) { return size_t(y) * size_t(rmap.w) + size_t(x); }
+static inline bool issea(int p) { return (geo[p].spec & GEO_SEA) != 0; }
+
+// The search window and the contacts that make two provinces neighbours.
+static int reach() { return int(15 * rmap.mindist); }
+static bool enough(int contacts) { return contacts > 10 || float(contacts) > 0.05f * rmap.mindist; }
+static bool inreach(int a, int b)
+{
+    int L = reach(), dx = geo[a].x - geo[b].x, dy = geo[a].y - geo[b].y;
+    return dx >= -L && dx <= L && dy >= -L && dy <= L;
+}
+
+// Walks a's window row by row, every second pixel, calling touch(q) once for
+// each other province q beside a pixel of a. After each row, done() may end
+// the walk; the walk also ends two rows past the last row that held a.
+template <class Touch, class Done>
+static void scanwindow(int a, Touch touch, Done done)
+{
+    int L = reach(), ax = geo[a].x, ay = geo[a].y;
+    int xs = ax - L / 2 < 1 ? 1 : ax - L / 2;
+    int xe = ax + L / 2 < rmap.w - 2 ? ax + L / 2 : rmap.w - 2;
+    int last = -1;  // no row of a seen yet
+    for (int y = ay - L / 2 < 1 ? 1 : ay - L / 2; y <= rmap.h - 2; y++) {
+        for (int x = xs + (y & 1); x < xe; x += 2) {
+            if (rmap.raster[at(x, y)] != a) continue;
+            last = y;
+            int q[4] = {rmap.raster[at(x + 1, y)], rmap.raster[at(x - 1, y)], rmap.raster[at(x, y + 1)],
+                        rmap.raster[at(x, y - 1)]};
+            for (int i = 0; i < 4; i++) {
+                if (q[i] == a || q[i] <= 0) continue;
+                bool seen = false;
+                for (int k = 0; k < i; k++) seen |= q[k] == q[i];
+                if (!seen) touch(q[i]);
+            }
+        }
+        if (done()) return;
+        if (last >= 0 && y - last > 1) return;
+    }
+}
+
+int AreNbors(int a, int b)
+{
+    if (!inreach(a, b)) return 0;
+    int contacts = 0;
+    bool found = false;
+    scanwindow(
+        a, [&](int q) { contacts += q == b; }, [&] { return found = enough(contacts); });
+    return found;
+}
+
+void FindAllNbors(int progress)
+{
+    int n = nbrlands;
+    for (int l = 0; l <= n && l < MAXLANDS; l++) memset(geo[l].nbor, 0, sizeof geo[l].nbor);
+    // One walk of a's window counts its contacts with every province: the
+    // walk's end depends on a alone and the counts only grow, so each pair
+    // is decided as AreNbors would decide it.
+    std::vector<int> contacts(size_t(n) + 1, 0), seen;
+    for (int a = 1; a <= n; a++) {
+        dbgprint2("  Nbors for %d\n", a);
+        if (progress) progressbox("Random Map Generation", 100 * a / n, "Finding all neighbors");
+        scanwindow(
+            a,
+            [&](int q) {
+                if (q > n) return;
+                if (contacts[q]++ == 0) seen.push_back(q);
+            },
+            [] { return false; });
+        for (int b = a + 1; b <= n; b++)
+            if (contacts[b] && inreach(a, b) && enough(contacts[b])) {
+                addnbor(a, b);
+                addnbor(b, a);
+            }
+        for (int q : seen) contacts[q] = 0;
+        seen.clear();
+    }
+}
+
+int ProvArea(int lnr)
+{
+    int64_t n = 0, total = int64_t(rmap.w) * rmap.h;
+    for (int64_t i = 0; i < total; i++) n += rmap.raster[i] == lnr;
+    return int(n);
+}
+
+int NoConnection(int a, int b)
+{
+    for (int i = 0; i < rmap.nnocon; i++)
+        if ((rmap.nocon[i][0] == a && rmap.nocon[i][1] == b) || (rmap.nocon[i][0] == b && rmap.nocon[i][1] == a))
+            return 1;
+    return 0;
+}
+
+static int countnbors(int lnr, bool sea)
+{
+    int n = 0;
+    for (int i = 0; i < 20 && geo[lnr].nbor[i] > 0; i++) {
+        int k = geo[lnr].nbor[i];
+        if (k != lnr && issea(k) == sea && !NoConnection(lnr, k)) n++;
+    }
+    return n;
+}
+
+int LandNbors(int lnr)
+{
+    fatalif(lnr < 0 || lnr > 1504, "LandNbors: bad lnr");
+    return countnbors(lnr, false);
+}
+
+int SeaNbors(int lnr)
+{
+    fatalif(lnr < 0 || lnr > 1504, "SeaNbors: bad lnr");
+    return countnbors(lnr, true);
+}
+
+int ContSize(int lnr)
+{
+    fatalif(lnr < 1 || lnr >= MAXLANDS, "ContSize2, bad lnr");
+    static bool visited[MAXLANDS];
+    memset(visited, 0, sizeof visited);
+    std::vector<int> stack{lnr};
+    visited[lnr] = true;
+    int n = 0;
+    while (!stack.empty()) {
+        int p = stack.back();
+        stack.pop_back();
+        if (issea(p)) continue;
+        n++;
+        for (int i = 0; i < 20 && geo[p].nbor[i] > 0; i++) {
+            int k = geo[p].nbor[i];
+            if (k < MAXLANDS && !visited[k] && !issea(k)) {
+                visited[k] = true;
+                stack.push_back(k);
+            }
+        }
+    }
+    return n;
+}
