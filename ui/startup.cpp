@@ -16,6 +16,7 @@
 #include "core/files/fileheader.h"
 #include "core/files/vcr.h"
 #include "core/mods/mods.h"
+#include "ui/netgame.h"
 #include "ui/playturn.h"
 
 // Set once this run has made its temporary directory: only that is ever removed.
@@ -32,6 +33,7 @@ void start()
         verifygame(settings.gamename);
         fatal("");
     }
+    if (settings.netmode == 1) hostgame();
     if (settings.gamename[0]) {
         char gname[100];
         strcpyn(gname, settings.gamename, sizeof gname);
