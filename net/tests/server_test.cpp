@@ -8,6 +8,7 @@
 #include "core/base/str.h"
 #include "core/files/fileheader.h"
 #include "core/files/ordersfile.h"
+#include "core/files/rstring.h"
 #include "core/state/gameinfo.h"
 #include "host/tests/hostgame.h"
 #include "net/serve/schedule.h"
@@ -144,6 +145,55 @@ TEST_F(Serving, OrdersAreStoredOnlyForTheRightPassword)
     }
     EXPECT_EQ(logtext().find("alpha"), std::string::npos);
     EXPECT_EQ(logtext().find("masterword"), std::string::npos);
+}
+
+// The bytes the text has in a saved file.
+std::string masked(const char *text)
+{
+    FILE *f = tmpfile();
+    put_rstring(text, f);
+    long n = ftell(f);
+    rewind(f);
+    std::string b(size_t(n), 0);
+    EXPECT_EQ(fread(b.data(), 1, b.size(), f), b.size());
+    fclose(f);
+    return b.substr(0, b.size() - 1);
+}
+
+TEST_F(Serving, TheMasterPasswordLeavesInNoPacketAndNoLogLine)
+{
+    settings.quickhost = 1;
+    startserver();
+    std::string files[2] = {ordersfile(0), ordersfile(1)};
+    spit(game + "/ring.tga", "picture");
+    std::vector<gotpacket> got;
+    rawpeer p;
+    ASSERT_TRUE(p.connectto(port));
+    for (const bytes &r : {request({3}), request({5}), turnrequest(0, "masterword"), turnrequest(1, "masterword"),
+                           turnrequest(0, "alpha"), request(bytes{13} + cstr("ring.tga")), request({17}),
+                           upload(0, "masterword", files[0]), upload(1, "masterword", files[1])})
+        got.push_back(ask(p, r));
+    EXPECT_EQ(got[7].body, bytes({10, 1}));
+    EXPECT_EQ(got[8].body, bytes({10, 1}));
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 400 && serverturn == FIXTURN; i++) serverpass();
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(serverturn, FIXTURN + 1);
+    for (const bytes &r : {request({3}), turnrequest(0, "masterword"), turnrequest(1, "")}) got.push_back(ask(p, r));
+
+    const std::string secret = "masterword", hidden = masked("masterword");
+    for (size_t i = 0; i < got.size(); i++) {
+        ASSERT_TRUE(got[i].ok) << i;
+        std::string body(got[i].body.begin(), got[i].body.end()), wire(got[i].wire.begin(), got[i].wire.end());
+        for (const std::string *b : {&body, &wire}) {
+            EXPECT_EQ(b->find(secret), std::string::npos) << i;
+            EXPECT_EQ(b->find(hidden), std::string::npos) << i;
+        }
+    }
+    EXPECT_GT(got[2].body.size(), 1000u) << "the master password opened the turn file";
+    EXPECT_EQ(logtext().find(secret), std::string::npos);
+    // It is in the world file, which stays with the server.
+    EXPECT_NE(slurp(game + "/ftherlnd").find(hidden), std::string::npos);
 }
 
 TEST_F(Serving, AThirdWrongPasswordEndsTheConnection)
