@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/socket.h>
 
 #include "core/base/settings.h"
 #include "core/base/str.h"
@@ -87,6 +88,34 @@ TEST_F(Serving, GameInformationCarriesEveryField)
     gotpacket pw = ask(p, request({5}));
     ASSERT_TRUE(pw.ok);
     EXPECT_EQ(pw.body, bytes{6} + nationbytes({{0, 1}}));
+}
+
+TEST_F(Serving, KeepAlivesGoOutAfterTenSecondsThenEveryTwoMinutes)
+{
+    startserver();
+    rawpeer p;
+    ASSERT_TRUE(p.connectto(port));
+    passes(2);
+    auto keepalives = [&] {
+        int n = 0;
+        unsigned char b[256];
+        ssize_t got;
+        while ((got = recv(p.fd, b, sizeof b, MSG_DONTWAIT)) > 0)
+            for (ssize_t i = 0; i < got; i++) n += b[i] == 'e';
+        return n;
+    };
+    auto until = [&](long long ms) {
+        while (FakeClock::ms < ms) serverpass();
+    };
+    until(9900);
+    EXPECT_EQ(keepalives(), 0);
+    until(10200);
+    EXPECT_EQ(keepalives(), 1);
+    until(130000);
+    EXPECT_EQ(keepalives(), 0);
+    until(130300);
+    EXPECT_EQ(keepalives(), 1);
+    EXPECT_NE(logtext().find("poll\n"), std::string::npos);
 }
 
 TEST_F(Serving, TheModListOfAGameWithoutModsIsTheShortMinusOne)

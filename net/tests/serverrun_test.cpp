@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <random>
+#include <unistd.h>
 
 #include "core/base/clock.h"
 #include "core/base/paths.h"
@@ -81,6 +82,20 @@ TEST_F(ServerRun, TheEndOfTheInputAtThePortQuestionEndsTheRun)
     EXPECT_EQ(status, 1);
     EXPECT_NE(t.err().find("The input ended at the prompt \"Enter port number (1024-65535)\""), std::string::npos)
         << t.err();
+}
+
+TEST_F(ServerRun, APortInUseIsANetworkErrorAndABadNameIsRefused)
+{
+    int port = 0;
+    int lfd = rawlisten(port);
+    RunResult r = hostrun(save, "-T --tcpserver --port " + std::to_string(port) + " fixture");
+    close(lfd);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Network Error\n"), std::string::npos) << r.out;
+
+    r = hostrun(save, "-T --tcpserver --port " + std::to_string(freeport()) + " no.such.name");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("That is not a valid game name."), std::string::npos) << r.err;
 }
 
 TEST_F(ServerRun, WithTheClockSetTenSecondsBeforeTheHourItHostsOnTheHour)
