@@ -17,9 +17,9 @@
 #include "net/serve/messages.h"
 #include "net/serve/server.h"
 #include "net/serve/serverclock.h"
+#include "net/serve/uploads.h"
 #include "net/setup/netconf.h"
 #include "net/sock/socket.h"
-#include "net/transfer/transfer.h"
 
 int lobbystate[80];
 int lobbylevel[80];
@@ -115,22 +115,12 @@ static void receivegod(int conn)
         dbgprint("God for %d not stored: the nation is not of this era\n", n);
         return;
     }
-    char final[PATHLEN];
-    int got = tcp_get2hfile(lobbygame, n, final, sizeof final);
+    int got = receivejudged(lobbygame, n, judgegod, "God");
     if (got < 0) {
         dropconn(conn, "Malformed god upload");
         return;
     }
     if (got == 0) return;
-    char tmp[PATHLEN + 8];
-    twinname(tmp, sizeof tmp, final);
-    const char *why = judgegod(tmp, n);
-    if (why) {
-        dbgprint("God for %d not stored: %s\n", n, why);
-        discardfile(final);
-        return;
-    }
-    placefile(final);
     if (lobbystate[n] != LOBBYAI && lobbystate[n] != LOBBYCLOSED) lobbystate[n] = LOBBYHUMAN;
     changed = true;
 }

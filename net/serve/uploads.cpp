@@ -35,16 +35,16 @@ const char *judgeorders(const char *path, int n)
     return why;
 }
 
-int receiveorders(int n)
+int receivejudged(const char *gname, int n, const char *(*judge)(const char *, int), const char *what)
 {
     char final[PATHLEN];
-    int got = tcp_get2hfile(servergame, n, final, sizeof final);
+    int got = tcp_get2hfile(gname, n, final, sizeof final);
     if (got <= 0) return got;
     char tmp[PATHLEN + 8];
     twinname(tmp, sizeof tmp, final);
-    const char *why = judgeorders(tmp, n);
+    const char *why = judge(tmp, n);
     if (why) {
-        dbgprint("Orders for nation %d not stored: %s\n", n, why);
+        dbgprint("%s for %d not stored: %s\n", what, n, why);
         discardfile(final);
         return 0;
     }
@@ -52,3 +52,5 @@ int receiveorders(int n)
     dbgprint("tcp_get2hfile: saving as %s\n", final);
     return 1;
 }
+
+int receiveorders(int n) { return receivejudged(servergame, n, judgeorders, "Orders"); }

@@ -89,7 +89,7 @@ TEST_F(Uploads, OnlyOrdersHostingWouldTakeReplaceTheOldFile)
         EXPECT_EQ(slurp(twoh(0)), old) << c.what;
         EXPECT_FALSE(fs::exists(twoh(0) + ".tmp")) << c.what;
         std::string added = logtext().substr(before.size());
-        EXPECT_NE(added.find("Orders for nation 0 not stored: "), std::string::npos) << c.what << "\n" << added;
+        EXPECT_NE(added.find("Orders for 0 not stored: "), std::string::npos) << c.what << "\n" << added;
         EXPECT_NE(added.find(c.why), std::string::npos) << c.what << "\n" << added;
     }
     // The orders of the turn go in.
