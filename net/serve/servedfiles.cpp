@@ -7,8 +7,10 @@
 #include "core/base/mem.h"
 #include "core/base/paths.h"
 #include "core/base/str.h"
+#include "core/mods/mods.h"
 #include "net/packet/packet.h"
 #include "net/serve/server.h"
+#include "world/maps/picname.h"
 
 static bool endswith(const char *name, int len, const char *ext)
 {
@@ -28,11 +30,13 @@ int servablename(const char *name, servedkind kind)
         dbgprint("localfile: bad ext\n");
         return 0;
     }
-    for (const char *p = name; *p; p++) {
-        unsigned char c = static_cast<unsigned char>(*p);
-        if (c < 32 || c == 127 || c == '/' || c == '\\' || c == '~' || c == ':') return 0;
-    }
-    return strstr(name, "..") == nullptr;
+    // A picture as a map may name one; a mod as a game may list one. Either
+    // rule keeps the name inside one directory, and neither may look like a
+    // drive, a home directory or carry control characters.
+    if (strchr(name, ':') || strchr(name, '~')) return 0;
+    for (const char *p = name; *p; p++)
+        if (static_cast<unsigned char>(*p) < 32 || *p == 127) return 0;
+    return kind == SERVE_MOD ? modfilenameok(name) : validpicname(name);
 }
 
 // Where the file lies: a picture in the game's directory, the local-map

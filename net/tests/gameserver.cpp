@@ -14,6 +14,7 @@
 #include "core/files/turnfile.h"
 #include "core/files/worldfile.h"
 #include "core/files/ordersfile.h"
+#include "core/state/guards.h"
 #include "host/tests/hostgame.h"
 #include "net/lzh/lzhuf.h"
 #include "net/serve/schedule.h"
@@ -103,6 +104,8 @@ void GameServer::SetUp()
     dbglevel = 0;
     defaultsettings();
     settings.textonly = 1;
+    // What the program's start-up sets before anything is hosted.
+    for (int32_t *g : guardwords) *g = GUARDVALUE;
     FakeClock::install();
 }
 
