@@ -160,16 +160,8 @@ int lobbypass()
         changed = false;
         lastshown = now;
     }
-    for (int i = 0; i < MAXCONN; i++) {
-        int slot = socket_accept();
-        if (slot < 0) break;
-        dbgprint("(ng) Got connection %d\n", slot);
-    }
-    int conn = tcp_anypacket();
-    if (conn >= 0) {
-        dbgprint("(ng) gameserver got packet %d\n", conn);
-        answerlobby(conn);
-    }
+    int conn = acceptandtake("(ng) ");
+    if (conn >= 0) answerlobby(conn);
     if (settings.lobbymaxp > 0 && humans() >= settings.lobbymaxp && (lobbytimer < 0 || lobbytimer > 15000))
         lobbytimer = 15000;
 

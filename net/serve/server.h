@@ -37,6 +37,9 @@ void claimnation(int n, int conn);
 void releaseclaims(int conn);
 void clearclaims();
 
+// Accepts every connection waiting and takes one completed packet: its
+// connection, or -2; the log lines begin with the prefix.
+int acceptandtake(const char *prefix);
 // Answers the packet just taken from the connection.
 void answerpacket(int conn);
 // Gives up a connection that broke the protocol: the reason is logged.

@@ -37,6 +37,20 @@ void runservercommand(const char *command, const char *which)
     if (status != 0) dbgprint("**Warning: Failed to execute %s user command\n", which);
 }
 
+int acceptandtake(const char *prefix)
+{
+    // Every connection waiting now: one at a time would leave a crowd of
+    // them queued behind each other for seconds.
+    for (int i = 0; i < MAXCONN; i++) {
+        int slot = socket_accept();
+        if (slot < 0) break;
+        dbgprint("%sGot connection %d\n", prefix, slot);
+    }
+    int conn = tcp_anypacket();
+    if (conn >= 0) dbgprint("%sgameserver got packet %d\n", prefix, conn);
+    return conn;
+}
+
 void serverstart(const char *gname)
 {
     strcpyn(servergame, gname, sizeof servergame);
@@ -92,18 +106,8 @@ static void hostturn()
 int serverpass()
 {
     if (keepalive <= 0) sendkeepalive();
-    // Every connection waiting now: one at a time would leave a crowd of
-    // them queued behind each other for seconds.
-    for (int i = 0; i < MAXCONN; i++) {
-        int slot = socket_accept();
-        if (slot < 0) break;
-        dbgprint("Got connection %d\n", slot);
-    }
-    int conn = tcp_anypacket();
-    if (conn >= 0) {
-        dbgprint("gameserver got packet %d\n", conn);
-        answerpacket(conn);
-    }
+    int conn = acceptandtake("");
+    if (conn >= 0) answerpacket(conn);
     quickhost(everyoneplayed());
 
     uint32_t now = serverclock.ticks();
