@@ -11,6 +11,7 @@
 #include "core/base/str.h"
 #include "core/content/nation.h"
 #include "core/files/fileheader.h"
+#include "core/mods/mods.h"
 #include "core/state/gameinfo.h"
 #include "core/state/kingdoms.h"
 #include "net/packet/packet.h"
@@ -44,6 +45,9 @@ static int humans()
 
 void lobbystart(const char *gname, int era)
 {
+    // The gods are judged against the unit types the game will be made
+    // with: those of the enabled mods.
+    updatemods();
     strcpyn(lobbygame, gname, sizeof lobbygame);
     lobbyera = era;
     for (int n = 0; n < 80; n++) {

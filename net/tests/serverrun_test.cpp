@@ -98,6 +98,19 @@ TEST_F(ServerRun, APortInUseIsANetworkErrorAndABadNameIsRefused)
     EXPECT_NE(r.err.find("That is not a valid game name."), std::string::npos) << r.err;
 }
 
+TEST_F(ServerRun, WithoutAGameNameItIsAskedForUntilAValidOne)
+{
+    int port = freeport();
+    ServerProcess s;
+    s.start("-T --tcpserver --port " + std::to_string(port), "", "no.such.game\nfixture\n");
+    ASSERT_TRUE(s.waitfor("fixture, Connections 0, ", 5000)) << s.out() << s.err();
+    EXPECT_NE(s.out().find("Enter game name: That is not a valid game name.\n\nOnly normal filenames can be used.\n"
+                           "Enter game name: "),
+              std::string::npos)
+        << s.out();
+    EXPECT_TRUE(info(port).ok);
+}
+
 TEST_F(ServerRun, WithTheClockSetTenSecondsBeforeTheHourItHostsOnTheHour)
 {
     int port = freeport();
