@@ -1,11 +1,9 @@
 #include "ui/playturn.h"
 
-#include <cstdlib>
-#include <sys/wait.h>
-
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
 #include "core/base/settings.h"
+#include "core/base/shell.h"
 #include "core/files/fileheader.h"
 #include "core/files/turnfile.h"
 #include "core/mods/mods.h"
@@ -20,11 +18,9 @@ static void runhook(const char *cmd, const char *which)
     if (!cmd[0]) return;
     dbgprint("Running %s command\n", which);
     dbgprint("  %s\n", cmd);
-    fflush(stdout);
-    int rc = system(cmd);
-    int status = rc == -1 ? -1 : WIFEXITED(rc) ? WEXITSTATUS(rc) : 128 + WTERMSIG(rc);
+    int status = runshell(cmd);
     dbgprint("  %s status %d\n", which, status);
-    if (rc == -1 || status == 127) OkMsg("Failed to execute user command");
+    if (status == -1 || status == 127) OkMsg("Failed to execute user command");
 }
 
 // The game's settings and mods, from the world file or else the first

@@ -16,6 +16,7 @@
 #include "core/files/fileheader.h"
 #include "core/files/vcr.h"
 #include "core/mods/mods.h"
+#include "ui/netgame.h"
 #include "ui/playturn.h"
 #include "world/randmap/randmap.h"
 #include "world/randmap/rmapstate.h"
@@ -46,6 +47,7 @@ void start()
         CreateMapFile(path, settings.makemap, shown);
         fatal("");
     }
+    if (settings.netmode == 1) hostgame();
     if (settings.gamename[0]) {
         char gname[100];
         strcpyn(gname, settings.gamename, sizeof gname);

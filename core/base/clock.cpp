@@ -1,5 +1,7 @@
 #include "core/base/clock.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include "core/base/mathutil.h"
@@ -30,4 +32,35 @@ void sleepms(int ms)
     timespec ts = {ms / 1000, long(ms % 1000) * 1000000L};
     while (nanosleep(&ts, &ts) != 0) {
     }
+}
+
+long long startingnow(const char *text)
+{
+    if (!text) return -1;
+    tm t = {};
+    char tail = 0;
+    int n = sscanf(text, "%4d-%2d-%2d %2d:%2d:%2d%c", &t.tm_year, &t.tm_mon, &t.tm_mday, &t.tm_hour, &t.tm_min,
+                   &t.tm_sec, &tail);
+    if (n != 6 || t.tm_mon < 1 || t.tm_mon > 12 || t.tm_mday < 1 || t.tm_mday > 31 || t.tm_hour > 23 ||
+        t.tm_min > 59 || t.tm_sec > 60 || t.tm_year < 1970)
+        return -1;
+    t.tm_year -= 1900;
+    t.tm_mon -= 1;
+    t.tm_isdst = -1;
+    time_t at = mktime(&t);
+    return at == time_t(-1) ? -1 : (long long)at;
+}
+
+void localnow(tm *out)
+{
+    // How far SOV3_NOW sets the clock from the system's, found once.
+    static bool known = false;
+    static long long shift = 0;
+    if (!known) {
+        long long at = startingnow(getenv("SOV3_NOW"));
+        if (at >= 0) shift = at - (long long)time(nullptr);
+        known = true;
+    }
+    time_t t = time_t((long long)time(nullptr) + shift);
+    localtime_r(&t, out);
 }

@@ -31,6 +31,7 @@ static char twins[MAXTWINS][sizeof lastfilepath];
 static int ntwins = 0;
 
 static void twinpath(char *dst, size_t size, const char *path) { snprintf(dst, size, "%s.tmp", path); }
+void twinname(char *dst, int size, const char *path) { twinpath(dst, size_t(size), path); }
 
 static void addtwin(const char *path)
 {
@@ -200,6 +201,14 @@ void placefile(const char *path)
     droptwin(path);
 }
 
+void discardfile(const char *path)
+{
+    char tmp[sizeof lastfilepath + 8];
+    twinpath(tmp, sizeof tmp, path);
+    unlink(tmp);
+    droptwin(path);
+}
+
 int commitfile(FILE *f, const char *path, int crc)
 {
     int sum = finishfile(f, path, crc);
@@ -217,8 +226,9 @@ static FILE *playerfault(FILE *f, const char *fmt, const char *why)
     return nullptr;
 }
 
+// Reads the header of the game's file, or of the file at at when given.
 static FILE *readheader(const char *gname, int gnumber, int turn, int turnfile, int n, int *outturn, char *password,
-                        int *compnbr, int *serial, bool player)
+                        int *compnbr, int *serial, bool player, const char *at = nullptr)
 {
     lastmasterpass[0] = 0;
     rfhstatus = 0;
@@ -227,7 +237,10 @@ static FILE *readheader(const char *gname, int gnumber, int turn, int turnfile, 
     if (!gname || !outturn) fatal("rfh: bad pointer");
 
     char path[PATHLEN];
-    gamefilepath(path, sizeof path, gname, turnfile, n);
+    if (at)
+        strcpyn(path, at, sizeof path);
+    else
+        gamefilepath(path, sizeof path, gname, turnfile, n);
     FILE *f = fopen(path, "rb");
     if (!f) return nullptr;
 
@@ -315,6 +328,11 @@ FILE *readplayerheader(const char *gname, int gnumber, int turn, int turnfile, i
                        int *compnbr, int *serial)
 {
     return readheader(gname, gnumber, turn, turnfile, n, outturn, password, compnbr, serial, true);
+}
+
+FILE *readplayerheaderat(const char *path, int gnumber, int turn, int n, int *outturn, char *password)
+{
+    return readheader("", gnumber, turn, 0, n, outturn, password, nullptr, nullptr, true, path);
 }
 
 // A report file is written whole, replacing the one of an earlier run.

@@ -30,6 +30,9 @@ FILE *readfileheader(const char *gname, int gnumber, int turn, int turnfile, int
 FILE *readplayerheader(const char *gname, int gnumber, int turn, int turnfile, int nation, int *outturn,
                        char *password, int *compnbr, int *serial);
 extern char rfhfault[200];
+// readplayerheader of the file at path, wherever it lies (a file received
+// under a temporary name, judged before it takes its place).
+FILE *readplayerheaderat(const char *path, int gnumber, int turn, int n, int *outturn, char *password);
 // The same header in a temporary twin "<path>.tmp" of the file, where path
 // (left in lastfilepath) is where the file belongs. commitfile finishes such a
 // file: it appends the checksum when crc is set, flushes it to the disc and
@@ -48,6 +51,10 @@ void placefile(const char *path);
 // An empty temporary twin of any file, for writing; null when it cannot be
 // made.
 FILE *createtempfile(const char *path);
+// The name of path's twin, and the removal of a closed twin that is not to
+// take path's place after all.
+void twinname(char *dst, int size, const char *path);
+void discardfile(const char *path);
 // Removes every twin not yet placed (the program's exit does this), so
 // that an ended run leaves no half-made or unplaced file behind.
 void droptempfiles();

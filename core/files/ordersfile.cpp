@@ -181,11 +181,10 @@ static bool check2h(int n, formwalk &w)
     return fine;
 }
 
-int get2hdata(int n, FILE *f, int keep)
+// The rest of the file into body, judged whole against the loaded game.
+static bool readbody(int n, FILE *f, std::vector<uint8_t> &body)
 {
-    dbgprint("get 2h data for player %d\n", n);
     refused2h[0] = 0;
-    std::vector<uint8_t> body;
     uint8_t chunk[65536];
     size_t got;
     bool toolong = false;
@@ -193,11 +192,23 @@ int get2hdata(int n, FILE *f, int keep)
         body.insert(body.end(), chunk, chunk + got);
         toolong = body.size() > MAXORDERSBODY;
     }
-
     formwalk w(body.data(), long(body.size()), fileversion);
-    bool fine = n < 0 || n >= MAXNATIONS ? refuse(n, "no such nation")
-                : toolong                ? refuse(n, "the file is longer than any orders can be")
-                                         : check2h(n, w);
+    return n < 0 || n >= MAXNATIONS ? refuse(n, "no such nation")
+           : toolong                ? refuse(n, "the file is longer than any orders can be")
+                                    : check2h(n, w);
+}
+
+int check2hdata(int n, FILE *f)
+{
+    std::vector<uint8_t> body;
+    return readbody(n, f, body) ? 1 : 0;
+}
+
+int get2hdata(int n, FILE *f, int keep)
+{
+    dbgprint("get 2h data for player %d\n", n);
+    std::vector<uint8_t> body;
+    bool fine = readbody(n, f, body);
     FILE *m = fine ? fmemopen(body.data(), body.size(), "rb") : nullptr;
     if (fine && !m) fine = refuse(n, "out of memory");
     if (!fine) {

@@ -23,6 +23,9 @@ void put2hdata(int n, FILE *f);
 // is changed and refused2h says why (the orders count as not given). keep
 // is no longer needed: the links are never taken from the file.
 int get2hdata(int n, FILE *f, int keep);
+// The same judgement of the body, and nothing taken: 1 when get2hdata
+// would take it, else 0 with refused2h saying why.
+int check2hdata(int n, FILE *f);
 extern char refused2h[300];
 
 // Writes nation n's orders file: header, body and checksum, put in place

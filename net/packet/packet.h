@@ -55,6 +55,14 @@ int getint();
 int getshort();
 void getstring(char *buffer, int n);
 int getleft();  // bytes not yet read
+// The same readers for fields that must be there: false when the packet
+// ends before the field, or when a string has no terminator among its first
+// limit bytes; nothing is read then. A string's limit counts its terminator.
+bool takebyte(int &value);
+bool takeint(int &value);
+bool takestring(char *buffer, int limit);
+// The next n bytes where they lie in the packet, or null when fewer are left.
+const unsigned char *takebytes(int n);
 
 // Waits for the next packet; the result is tcp_anypacket's.
 int waitpacket();

@@ -56,3 +56,36 @@ void getstring(char *buffer, int n)
     }
     buffer[n - 1] = 0;
 }
+
+bool takebyte(int &value)
+{
+    if (getleft() < 1) return false;
+    value = getbyte();
+    return true;
+}
+
+bool takeint(int &value)
+{
+    if (getleft() < 4) return false;
+    value = getint();
+    return true;
+}
+
+bool takestring(char *buffer, int limit)
+{
+    int room = getleft() < limit ? getleft() : limit;
+    const void *end = room > 0 ? memchr(rcur.body + rcur.pos, 0, size_t(room)) : nullptr;
+    if (!end) return false;
+    int len = int(static_cast<const unsigned char *>(end) - (rcur.body + rcur.pos));
+    memcpy(buffer, rcur.body + rcur.pos, size_t(len) + 1);
+    rcur.pos += len + 1;
+    return true;
+}
+
+const unsigned char *takebytes(int n)
+{
+    if (n < 0 || getleft() < n) return nullptr;
+    const unsigned char *p = rcur.body + rcur.pos;
+    rcur.pos += n;
+    return p;
+}

@@ -1,0 +1,224 @@
+#include "net/serve/lobby.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/base/dbg.h"
+#include "core/base/fatal.h"
+#include "core/base/files.h"
+#include "core/base/paths.h"
+#include "core/base/settings.h"
+#include "core/base/str.h"
+#include "core/content/nation.h"
+#include "core/files/fileheader.h"
+#include "core/mods/mods.h"
+#include "core/state/gameinfo.h"
+#include "core/state/kingdoms.h"
+#include "net/packet/packet.h"
+#include "net/serve/messages.h"
+#include "net/serve/server.h"
+#include "net/serve/serverclock.h"
+#include "net/serve/uploads.h"
+#include "net/setup/netconf.h"
+#include "net/sock/socket.h"
+
+int lobbystate[80];
+int lobbylevel[80];
+int lobbytimer = -1;
+
+static char lobbygame[100];
+static int lobbyera = 0;
+static bool changed = false;
+static uint32_t lastpass = 0, lastshown = 0;
+
+static const char *const LEVELNAMES[] = {"None", "Easy AI", "Normal AI", "Difficult AI", "Mighty AI", "Impossible AI"};
+
+static bool ofera(int n) { return n >= 0 && n < 80 && nation[n].era == lobbyera; }
+
+static int humans()
+{
+    int count = 0;
+    for (int n = 0; n < 80; n++)
+        if (ofera(n) && lobbystate[n] == LOBBYHUMAN) count++;
+    return count;
+}
+
+void lobbystart(const char *gname, int era)
+{
+    // The gods are judged against the unit types the game will be made
+    // with: those of the enabled mods.
+    updatemods();
+    strcpyn(lobbygame, gname, sizeof lobbygame);
+    lobbyera = era;
+    for (int n = 0; n < 80; n++) {
+        lobbystate[n] = LOBBYOPEN;
+        lobbylevel[n] = 0;
+        if (!ofera(n)) continue;
+        if (fileexists("%s/%s/%s.2h", savepath, gname, nationstem(n))) lobbystate[n] = LOBBYHUMAN;
+        int preset = settings.nationctl[n];
+        if (preset == -3) {
+            lobbystate[n] = LOBBYCLOSED;
+        } else if (preset >= 20 && preset <= 24) {
+            lobbystate[n] = LOBBYAI;
+            lobbylevel[n] = preset - 19;
+        }
+    }
+    lobbytimer = settings.lobbytime;
+    changed = true;
+    lastpass = lastshown = serverclock.ticks();
+}
+
+static void showlobby()
+{
+    printf("-- Waiting for participants to connect -- ");
+    if (lobbytimer >= 3600000)
+        printf(", time left: %d hours", int((lobbytimer + 1800000LL) / 3600000));
+    else if (lobbytimer > 59999)
+        printf(", time left: %d minutes", int((lobbytimer + 30000LL) / 60000));
+    else if (lobbytimer >= 0)
+        printf(", time left: %d seconds", int((lobbytimer + 500LL) / 1000));
+    printf("\n");
+    for (int n = 0; n < 80; n++) {
+        if (!ofera(n)) continue;
+        const char *name = nation[n].name;
+        switch (lobbystate[n]) {
+        case LOBBYHUMAN: printf("%s  human controlled\n", name); break;
+        case LOBBYAI: printf("%s  %s\n", name, LEVELNAMES[lobbylevel[n] >= 1 && lobbylevel[n] <= 5 ? lobbylevel[n] : 2]); break;
+        case LOBBYCLOSED: printf("%s  closed\n", name); break;
+        default: printf("%s  open\n", name); break;
+        }
+    }
+    fflush(stdout);
+}
+
+static void answerinfo(int conn)
+{
+    putinfohead(HOSTLOBBY, lobbygame, lobbyera, lobbytimer);
+    for (int n = 0; n < 80; n++) tcp_pb(lobbystate[n]);
+    for (int n = 0; n < 160; n++) tcp_pb(0);
+    tcp_pi(-1);
+    tcp_pb(settings.clientstart ? 1 : 0);
+    sendpacket(conn);
+}
+
+// A god arrives for a nation: stored as the nation's orders file of the
+// game once it is known whole.
+static void receivegod(int conn)
+{
+    int n = 0;
+    if (!takebyte(n)) {
+        dropconn(conn, "God upload cut short before its nation");
+        return;
+    }
+    if (n > 79) {
+        dropconn(conn, "Bad god player!!");
+        return;
+    }
+    dbgprint("Receiving god for %d\n", n);
+    if (!ofera(n)) {
+        dbgprint("God for %d not stored: the nation is not of this era\n", n);
+        return;
+    }
+    int got = receivejudged(lobbygame, n, judgegod, "God");
+    if (got < 0) {
+        dropconn(conn, "Malformed god upload");
+        return;
+    }
+    if (got == 0) return;
+    if (lobbystate[n] != LOBBYAI && lobbystate[n] != LOBBYCLOSED) lobbystate[n] = LOBBYHUMAN;
+    changed = true;
+}
+
+static void answerlobby(int conn)
+{
+    int kind = 0;
+    if (!takebyte(kind)) {
+        dropconn(conn, "Empty packet");
+        return;
+    }
+    switch (kind) {
+    case MSG_INFOREQ: answerinfo(conn); break;
+    case MSG_BYE:
+        tcp_newpacket();
+        tcp_pb(MSG_BYEACK);
+        sendpacket(conn);
+        dbgprint("Disconnecting connection %d\n", conn);
+        socket_flush(conn);
+        socket_close(conn);
+        break;
+    case MSG_GOD: receivegod(conn); break;
+    case MSG_STARTNOW:
+        // Under --noclientstart only the operator starts the game.
+        if (settings.clientstart && humans() >= 1) lobbytimer = 5000;
+        break;
+    default: dbgprint("Got unknown packet %d\n", kind); break;
+    }
+}
+
+int lobbypass()
+{
+    uint32_t now = serverclock.ticks();
+    uint32_t every = lobbytimer >= 0 && lobbytimer < 60000 ? 1000 : 60000;
+    if (changed || now - lastshown >= every) {
+        showlobby();
+        changed = false;
+        lastshown = now;
+    }
+    int conn = acceptandtake("(ng) ");
+    if (conn >= 0) answerlobby(conn);
+    if (settings.lobbymaxp > 0 && humans() >= settings.lobbymaxp && (lobbytimer < 0 || lobbytimer > 15000))
+        lobbytimer = 15000;
+
+    serverclock.sleep(10);
+    now = serverclock.ticks();
+    int32_t step = int32_t(now - lastpass);
+    lastpass = now;
+    int elapsed = step < 0 ? 0 : step > 5000 ? 5000 : step;
+    if (lobbytimer > 0) {
+        lobbytimer -= elapsed;
+        if (lobbytimer <= 0) {
+            if (humans() >= 1) return 1;
+            lobbytimer = -1;
+            changed = true;
+        }
+    }
+    return 0;
+}
+
+int lobbyend()
+{
+    gameinfo.era = int16_t(lobbyera);
+    for (int n = 0; n < 80; n++) {
+        if (lobbystate[n] == LOBBYCLOSED) lobbystate[n] = LOBBYOPEN;
+        if (!ofera(n)) continue;
+        kingdom[n].controller = int16_t(lobbystate[n]);
+        kingdom[n].ailevel = int16_t(lobbystate[n] == LOBBYAI ? lobbylevel[n] : 0);
+    }
+    return humans();
+}
+
+int ngserver(const char *gname)
+{
+    lobbystart(gname, netconf.era);
+    while (!lobbypass()) {
+    }
+    return lobbyend();
+}
+
+int gatherandcreate(const char *gname)
+{
+    int people = 0;
+    int era = 0;
+    do {
+        era = settings.era;
+        if (era < 1) {
+            fatal("A new network game needs its era (--era 1..3)");
+            return 0;
+        }
+        netconf.era = era;
+        people = ngserver(gname);
+        if (people < 0) return 0;
+    } while (people < 1);
+    fatal("The lobby gathered its gods, but this program cannot create the game yet");
+    return 0;
+}

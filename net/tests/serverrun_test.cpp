@@ -1,0 +1,160 @@
+// The server as the program runs it: the port it asks for, the console
+// that runs dry, a weekday hour kept when the clock is set near it, and the
+// fault peers of the Python harness.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <unistd.h>
+
+#include "core/base/clock.h"
+#include "core/base/paths.h"
+#include "core/base/str.h"
+#include "core/files/fileheader.h"
+#include "core/files/ordersfile.h"
+#include "core/files/turnfile.h"
+#include "host/tests/hostgame.h"
+#include "net/tests/gameserver.h"
+#include "net/tests/serverproc.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ServerRun : public testing::Test {
+public:
+    ScratchDir dir;
+    std::string save, game;
+    void SetUp() override
+    {
+        save = dir.path("save");
+        game = save + "/" + FIXGAME;
+        strcpyn(savepath, save.c_str(), PATHLEN);
+        writefixture();
+    }
+    // The game information from the server at the port, or !ok.
+    static gotpacket info(int port)
+    {
+        rawpeer p;
+        gotpacket g;
+        for (int i = 0; i < 100 && !p.connectto(port); i++) sleepms(50);
+        p.put(request({3}));
+        bytes pending;
+        for (int i = 0; i < 200 && !g.ok; i++) {
+            sleepms(10);
+            g = readpacket(p, pending);
+        }
+        return g;
+    }
+};
+
+TEST_F(ServerRun, APortOutOfRangeIsAskedForUntilAUsableOne)
+{
+    int port = freeport();
+    ServerProcess s;
+    s.start("-T --tcpserver --port 80 fixture", "", "6000\n70000\n80\n" + std::to_string(port) + "\n");
+    ASSERT_TRUE(s.waitfor("Port number: " + std::to_string(port) + "\n", 5000)) << s.out() << s.err();
+    std::string out = s.out();
+    size_t at = 0, refusals = 0;
+    while ((at = out.find("That port number cannot be used. Choose another.\n", at)) != std::string::npos) {
+        refusals++;
+        at++;
+    }
+    EXPECT_EQ(refusals, 3u) << out;
+    EXPECT_NE(out.find("Enter port number (1024-65535): "), std::string::npos);
+    gotpacket g = info(port);
+    ASSERT_TRUE(g.ok) << s.out();
+    EXPECT_EQ(g.body[0], 4);
+}
+
+TEST_F(ServerRun, TheEndOfTheInputAtThePortQuestionEndsTheRun)
+{
+    ServerProcess s;
+    s.start("-T --tcpserver --port 6000 fixture", "", "");
+    int status = 0;
+    // --port 6000 is the command line's own choice: it is served.
+    EXPECT_FALSE(s.ended(500, &status));
+    s.stop();
+
+    ServerProcess t;
+    t.start("-T --tcpserver fixture", "", "6000\n");
+    ASSERT_TRUE(t.ended(5000, &status)) << t.out();
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(t.err().find("The input ended at the prompt \"Enter port number (1024-65535)\""), std::string::npos)
+        << t.err();
+}
+
+TEST_F(ServerRun, APortInUseIsANetworkErrorAndABadNameIsRefused)
+{
+    int port = 0;
+    int lfd = rawlisten(port);
+    RunResult r = hostrun(save, "-T --tcpserver --port " + std::to_string(port) + " fixture");
+    close(lfd);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Network Error\n"), std::string::npos) << r.out;
+
+    r = hostrun(save, "-T --tcpserver --port " + std::to_string(freeport()) + " no.such.name");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("That is not a valid game name."), std::string::npos) << r.err;
+}
+
+TEST_F(ServerRun, WithoutAGameNameItIsAskedForUntilAValidOne)
+{
+    int port = freeport();
+    ServerProcess s;
+    s.start("-T --tcpserver --port " + std::to_string(port), "", "no.such.game\nfixture\n");
+    ASSERT_TRUE(s.waitfor("fixture, Connections 0, ", 5000)) << s.out() << s.err();
+    EXPECT_NE(s.out().find("Enter game name: That is not a valid game name.\n\nOnly normal filenames can be used.\n"
+                           "Enter game name: "),
+              std::string::npos)
+        << s.out();
+    EXPECT_TRUE(info(port).ok);
+}
+
+TEST_F(ServerRun, WithTheClockSetTenSecondsBeforeTheHourItHostsOnTheHour)
+{
+    int port = freeport();
+    ServerProcess s;
+    uint32_t started = getticks();
+    // 2024-06-03 was a Monday.
+    s.start("-T --tcpserver --port " + std::to_string(port) + " --hosttime 1 18 fixture",
+            "SOV3_NOW='2024-06-03 17:59:50'");
+    ASSERT_TRUE(s.waitfor("Generating next turn\n", 20000)) << s.out() << s.err();
+    uint32_t took = getticks() - started;
+    EXPECT_GE(took, 8500u);
+    EXPECT_LE(took, 14000u);
+    // The first status line showed ten seconds as a minute.
+    EXPECT_NE(s.out().find("fixture, Connections 0, Time 1m \n"), std::string::npos) << s.out();
+    for (int i = 0; i < 200; i++) {
+        gotpacket g = info(port);
+        ASSERT_TRUE(g.ok);
+        int turn = g.body[g.body.size() - 5] | g.body[g.body.size() - 4] << 8;
+        if (turn == FIXTURN + 1) return;
+        sleepms(50);
+    }
+    ADD_FAILURE() << "the turn was not hosted\n" << s.out();
+}
+
+// The Python harness: misbehaving peers, each followed by a good client
+// that must be answered within a second, with no game file changed.
+TEST_F(ServerRun, FaultPeersLeaveTheServerServing)
+{
+    write2h(0, FIXGAME, FIXTURN, FIXGNUMBER, 555);
+    std::string orders = slurp(game + "/" + nationstem(0) + ".2h");
+    fs::remove(game + "/" + nationstem(0) + ".2h");
+    spit(dir.path("orders.2h"), orders);
+    writetrn(0, FIXGAME, FIXGNUMBER, FIXTURN);
+    std::mt19937 rnd(5);
+    std::string big(3 << 20, 0);
+    for (char &c : big) c = char(rnd());
+    spit(game + "/big.tga", big);
+    spit(game + "/ring.tga", std::string(3000, 'r') + "a small picture");
+    std::string cmd = std::string("python3 ") + SOV3_SOURCE_DIR "/net/tests/faultpeers.py --program " SOV3_BINARY
+                      " --tree " + dir.dir.string() + " --game " + FIXGAME + " --orders " + dir.path("orders.2h") +
+                      " --stem " + nationstem(0) + " --password alpha --picture ring.tga --bigpicture big.tga" +
+                      " >harness.txt 2>&1";
+    int rc = system(cmd.c_str());
+    EXPECT_EQ(rc, 0) << slurp("harness.txt") << "\n---- server ----\n" << slurp("faultserver-out.txt").substr(0, 4000);
+}
+
+} // namespace
