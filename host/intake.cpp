@@ -14,11 +14,15 @@
 #include "core/files/crc.h"
 #include "core/files/fileheader.h"
 #include "core/files/ordersfile.h"
+#include "core/rules/building.h"
 #include "core/rules/getters.h"
 #include "core/state/kingdoms.h"
 #include "core/state/lands.h"
+#include "core/state/unitindex.h"
 #include "core/state/units.h"
 #include "gfx/okmsg.h"
+#include "host/moverules.h"
+#include "host/orderrules.h"
 #include "host/progress.h"
 #include "ui/messages.h"
 
@@ -74,6 +78,7 @@ static int validland(int l) { return l >= 1 && l <= nbrlands; }
 static int gemamount(int v) { return v >= 0 && v <= MAXRESERVE; }
 
 static int checkorder1(int cnr);
+static bool ownscom(int n, int c);
 
 // Whether the order's arguments lie within their tables; why not, if not.
 static const char *badorder(const comrec &c)
@@ -120,15 +125,74 @@ int checkorder(int cnr)
     return checkorder1(cnr);
 }
 
-static int checkorder1(int cnr)
+static void cancelorder(int cnr, const char *why)
 {
     comrec &c = com[cnr];
-    const char *why = badorder(c);
-    if (!why) return 0;
     dbgprint("***** Warning: order %d of commander %d cancelled (%s)\n", c.hostord, cnr, why);
     c.hostord = 0;
     c.hosta1 = c.hosta2 = c.hosta3 = c.hosta4 = 0;
+}
+
+static int checkorder1(int cnr)
+{
+    const char *why = badorder(com[cnr]);
+    if (!why) return 0;
+    cancelorder(cnr, why);
     return 1;
+}
+
+// Whether the screens could have given the order where the army stands: a
+// destination the movement rules let it reach, an attack on the province it
+// stands in, the fortress its nation builds there.
+static const char *unplaced(int cnr)
+{
+    comrec &c = com[cnr];
+    int n = unit[c.unr].owner, here = unit[c.unr].lnr;
+    switch (c.hostord) {
+    case 1: case 46:
+        return mapmove(cnr, c.hosta1) ? nullptr : "a destination the army cannot reach";
+    case 2:
+        return c.hosta1 <= 0 || c.hosta1 == here || mapmove(cnr, c.hosta1) ? nullptr
+                                                                          : "a destination the army cannot reach";
+    case 47:
+        return c.hosta1 == here ? nullptr : "an attack away from the commander's province";
+    case 20: {
+        if (!validland(here)) return "a fortress off the map";
+        const landrec &l = land[here];
+        bool begun = l.fort < 0 && c.hosta1 == l.fortbuild;
+        bool fresh = l.fort == 0 && c.hosta1 == forttype(n, here);
+        return begun || fresh ? nullptr : "a fortress the nation does not build there";
+    }
+    default:
+        return nullptr;
+    }
+}
+
+int checkplace(int cnr)
+{
+    const char *why = unplaced(cnr);
+    if (!why) return 0;
+    cancelorder(cnr, why);
+    return 1;
+}
+
+// Commanders ordered into magic sites: each needs a site he may enter,
+// and the first one ordered into a site keeps it.
+static void checksites(int n)
+{
+    static int entering[MAXCOMS];
+    int k = 0;
+    for (int c = 0; c <= highestcom; c++)
+        if (ownscom(n, c) && com[c].hostord == 50) {
+            entering[k++] = c;
+            com[c].hostord = 0;
+        }
+    for (int i = 0; i < k; i++) {
+        int c = entering[i];
+        bool may = ces(c, com[c].hosta1) == 1;
+        com[c].hostord = 50;
+        if (!may) cancelorder(c, "a site the commander cannot enter");
+    }
 }
 
 static bool ownscom(int n, int c)
@@ -258,8 +322,10 @@ static void checkholdings(int n)
 // What the screens could not have made is undone, with a warning line each.
 static void checkmerged(int n)
 {
+    unitindexscope index;
     for (int c = 0; c <= highestcom; c++)
-        if (ownscom(n, c)) checkorder1(c);
+        if (ownscom(n, c) && !checkorder1(c)) checkplace(c);
+    checksites(n);
     for (int l = 1; l <= nbrlands; l++)
         if (land[l].owner == n) checkland(n, l);
     checkholdings(n);

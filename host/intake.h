@@ -18,3 +18,7 @@ int readorders(const char *gname, int gnumber, int n);
 // The order of the commander within what the order codes allow: an unknown
 // code, or an argument outside its table, cancels it (1 when cancelled).
 int checkorder(int cnr);
+// The order of the commander as the screens could have given it where his
+// army stands (a reachable destination, an attack on his own province, the
+// fortress his nation builds there): otherwise cancelled (1).
+int checkplace(int cnr);

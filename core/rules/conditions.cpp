@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/state/armies.h"
+#include "core/state/unitindex.h"
 #include "core/rules/combat.h"
 #include "core/rules/combatterms.h"
 #include "core/base/fatal.h"
@@ -30,17 +31,33 @@ int livebody(int cnr)
 }
 
 // Living units in the commander's province that it leads, its body first.
+// A unit of one of his squads is his to lead when no earlier commander is
+// its body or lists its squad too (unit2leader), found here without a walk
+// over the commanders for every unit.
 template <class F> void eachled(int cnr, int body, F f)
 {
     f(body);
+    const comrec &me = com[cnr];
+    int first[5];
+    for (int k = 0; k < 5; k++) first[k] = me.sqd[k] == -1 ? -1 : squad2com(me.sqd[k]);
     int lnr = unit[body].lnr;
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+    auto visit = [&](int u) {
         const unitrec &r = unit[u];
-        if (u == body || r.hp <= 0 || r.lnr != lnr || r.snr == -1) continue;
-        bool listed = false;
-        for (int32_t s : com[cnr].sqd) listed |= s == r.snr;
-        if (listed && unit2leader(u) == cnr) f(u);
+        if (u == body || r.snr == -1) return;
+        int k = 0;
+        while (k < 5 && me.sqd[k] != r.snr) k++;
+        if (k == 5) return;
+        int leader = first[k];
+        int own = r.cnr >= 0 && r.cnr < MAXCOMS && com[r.cnr].unr == u ? r.cnr : -1;
+        if (own >= 0 && (leader < 0 || own < leader)) leader = own;
+        if (leader == cnr) f(u);
+    };
+    if (lnr >= 0 && lnr < MAXLANDS) {
+        forunitsin(lnr, visit);
+        return;
     }
+    for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
+        if (unit[u].hp > 0 && unit[u].lnr == lnr) visit(u);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "core/state/armies.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -192,10 +193,16 @@ void fixunitsquads()
 
 void fixcomsquads()
 {
+    // The squads living units carry, sorted once.
+    static int32_t carried[MAXUNITS];
+    int n = 0;
+    for (int u = 0; u <= lastunit(); u++)
+        if (unit[u].hp > 0 && unit[u].snr != -1) carried[n++] = unit[u].snr;
+    std::sort(carried, carried + n);
     for (int c = 0; c <= lastcom(); c++) {
         if (comfree(c)) continue;
         for (int32_t &s : com[c].sqd)
-            if (s != -1 && squadcount(s) == 0) s = -1;
+            if (s != -1 && !std::binary_search(carried, carried + n, s)) s = -1;
     }
 }
 

@@ -1,0 +1,64 @@
+// The units of each province and of each squad, listed once for passes that
+// would otherwise walk the whole unit table for every province or every
+// commander they look at.
+//
+// The lists exist while an index scope is open. They are taken at one
+// moment: an entry may since have died, moved or left its squad, so the
+// walks below test every unit again when they reach it; but a unit that
+// arrived later is missing. Whoever moves units into a province or a squad
+// while a scope is open calls reindexunits() (or staleunitindex(), which
+// sends the walks back to the whole table) before the next walk. Without a
+// scope every walk goes over the whole table.
+#pragma once
+
+#include "core/state/units.h"
+
+// Opens a scope for its lifetime; the outermost one builds the lists.
+struct unitindexscope {
+    unitindexscope();
+    ~unitindexscope();
+    unitindexscope(const unitindexscope &) = delete;
+    unitindexscope &operator=(const unitindexscope &) = delete;
+};
+
+// Lists the units again when a scope is open.
+void reindexunits();
+// Until the next reindexunits the walks go over the whole table.
+void staleunitindex();
+// Whether the walks use the lists now.
+bool unitindexed();
+
+// The units listed for the province or the squad, in number order: n of
+// them from the returned pointer. Only while unitindexed().
+const int *indexedinland(int lnr, int *n);
+const int *indexedinsquad(int snr, int *n);
+
+// Every living unit in the province (0..1504), in number order.
+template <class F> void forunitsin(int lnr, F f)
+{
+    if (lnr < 0 || lnr >= 1505) return;
+    if (unitindexed()) {
+        int n = 0;
+        const int *l = indexedinland(lnr, &n);
+        for (int i = 0; i < n; i++)
+            if (unit[l[i]].hp > 0 && unit[l[i]].lnr == lnr) f(l[i]);
+        return;
+    }
+    for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
+        if (unit[u].hp > 0 && unit[u].lnr == lnr) f(u);
+}
+
+// Every living unit carrying the squad number (not -1), in number order.
+template <class F> void forsquad(int snr, F f)
+{
+    if (snr == -1) return;
+    if (unitindexed()) {
+        int n = 0;
+        const int *l = indexedinsquad(snr, &n);
+        for (int i = 0; i < n; i++)
+            if (unit[l[i]].hp > 0 && unit[l[i]].snr == snr) f(l[i]);
+        return;
+    }
+    for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
+        if (unit[u].hp > 0 && unit[u].snr == snr) f(u);
+}
