@@ -46,6 +46,7 @@ const TwinFixture twinfixtures[] = {
          for (int n = 0; n < 2; n++) write2h(n, FIXGAME, FIXTURN, FIXGNUMBER, 555);
      },
      "-T -g --statfile --scoredump fixture"},
+    {"Battles", FIXGAME, [] { writebattlefixture(); }, "-T -g --statfile fixture"},
 };
 
 class Twins : public testing::TestWithParam<TwinFixture> {};

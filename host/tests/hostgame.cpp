@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,44 @@ void fixturegame()
     land[1].uque[0] = int16_t(unit[com[fixnations[0].god].unr].type);
 }
 
+// The nation's units in its capital that are neither commanders nor in a squad.
+static std::vector<int> freeunits(int n)
+{
+    std::vector<int> free;
+    for (int u = 0; u <= highestunit; u++)
+        if (unit[u].hp > 0 && unit[u].owner == n && unit[u].lnr == fixnations[n].capital && unit[u].snr == -1 &&
+            unit[u].cnr < 0)
+            free.push_back(u);
+    return free;
+}
+
+void battlefixture()
+{
+    fixturegame();
+    gameinfo.gametype = 2;
+    gameinfo.wraparound = 1;
+    kingdom[2].controller = 1;
+    int att = com[fixnations[1].second].unr;
+    unit[att].lnr = 2;
+    int sqd = newsquad(1);
+    com[fixnations[1].second].sqd[0] = sqd;
+    for (int u : freeunits(1)) {
+        unit[u].lnr = 2;
+        unit[u].snr = sqd;
+    }
+    for (int u : freeunits(0)) unit[u].lnr = 2;
+    unit[com[fixnations[0].second].unr].lnr = 4;
+    land[4].defence = 1;
+}
+
+void writebattlefixture(const char *gname)
+{
+    battlefixture();
+    fs::create_directories(fs::path(savepath) / gname);
+    writefather(gname, FIXGNUMBER, FIXTURN);
+    for (int n = 0; n < 3; n++) write2h(n, gname, FIXTURN, FIXGNUMBER, 555);
+}
+
 void writefixture(const char *gname)
 {
     fixturegame();
@@ -207,7 +246,9 @@ RunResult hostrun(const std::string &save, const std::string &args, const std::s
 {
     std::string here = fs::current_path().string();
     fs::create_directories(here + "/home");
-    std::string base = "HOME=" + here + "/home SOV3_DATA=" + here + " SOV3_CONF=" + here + " SOV3_SAVE=" + save +
+    // The data the build generated beside the program: the battle maps.
+    std::string data = std::string(SOV3_BINARY).substr(0, std::string(SOV3_BINARY).rfind('/')) + "/data";
+    std::string base = "HOME=" + here + "/home SOV3_DATA=" + data + " SOV3_CONF=" + here + " SOV3_SAVE=" + save +
                        " TMPDIR=" + here + " SDL_AUDIODRIVER=dummy ";
     return runsov3(args, base + env);
 }

@@ -30,6 +30,15 @@ void fixturegame();
 // directory (savepath) and the human nations' orders files for that turn.
 void writefixture(const char *gname = FIXGAME);
 
+// The fixture game with battles due: replays on (game type 2), nation 2
+// human and far from them. Nation 1's second commander and its three men
+// march into nation 0's province 2, held by nation 0's three men; nation
+// 0's second commander stands alone in nation 1's province 4, which only
+// its province defence holds.
+void battlefixture();
+// battlefixture, written with the orders files of nations 0, 1 and 2.
+void writebattlefixture(const char *gname = FIXGAME);
+
 // The world as the host has it and nation 0's orders as its player's
 // screens wrote them: world() changes the fixture game before its world
 // file is written, player() the tables before the orders are.

@@ -12,12 +12,15 @@
 #include "core/base/str.h"
 #include "core/content/item.h"
 #include "core/content/monster.h"
+#include "core/content/fxids.h"
 #include "core/content/nation.h"
+#include "core/content/site.h"
 #include "core/content/spells.h"
 #include "core/files/crc.h"
 #include "core/files/fileheader.h"
 #include "core/files/ordersfile.h"
 #include "core/files/worldfile.h"
+#include "core/rules/building.h"
 #include "core/rules/getters.h"
 #include "core/state/cleargame.h"
 #include "core/state/gameinfo.h"
@@ -198,6 +201,15 @@ TEST_F(Intake, ComputerNationsAreNotTold)
 }
 
 int god0() { return fixnations[0].god; }
+// A site anyone may enter, in nation 0's capital.
+constexpr int TESTSITE = 900;
+void opensite()
+{
+    site[TESTSITE] = siterow{};
+    site[TESTSITE].fxid[0] = LFX_TRAINING;
+    land[1].site[0] = TESTSITE;
+    land[1].sitefound[0] = 1;
+}
 int second0() { return fixnations[0].second; }
 
 TEST_F(Intake, WhatOfAFileIsTaken)
@@ -342,6 +354,93 @@ TEST_F(Intake, WhatOfAFileIsTaken)
              EXPECT_EQ(com[god0()].gems[3], 0);
          },
          nullptr},
+        {"a move the army can make", none,
+         [] {
+             com[second0()].hostord = 1;
+             com[second0()].hosta1 = 8;
+         },
+         [] { EXPECT_EQ(com[second0()].hostord, 1); }, nullptr},
+        {"a move out of reach", none,
+         [] {
+             com[second0()].hostord = 1;
+             com[second0()].hosta1 = 5;
+         },
+         [] { EXPECT_EQ(com[second0()].hostord, 0); }, "(a destination the army cannot reach)\n"},
+        {"a sneak into a foreign land two away", none,
+         [] {
+             com[second0()].hostord = 2;
+             com[second0()].hosta1 = 3;
+         },
+         [] { EXPECT_EQ(com[second0()].hostord, 0); }, "(a destination the army cannot reach)\n"},
+        {"hiding where he stands", none,
+         [] {
+             com[second0()].hostord = 2;
+             com[second0()].hosta1 = 1;
+         },
+         [] { EXPECT_EQ(com[second0()].hostord, 2); }, nullptr},
+        {"an attack where he stands", none,
+         [] {
+             com[second0()].hostord = 47;
+             com[second0()].hosta1 = 1;
+         },
+         [] { EXPECT_EQ(com[second0()].hostord, 47); }, nullptr},
+        {"an attack away from where he stands", none,
+         [] {
+             com[second0()].hostord = 47;
+             com[second0()].hosta1 = 2;
+         },
+         [] { EXPECT_EQ(com[second0()].hostord, 0); }, "(an attack away from the commander's province)\n"},
+        {"a fortress where one stands", none,
+         [] {
+             com[second0()].hostord = 20;
+             com[second0()].hosta1 = forttype(0, 1);
+         },
+         [] { EXPECT_EQ(com[second0()].hostord, 0); }, "(a fortress the nation does not build there)\n"},
+        {"the fortress the nation builds", [] { unit[com[second0()].unr].lnr = 2; },
+         [] {
+             com[second0()].hostord = 20;
+             com[second0()].hosta1 = forttype(0, 2);
+         },
+         [] { EXPECT_EQ(com[second0()].hostord, 20); }, nullptr},
+        {"another fortress than the nation builds", [] { unit[com[second0()].unr].lnr = 2; },
+         [] {
+             com[second0()].hostord = 20;
+             com[second0()].hosta1 = forttype(0, 2) == 1 ? 2 : 1;
+         },
+         [] { EXPECT_EQ(com[second0()].hostord, 0); }, "(a fortress the nation does not build there)\n"},
+        {"one commander into a site", opensite,
+         [] {
+             com[second0()].hostord = 50;
+             com[second0()].hosta1 = 0;
+         },
+         [] {
+             EXPECT_EQ(com[second0()].hostord, 50);
+             site[TESTSITE] = siterow{};
+         },
+         nullptr},
+        {"two commanders into one site: the first goes", opensite,
+         [] {
+             for (int c : {god0(), second0()}) {
+                 com[c].hostord = 50;
+                 com[c].hosta1 = 0;
+             }
+         },
+         [] {
+             EXPECT_EQ(com[god0()].hostord, 50);
+             EXPECT_EQ(com[second0()].hostord, 0);
+             site[TESTSITE] = siterow{};
+         },
+         "(a site the commander cannot enter)\n"},
+        {"a site not found", [] { opensite(), land[1].sitefound[0] = 0; },
+         [] {
+             com[second0()].hostord = 50;
+             com[second0()].hosta1 = 0;
+         },
+         [] {
+             EXPECT_EQ(com[second0()].hostord, 0);
+             site[TESTSITE] = siterow{};
+         },
+         "(a site the commander cannot enter)\n"},
         {"another nation's squad", none, [] { com[god0()].sqd[1] = 1 * 5000 + 3; },
          [] { EXPECT_EQ(com[god0()].sqd[1], -1); }, nullptr},
         {"a name where renaming is off", none, [] { strcpyn(com[second0()].name, "Bob", 36); },
