@@ -9,8 +9,10 @@
 #include "core/rules/getters.h"
 #include "core/state/units.h"
 #include "host/ageing.h"
+#include "host/construction.h"
 #include "host/healing.h"
 #include "host/starve.h"
+#include "host/upkeep.h"
 
 static void world()
 {
@@ -65,3 +67,7 @@ BENCHMARK(BM_phase<host_starve, 3>)->Name("BM_host_starve")->Unit(benchmark::kMi
 BENCHMARK(BM_phase<hallelujah, 3>)->Name("BM_hallelujah")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_phase<host_age, 3>)->Name("BM_host_age")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_phase<host_age, 10>)->Name("BM_host_age_month10")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_phase<build, 3>)->Name("BM_build")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_phase<host_upkeep, 3>)->Name("BM_host_upkeep")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_phase<revertlands, 3>)->Name("BM_revertlands")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_phase<host_aftermath, 3>)->Name("BM_host_aftermath")->Unit(benchmark::kMillisecond);

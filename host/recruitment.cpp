@@ -9,10 +9,10 @@
 #include "core/rules/economy.h"
 #include "core/rules/getters.h"
 #include "core/state/lands.h"
+#include "core/state/unitindex.h"
 #include "core/state/units.h"
 #include "host/afflict.h"
 #include "host/ageing.h"
-#include "host/landunits.h"
 
 // The recruiting flag is up while the phase runs and down on every way out.
 struct recruitingflag {
@@ -83,7 +83,8 @@ static void repairarmour(int lnr, int r, std::vector<int> &made)
     landrec &l = land[lnr];
     if (l.recres > 0) {
         std::vector<int> here = made;
-        for (int u = firstlandunit(lnr); u >= 0; u = nextlandunit(u)) here.push_back(u);
+        // The province's units as listed when the phase began, and those made since.
+        forlisted(lnr, [&](int u) { here.push_back(u); });
         std::sort(here.begin(), here.end());
         here.erase(std::unique(here.begin(), here.end()), here.end());
         for (int u : here) {
@@ -102,7 +103,7 @@ void host_buildarmies()
 {
     dbgprint("host: buildarmies\n");
     recruitingflag flag;
-    listlandunits();
+    unitindexscope index;
     std::vector<int> made;
     for (int lnr = 1; lnr <= nbrlands && lnr < MAXLANDS; lnr++) {
         landrec &l = land[lnr];

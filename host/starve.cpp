@@ -11,9 +11,9 @@
 #include "core/state/armies.h"
 #include "core/state/kingdoms.h"
 #include "core/state/lands.h"
+#include "core/state/unitindex.h"
 #include "core/state/units.h"
 #include "host/afflict.h"
-#include "host/landunits.h"
 #include "ui/messages.h"
 
 static bool of(const unitrec &r, int lnr, int n) { return r.lnr == lnr && r.owner == n; }
@@ -22,12 +22,12 @@ static bool of(const unitrec &r, int lnr, int n) { return r.lnr == lnr && r.owne
 static int usage(int lnr, int n)
 {
     int sum = 0, bonus = 0;
-    for (int u = firstlandunit(lnr); u >= 0; u = nextlandunit(u)) {
+    forlisted(lnr, [&](int u) {
         const unitrec &r = unit[u];
-        if (r.hp <= 0 || r.lnr != lnr) continue;
+        if (r.hp <= 0 || r.lnr != lnr) return;
         if (r.owner == n) sum += unithunger(u);
         if (n == -1 || r.owner == n) bonus += unitsupplybonus(u);
-    }
+    });
     return sum / 2 - bonus;
 }
 
@@ -43,13 +43,13 @@ static void hunger(int lnr, int n, int s, int used)
     int c = std::min((used - s) * 100 / std::max(s, 1), 90);
     int count = 0, started = 0, worse = 0;
     bool starving = false;
-    for (int u = firstlandunit(lnr); u >= 0; u = nextlandunit(u)) {
+    forlisted(lnr, [&](int u) {
         unitrec &r = unit[u];
-        if (r.hp <= 0 || !of(r, lnr, n)) continue;
-        if (unithunger(u) == 0 || unit2com(u) >= 0) continue;
+        if (r.hp <= 0 || !of(r, lnr, n)) return;
+        if (unithunger(u) == 0 || unit2com(u) >= 0) return;
         count++;
         if (r.aff & AFF_STARVING) starving = true;
-        if ((nativeter(u) ? rnd(400) : rnd(100)) >= c) continue;
+        if ((nativeter(u) ? rnd(400) : rnd(100)) >= c) return;
         if (!(r.aff & AFF_STARVING)) {
             r.aff |= AFF_STARVING;
             if (rnd(100) < 10) {
@@ -65,7 +65,7 @@ static void hunger(int lnr, int n, int s, int used)
             }
             worse++;
         }
-    }
+    });
     if (started >= 5 && started >= count - 2 && worse == 0)
         tell(n, lnr, "Your troops in %s are starving badly due to lack of supplies. The troops must get more "
                      "supplies or they will surely die.");
@@ -83,12 +83,12 @@ static void hunger(int lnr, int n, int s, int used)
 static void fed(int lnr, int n)
 {
     int recovered = 0;
-    for (int u = firstlandunit(lnr); u >= 0; u = nextlandunit(u)) {
+    forlisted(lnr, [&](int u) {
         unitrec &r = unit[u];
-        if (!of(r, lnr, n) || !(r.aff & AFF_STARVING)) continue;
+        if (!of(r, lnr, n) || !(r.aff & AFF_STARVING)) return;
         r.aff &= ~AFF_STARVING;
         recovered++;
-    }
+    });
     if (recovered > 0) dbgprint("  %d troops recovered in %s\n", recovered, land[lnr].name);
 }
 
@@ -110,7 +110,7 @@ static void supply(int lnr, int n, bool owner)
 void host_starve()
 {
     dbgprint("host: starve\n");
-    listlandunits();
+    unitindexscope index;
     for (int lnr = 1; lnr <= nbrlands && lnr < MAXLANDS; lnr++) {
         supply(lnr, land[lnr].owner, true);
         if (land[lnr].castle != land[lnr].owner) supply(lnr, land[lnr].castle, false);

@@ -1,6 +1,7 @@
 #include "host/upkeep.h"
 
 #include "battle/damage.h"
+#include "battle/deathfx.h"
 #include "battle/deathitems.h"
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
@@ -82,12 +83,23 @@ int upk(int nation)
 void host_upkeep()
 {
     dbgprint("host: upkeep\n");
-    // All nations' sums in one pass over the units.
-    static int sum[MAXKINGDOMS];
+    // All nations' sums, and each nation's living units in number order, in
+    // one pass over the units: a poor nation's desertions walk its own.
+    static int sum[MAXKINGDOMS], start[MAXKINGDOMS + 1], byowner[MAXUNITS];
+    int count[MAXKINGDOMS] = {};
     for (int &s : sum) s = 0;
     for (int u = 0; u <= lastunit(); u++) {
         const unitrec &r = unit[u];
-        if (r.hp > 0 && r.owner >= 0 && r.owner < MAXKINGDOMS) sum[r.owner] += unitupkeep(u);
+        if (r.hp <= 0 || r.owner < 0 || r.owner >= MAXKINGDOMS) continue;
+        sum[r.owner] += unitupkeep(u);
+        count[r.owner]++;
+    }
+    start[0] = 0;
+    for (int n = 0; n < MAXKINGDOMS; n++) start[n + 1] = start[n] + count[n];
+    for (int n = 0; n < MAXKINGDOMS; n++) count[n] = start[n];
+    for (int u = 0; u <= lastunit(); u++) {
+        const unitrec &r = unit[u];
+        if (r.hp > 0 && r.owner >= 0 && r.owner < MAXKINGDOMS) byowner[count[r.owner]++] = u;
     }
     for (int n = 0; n < MAXNATIONS; n++) {
         kingdomrec &k = kingdom[n];
@@ -99,16 +111,24 @@ void host_upkeep()
         if (p > 10) p = 10;
         k.gold = 0;
         int gone = 0;
-        if (p >= 1)
-            for (int v = 0; v <= lastunit(); v++) {
-                const unitrec &r = unit[v];
-                if (r.hp <= 0 || r.owner != n || body(v) || r.home == HOME_MERCENARY) continue;
-                if (sacred(r.type) || monster[r.type].gcost <= 0) continue;
-                if (rnd(100) < p) {
-                    killunit(v);
-                    gone++;
-                }
+        auto desert = [&](int v) {
+            const unitrec &r = unit[v];
+            if (r.hp <= 0 || r.owner != n || body(v) || r.home == HOME_MERCENARY) return;
+            if (sacred(r.type) || monster[r.type].gcost <= 0) return;
+            if (rnd(100) < p) {
+                killunit(v);
+                gone++;
             }
+        };
+        if (p >= 1) {
+            // A death that made a unit ends the list: the rest of the table
+            // is walked as it is now.
+            unsigned made = unitchanges();
+            int i = start[n];
+            for (; i < start[n + 1] && unitchanges() == made; i++) desert(byowner[i]);
+            if (unitchanges() != made)
+                for (int v = byowner[i - 1] + 1; v <= lastunit(); v++) desert(v);
+        }
         int m = newmsg(-1, n, MSG_PLAIN, 0);
         if (gone == 1)
             t2msg(m, "Upkeep cost for the troops was %d gold this season. You couldn't afford this and one unit has "

@@ -6,6 +6,7 @@
 
 #include "battle/ammo.h"
 #include "battle/btlunits.h"
+#include "core/state/unitindex.h"
 #include "core/state/armies.h"
 #include "core/rules/combat.h"
 #include "core/base/dbg.h"
@@ -161,6 +162,7 @@ int newunit(int mnr, int owner, int sample)
     r.hp = (int16_t)getmaxhp(u);
     // A being made while a battle runs may join it.
     btlunitadd(u);
+    staleunitindex();
     return u;
 }
 
@@ -187,6 +189,7 @@ int makeunit(int mnr, int owner)
     r.owner = (int8_t)owner;
     if (c >= 0) getiba(c);
     btlunitadd(u);
+    staleunitindex();
     return u;
 }
 

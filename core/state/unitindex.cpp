@@ -11,7 +11,7 @@ namespace {
 int scopes = 0;
 bool fresh = false;
 
-// Province lists: the units of province l are byland[landstart[l] ..
+// Province lists (every slot placed there, the dead too): the units of province l are byland[landstart[l] ..
 // landstart[l + 1] - 1].
 int landstart[MAXLANDS + 1];
 int byland[MAXUNITS];
@@ -28,7 +28,7 @@ void build()
     int last = highestunit < MAXUNITS ? highestunit : MAXUNITS - 1;
     int count[MAXLANDS] = {};
     for (int u = 0; u <= last; u++)
-        if (unit[u].hp > 0 && unit[u].lnr >= 0 && unit[u].lnr < MAXLANDS) count[unit[u].lnr]++;
+        if (unit[u].lnr >= 0 && unit[u].lnr < MAXLANDS) count[unit[u].lnr]++;
     landstart[0] = 0;
     for (int l = 0; l < MAXLANDS; l++) landstart[l + 1] = landstart[l] + count[l];
     int next[MAXLANDS];
@@ -36,9 +36,8 @@ void build()
     nsquadded = 0;
     for (int u = 0; u <= last; u++) {
         const unitrec &r = unit[u];
-        if (r.hp <= 0) continue;
         if (r.lnr >= 0 && r.lnr < MAXLANDS) byland[next[r.lnr]++] = u;
-        if (r.snr != -1) pairs[nsquadded++] = {r.snr, u};
+        if (r.hp > 0 && r.snr != -1) pairs[nsquadded++] = {r.snr, u};
     }
     std::sort(pairs, pairs + nsquadded);
     for (int i = 0; i < nsquadded; i++) {
@@ -65,9 +64,19 @@ void reindexunits()
     if (scopes > 0) build();
 }
 
-void staleunitindex() { fresh = false; }
+static unsigned changes = 0;
+
+void staleunitindex()
+{
+    fresh = false;
+    changes++;
+}
+
+unsigned unitchanges() { return changes; }
 
 bool unitindexed() { return scopes > 0 && fresh; }
+
+bool staleindexopen() { return scopes > 0 && !fresh; }
 
 const int *indexedinland(int lnr, int *n)
 {

@@ -25,13 +25,38 @@ struct unitindexscope {
 void reindexunits();
 // Until the next reindexunits the walks go over the whole table.
 void staleunitindex();
+// Counts the calls of staleunitindex (units made or moved), scope or none:
+// a pass with a list of its own made beforehand sees whether it still holds.
+unsigned unitchanges();
 // Whether the walks use the lists now.
 bool unitindexed();
+// A scope is open, its lists stale.
+bool staleindexopen();
 
-// The units listed for the province or the squad, in number order: n of
-// them from the returned pointer. Only while unitindexed().
+// The units listed for the province (every slot placed there, the dead
+// too) or the squad (the living), in number order: n of them from the
+// returned pointer. While a scope is open.
 const int *indexedinland(int lnr, int *n);
 const int *indexedinsquad(int snr, int *n);
+
+// Making a unit makes the lists stale (core/rules/createunit.cpp).
+
+// Every unit slot placed in the province (0..1504) as it was when the lists
+// were last made, the dead too, even when they are stale: for a caller that
+// tests each unit and keeps track of the units made since. Without a scope,
+// every slot placed there now.
+template <class F> void forlisted(int lnr, F f)
+{
+    if (lnr < 0 || lnr >= 1505) return;
+    if (unitindexed() || staleindexopen()) {
+        int n = 0;
+        const int *l = indexedinland(lnr, &n);
+        for (int i = 0; i < n; i++) f(l[i]);
+        return;
+    }
+    for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
+        if (unit[u].lnr == lnr) f(u);
+}
 
 // Every living unit in the province (0..1504), in number order.
 template <class F> void forunitsin(int lnr, F f)

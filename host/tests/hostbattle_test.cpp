@@ -487,7 +487,9 @@ TEST_F(HostBattle, NoSeedIsTakenTwiceAmongTheLastForty)
         force(2, 2, MILITIA, 1);
         int first = peekrnd(50000);
         int seed = h_b(2, 0, 1, 2);
-        if (i == 0 && first != 0) EXPECT_EQ(seed, first);
+        if (i == 0 && first != 0) {
+            EXPECT_EQ(seed, first);
+        }
         EXPECT_TRUE(seeds.insert(seed).second) << seed;
     }
 }
