@@ -10,6 +10,7 @@
 #include "core/rules/building.h"
 #include "core/state/enchlist.h"
 #include "core/tests/armyworld.h"
+#include "host/tests/hostgame.h"
 #include "host/construction.h"
 
 namespace {
@@ -39,13 +40,6 @@ public:
         return c;
     }
     static std::string logtext() { return slurp("log.txt"); }
-    static std::string told(int n)
-    {
-        std::string all;
-        for (int m = 0; m <= highestmsg; m++)
-            if (mess[m].kind != MSG_FREE && mess[m].recipient == n) all += std::string(mess[m].text) + "|";
-        return all;
-    }
 };
 
 TEST_F(Construction, BuildingAndPullingDown)
@@ -163,8 +157,8 @@ TEST_F(Construction, TheGatesOfABesiegedFortress)
         if (k.garrison) builder(1, 2, 0, k.garrison - 1);
         build();
         EXPECT_EQ(land[2].walls, k.wallsafter) << k.what;
-        EXPECT_EQ(told(2), k.besieger) << k.what;
-        EXPECT_EQ(told(1), k.holder) << k.what;
+        EXPECT_EQ(reports(2), k.besieger) << k.what;
+        EXPECT_EQ(reports(1), k.holder) << k.what;
     }
     // A fortress its owner holds is mended whole.
     land[3].fort = 1;

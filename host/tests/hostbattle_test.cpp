@@ -22,6 +22,7 @@
 #include "core/state/unitindex.h"
 #include "host/conquest.h"
 #include "host/hostbattle.h"
+#include "host/tests/hostgame.h"
 #include "ui/messages.h"
 
 namespace fs = std::filesystem;
@@ -89,14 +90,6 @@ public:
         return c;
     }
     static bool logs(const std::string &line) { return logtext().find(line) != std::string::npos; }
-    // The reports the nation got, "|" after each.
-    static std::string told(int n)
-    {
-        std::string all;
-        for (int m = 0; m <= highestmsg; m++)
-            if (mess[m].kind != MSG_FREE && mess[m].recipient == n) all += std::string(mess[m].text) + "|";
-        return all;
-    }
     static int firstmsg(int n)
     {
         for (int m = 0; m <= highestmsg; m++)
@@ -216,8 +209,8 @@ TEST_F(HostBattle, UndefendedLandAndFortsFall)
     EXPECT_GE(l.unrest, 7);
     EXPECT_EQ(l.temple, 0);
     EXPECT_EQ(l.ncque + l.nuque, 0);
-    EXPECT_EQ(told(1), "Our undefended province Land2 has been conquered by the enemy.\n\n|");
-    EXPECT_EQ(told(2), "We have now taken control of the province Land2. Our forces met no resistance.\n\n"
+    EXPECT_EQ(reports(1), "Our undefended province Land2 has been conquered by the enemy.\n\n|");
+    EXPECT_EQ(reports(2), "We have now taken control of the province Land2. Our forces met no resistance.\n\n"
                        "An enemy Temple was found and it was swiftly razed.\n\n|");
     EXPECT_EQ(mess[firstmsg(1)].kind, MSG_LAND);
     EXPECT_EQ(mess[firstmsg(1)].value[0], 2);
@@ -235,7 +228,7 @@ TEST_F(HostBattle, UndefendedLandAndFortsFall)
     EXPECT_EQ(land[3].owner, 2);
     EXPECT_EQ(land[3].castle, 1);
     EXPECT_EQ(land[3].temple, 1);
-    EXPECT_EQ(told(2), "We have now taken control of the province Land3. Our forces met no resistance.\n\n|");
+    EXPECT_EQ(reports(2), "We have now taken control of the province Land3. Our forces met no resistance.\n\n|");
     EXPECT_EQ(h_b(3, 0, 1, 3), 0) << "a siege without a sally";
     EXPECT_EQ(h_b(3, 1, 1, 3), 0) << "a storm without the order";
     com[s].hostord = 31;
@@ -244,8 +237,8 @@ TEST_F(HostBattle, UndefendedLandAndFortsFall)
     EXPECT_EQ(land[3].castle, 2);
     EXPECT_EQ(land[3].temple, 0);
     EXPECT_TRUE(logs("  Undefended castle conquered\n"));
-    EXPECT_EQ(told(2), "We have now taken control of the fortress in Land3. Our forces met no resistance.\n|");
-    EXPECT_EQ(told(1), "Our undefended fortress in Land3 has been conquered by the enemy.\n|");
+    EXPECT_EQ(reports(2), "We have now taken control of the fortress in Land3. Our forces met no resistance.\n|");
+    EXPECT_EQ(reports(1), "Our undefended fortress in Land3 has been conquered by the enemy.\n|");
     EXPECT_EXIT(h_b(1505, 0, 1, 1505), testing::ExitedWithCode(1), "h_b: bad lnr");
 }
 
@@ -301,7 +294,7 @@ TEST_F(HostBattle, InTheScratchProvinceEveryoneFights)
     EXPECT_TRUE(logs("host_battle att 2 def 1\n"));
     EXPECT_TRUE(logs("  2 vs 1 in lnr 0 (castlemode 0) laststand_att1 laststand_def1\n"));
     EXPECT_FALSE(logs("sneaker"));
-    EXPECT_EQ(told(2).find("There was a battle in Land0.\n"), 0u) << told(2);
+    EXPECT_EQ(reports(2).find("There was a battle in Land0.\n"), 0u) << reports(2);
 }
 
 TEST_F(HostBattle, TheReports)
@@ -316,7 +309,7 @@ TEST_F(HostBattle, TheReports)
     unit[body(watcher) + 1].lnr = 2;
     EXPECT_EQ(h_b(2, 0, 1, 2), -1);
     EXPECT_EQ(land[2].owner, 1);
-    std::string a = told(2), d = told(1), w = told(3);
+    std::string a = reports(2), d = reports(1), w = reports(3);
     EXPECT_EQ(a.find(std::string("There was a battle in Land2.\n\n\nOur forces were beaten by the defending forces of ") +
                      nation[1].name + ".\n\n\nFriendly Combatants\n\ncommanders 1, killed "),
               0u)
@@ -344,10 +337,10 @@ TEST_F(HostBattle, TheReports)
     force(INDEPS, 4, KNIGHT, 8);
     force(2, 4, MILITIA, 1);
     h_b(4, 0, 1, 4);
-    EXPECT_EQ(told(2).find("There was a battle in Land4.\n\n\nOur forces did not manage to capture the independent "
+    EXPECT_EQ(reports(2).find("There was a battle in Land4.\n\n\nOur forces did not manage to capture the independent "
                            "province.\n"),
               0u)
-        << told(2);
+        << reports(2);
 
     // Only the province defence stands: the attacker wins and takes the land.
     TearDown();
@@ -359,16 +352,16 @@ TEST_F(HostBattle, TheReports)
     EXPECT_EQ(h_b(5, 0, 1, 5), -1);
     EXPECT_EQ(land[5].owner, 2);
     EXPECT_EQ(land[5].temple, 0);
-    EXPECT_EQ(told(2).find(std::string("There was a battle in Land5.\n\n\nThe province previously owned by ") +
+    EXPECT_EQ(reports(2).find(std::string("There was a battle in Land5.\n\n\nThe province previously owned by ") +
                            nation[1].name + " has been conquered by our forces. \nAn enemy Temple was found and it "
                                             "was swiftly razed.\n"),
               0u)
-        << told(2);
-    EXPECT_EQ(told(1).find(std::string("There was a battle in Land5.\n\n\nOur military force has been beaten by a "
+        << reports(2);
+    EXPECT_EQ(reports(1).find(std::string("There was a battle in Land5.\n\n\nOur military force has been beaten by a "
                                        "stronger force from ") +
                            nation[2].name + ". The enemy now controls our province.\n"),
               0u)
-        << told(1);
+        << reports(1);
 
     // The same before a fortress: the land falls, the fort holds.
     TearDown();
@@ -380,10 +373,10 @@ TEST_F(HostBattle, TheReports)
     h_b(6, 0, 1, 6);
     EXPECT_EQ(land[6].owner, 2);
     EXPECT_EQ(land[6].castle, 1);
-    EXPECT_NE(told(2).find("Most of the province has been conquered by our forces, but there is a strong fortress "
+    EXPECT_NE(reports(2).find("Most of the province has been conquered by our forces, but there is a strong fortress "
                            "that is still held by the enemy.\n"),
               std::string::npos);
-    EXPECT_NE(told(1).find("Our patrolling forces have been beaten by the enemy, but we still have our fortress.\n"),
+    EXPECT_NE(reports(1).find("Our patrolling forces have been beaten by the enemy, but we still have our fortress.\n"),
               std::string::npos);
 
     // Without reports only the unrest tells of the battle.
@@ -394,7 +387,7 @@ TEST_F(HostBattle, TheReports)
     force(1, 2, KNIGHT, 8);
     force(2, 2, MILITIA, 2);
     h_b(2, 0, 0, 2);
-    EXPECT_EQ(told(1) + told(2), "");
+    EXPECT_EQ(reports(1) + reports(2), "");
     EXPECT_GE(land[2].unrest, 17);
 
     // A defender's win may lower the unrest, never below nothing.
@@ -426,7 +419,7 @@ TEST_F(HostBattle, ASlainGodCallsForRevenge)
         ASSERT_LE(unit[body(god)].hp, 0) << "the god must have fallen";
         std::string words = std::string("A message from ") + nation[2].name +
                             "\n\nYou killed our God!\n\nThis war will not end until every one of your people is dead!|";
-        EXPECT_EQ(told(1).find(words) != std::string::npos, !human) << told(1);
+        EXPECT_EQ(reports(1).find(words) != std::string::npos, !human) << reports(1);
         EXPECT_EQ(relations[2][1], human ? 3 : 75);
     }
 }

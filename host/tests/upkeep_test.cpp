@@ -15,6 +15,7 @@
 #include "core/state/gamelists.h"
 #include "core/state/terrain.h"
 #include "core/tests/armyworld.h"
+#include "host/tests/hostgame.h"
 #include "host/upkeep.h"
 
 namespace {
@@ -34,13 +35,6 @@ public:
         int t = newtype(10, flags);
         monster[t].gcost = (int16_t)gcost;
         return t;
-    }
-    static std::string told(int n)
-    {
-        std::string all;
-        for (int m = 0; m <= highestmsg; m++)
-            if (mess[m].kind != MSG_FREE && mess[m].recipient == n) all += std::string(mess[m].text) + "|";
-        return all;
     }
     // Who deserts from the seed at the chance: the eligible units in order
     // whose draw falls below it, each killed as it goes (a death draws too).
@@ -137,7 +131,7 @@ TEST_F(Upkeep, AShortageMakesTroopsDesert)
         EXPECT_GT(unit[merc].hp, 0);
         EXPECT_EQ(kingdom[1].gold, k.goldafter) << k.what;
         if (k.chance < 0) {
-            EXPECT_EQ(told(1), "") << k.what;
+            EXPECT_EQ(reports(1), "") << k.what;
             int next = peekrnd(100);
             seedrnd(777);
             EXPECT_EQ(next, peekrnd(100)) << "no draw: " << k.what;
@@ -173,7 +167,7 @@ TEST_F(Upkeep, WhatTheNationHears)
             while (int(deserters(soldiers, 10, seed).size()) != (k.lucky ? k.soldiers : 0)) seed++;
         seedrnd(seed);
         host_upkeep();
-        EXPECT_EQ(told(1), k.text);
+        EXPECT_EQ(reports(1), k.text);
     }
 }
 
@@ -201,7 +195,7 @@ TEST_F(Drowning, ACommanderWhoMayNotDiveDrownsHisArmy)
     for (int u : {body(c), a, b}) EXPECT_LE(unit[u].hp, 0) << u;
     EXPECT_GT(unit[swimmer].hp, 0) << "a swimmer swims";
     EXPECT_EQ(unit[swimmer].snr, -1);
-    EXPECT_NE(told(1).find("Bold the Type2900 drowned in The Deep.|"), std::string::npos) << told(1);
+    EXPECT_NE(reports(1).find("Bold the Type2900 drowned in The Deep.|"), std::string::npos) << reports(1);
     EXPECT_NE(logtext().find("  Type2900 drowned\n"), std::string::npos);
 }
 
