@@ -19,14 +19,23 @@ int aiestimate = 1;
 int airesearchbonus = 0;
 int airecruitbonus = 0;
 
+void (*aistepwatch)(int nation, int step) = nullptr;
+
 // Keeps the hosting screen's label and redraws it at most every 50 ms.
 static void refresh() { progress(""); }
 
+static void step(int n, int k)
+{
+    if (aistepwatch) aistepwatch(n, k);
+}
+
 void ai_run(int n)
 {
+    step(n, 1);
     dbgprint2("-- AI running %s (turn %d) --\n", nation[n < 0 || n >= MAXNATION ? 0 : n].name, curturn);
     refresh();
 
+    step(n, 2);
     aiinit(n);
     ai_bonus(n);
     ai_pm(n);
@@ -36,6 +45,7 @@ void ai_run(int n)
     ai_prophet(n);
     refresh();
 
+    step(n, 3);
     fillcoms(n);
     ai_besieged(n);
     ai_besieging(n);
@@ -47,6 +57,7 @@ void ai_run(int n)
     ai_forge(n);
     refresh();
 
+    step(n, 4);
     ai_castrit(n);
     ai_makemonster(n);
     ai_slaves(n);
@@ -56,13 +67,16 @@ void ai_run(int n)
     ai_train(n);
     refresh();
 
+    step(n, 5);
     ai_magnet(n, kingdom[n].aifront, 4);
     ai_reanimate(n);
     refresh();
 
+    step(n, 6);
     ai_sneak(n);
     refresh();
 
+    step(n, 7);
     ai_attack(n);
     ai_recruitcom(n, 1, 10);
     ai_recruitcom(n, 0, 10);
@@ -76,23 +90,29 @@ void ai_run(int n)
     ai_assassin(n);
     refresh();
 
+    step(n, 8);
     ai_movetoarmies(n);
     refresh();
 
+    step(n, 9);
     ai_magnet(n, kingdom[n].aitarget, 7);
     refresh();
 
+    step(n, 10);
     ai_front(n);
     refresh();
 
+    step(n, 11);
     ai_randmove(n);
     refresh();
 
+    step(n, 12);
     ai_preach(n);
     ai_patrol(n);
     ai_entersite(n);
     ai_tax(n);
     ai_trade(n);
+    step(n, 13);
 }
 
 void aiinit(int n)

@@ -19,6 +19,11 @@ void aiinit(int nation);
 // research and recruitment bonuses of the run.
 void ai_bonus(int nation);
 
+// A watcher of the driver for measuring, none by default: called with the
+// step 1..12 as each step of a run begins and with 13 when the run ends.
+// No choice depends on it.
+extern void (*aistepwatch)(int nation, int step);
+
 // The score of the order each commander was given this run; 0 none yet.
 extern int32_t aibest[MAXCOMS];
 // 1: an attack is judged against the part of a province's defence that
