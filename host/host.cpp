@@ -3,6 +3,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "ai/aiphase.h"
 #include "ai/airun.h"
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
@@ -145,6 +146,7 @@ void host_init()
 
 void host_ai()
 {
+    aiphasescope phase;
     for (int n = 0; n < 80; n++) {
         if (kingdom[n].controller != CTRL_COMPUTER) continue;
         progress("AI thinking");

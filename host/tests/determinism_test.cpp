@@ -13,6 +13,7 @@
 #include "core/files/ordersfile.h"
 #include "core/files/worldfile.h"
 #include "core/state/gameinfo.h"
+#include "core/state/kingdoms.h"
 #include "core/state/lands.h"
 #include "host/tests/hostgame.h"
 
@@ -47,6 +48,18 @@ const TwinFixture twinfixtures[] = {
      },
      "-T -g --statfile --scoredump fixture"},
     {"Battles", FIXGAME, [] { writebattlefixture(); }, "-T -g --statfile fixture"},
+    {"AllComputers", FIXGAME,
+     [] {
+         fixturegame();
+         for (int n = 0; n < 3; n++) {
+             kingdom[n].controller = 2;
+             kingdom[n].ailevel = int16_t(1 + 2 * n);
+             kingdom[n].aggression = int16_t(n == 1 ? 0 : 3);
+         }
+         fs::create_directories(fs::path(savepath) / FIXGAME);
+         writefather(FIXGAME, FIXGNUMBER, FIXTURN);
+     },
+     "-T -g --superhost --statfile fixture"},
 };
 
 class Twins : public testing::TestWithParam<TwinFixture> {};

@@ -1,0 +1,176 @@
+// The strength of a unit and of a commander's army.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+#include "ai/aiphase.h"
+#include "ai/strength.h"
+#include "ai/tests/aiworld.h"
+#include "core/base/rng.h"
+#include "core/content/fxids.h"
+#include "core/content/weapon.h"
+
+namespace {
+
+class Strength : public AiWorld {};
+
+struct UnitCase {
+    const char *name;
+    int hp, att, def, prot;
+    std::function<void(int type, int unr)> more;
+    int want;
+};
+
+const UnitCase unitcases[] = {
+    // 10 + 2 * 10 + 2 * 10 - 40, then + 10 - 10.
+    {"Plain", 10, 10, 10, 10, nullptr, 10},
+    {"BelowFiveCountsAsFive", 10, 10, 10, 3, nullptr, 5},
+    {"WoundsCount", 10, 10, 10, 10, [](int, int u) { unit[u].hp = 4; }, 5},
+    {"ProtectionAbove17AddsHitPoints", 10, 10, 10, 18, nullptr, 18 + 10},
+    {"Protection17DoesNot", 10, 10, 10, 17, nullptr, 17},
+    {"ProtectionAbove24Doubles", 10, 10, 10, 25, nullptr, (10 + 25 - 10 + 10) * 2},
+    {"Protection24DoesNot", 10, 10, 10, 24, nullptr, 10 + 24 - 10 + 10},
+    {"EtherealDoublesTheSkills", 10, 10, 10, 10, [](int t, int) { monster[t].mflags |= MF_ETHEREAL; }, 20},
+    {"EtherealBeforeProtection", 10, 10, 10, 25, [](int t, int) { monster[t].mflags |= MF_ETHEREAL; },
+     (20 + 25 - 10 + 10) * 2},
+    {"RegenerationAddsHitPoints", 10, 10, 10, 10, [](int t, int) { AiWorld::typefx(t, UFX_REGENERATION, 5); }, 20},
+    {"FearAddsItsSum", 10, 10, 10, 10, [](int t, int u) {
+         AiWorld::typefx(t, UFX_FEAR, 5);
+         unit[u].fxid[0] = UFX_FEAR, unit[u].fxval[0] = 2;
+     }, 17},
+    {"MeleeWeaponsDefend", 10, 10, 10, 10, [](int t, int) {
+         weapon[EconWorld::FIRSTWEAPON] = weaponrow{};
+         weapon[EconWorld::FIRSTWEAPON].def = 3;
+         weapon[EconWorld::FIRSTWEAPON].dmg = 5;
+         weapon[EconWorld::FIRSTWEAPON].nratt = 1;
+         monster[t].weapons[0] = EconWorld::FIRSTWEAPON;
+     }, 16},
+};
+
+class UnitStrength : public Strength, public testing::WithParamInterface<UnitCase> {};
+
+TEST_P(UnitStrength, Formula)
+{
+    const UnitCase &c = GetParam();
+    line(1);
+    int t = newtype(c.hp);
+    monster[t].att = int16_t(c.att);
+    monster[t].def = int16_t(c.def);
+    monster[t].prot = int16_t(c.prot);
+    int u = newunit(t, 3, 1, c.hp);
+    if (c.more) c.more(t, u);
+    EXPECT_EQ(unitstr(u), c.want);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnitStrength, testing::ValuesIn(unitcases),
+                         [](const testing::TestParamInfo<UnitCase> &i) { return std::string(i.param.name); });
+
+// Plain units of strength 10 each (see above).
+int plaintype(AiWorld &w)
+{
+    int t = w.newtype(10);
+    monster[t].att = monster[t].def = monster[t].prot = 10;
+    return t;
+}
+
+TEST_F(Strength, AnArmyIsItsLeaderAndTheLivingUnitsOfHisSquadsBesideHim)
+{
+    line(3);
+    int t = plaintype(*this);
+    int c = newcom(t, 3, 2);
+    int s0 = givesquad(c, 0), s2 = givesquad(c, 2);
+    for (int i = 0; i < 3; i++) newtroop(t, 3, 2, s0);
+    newtroop(t, 3, 2, s2);
+    newtroop(t, 3, 1, s0);             // elsewhere
+    newtroop(t, 3, 2, s0, 0);          // dead
+    newtroop(t, 3, 2, s0 + 1);         // another squad
+    newtroop(t, 3, 2, -1);             // none
+    unit[body(c)].snr = s0;            // the leader in his own squad counts once
+    for (int inphase = 0; inphase < 2; inphase++) {
+        std::optional<aiphasescope> phase;
+        if (inphase) phase.emplace();
+        EXPECT_EQ(comstr(c), 10 * 5) << "phase " << inphase;
+        com[c].sqd[4] = s2;            // a squad listed twice counts twice
+        EXPECT_EQ(comstr(c), 10 * 6) << "phase " << inphase;
+        com[c].sqd[4] = -1;
+    }
+}
+
+TEST_F(Strength, ACommanderWithoutAUnitIsFatal)
+{
+    line(1);
+    int c = newcom(plaintype(*this), 3, 1);
+    com[c].unr = -1;
+    EXPECT_EXIT(comstr(c), testing::ExitedWithCode(1), "comstr: bad unr");
+}
+
+// The army as its definition reads, walking every unit for every squad
+// entry.
+int literalcomstr(int c)
+{
+    int own = com[c].unr, s = unitstr(own);
+    for (int k = 0; k < 5; k++) {
+        if (com[c].sqd[k] == -1) continue;
+        for (int u = 0; u <= highestunit; u++)
+            if (u != own && unit[u].hp > 0 && unit[u].lnr == unit[own].lnr && unit[u].snr == com[c].sqd[k])
+                s += unitstr(u);
+    }
+    return s;
+}
+
+// The list of units by squad that the players' phase keeps gives the sums
+// of the literal walk, on random armies; units that die, move or leave a
+// squad are seen at once, units that join one once the list is dropped.
+TEST_F(Strength, TheSquadListGivesTheSumsOfTheLiteralWalk)
+{
+    seedrnd(4242);
+    for (int world = 0; world < 20; world++) {
+        fresh();
+        memset(relations, 0, sizeof relations);
+        line(6);
+        int types[3];
+        for (int &t : types) {
+            t = newtype(5 + rnd(30));
+            monster[t].att = int16_t(rnd(15));
+            monster[t].def = int16_t(rnd(15));
+            monster[t].prot = int16_t(rnd(28));
+        }
+        int ncoms = 5 + rnd(40);
+        for (int i = 0; i < ncoms; i++) {
+            int n = rnd(4);
+            int c = newcom(types[rnd(3)], n, 1 + rnd(6));
+            for (int k = 0; k < 5; k++)
+                if (rnd(3)) com[c].sqd[k] = n * 5000 + rnd(30);  // squads shared and repeated
+        }
+        int nunits = rnd(3000);
+        for (int i = 0; i < nunits; i++) {
+            int n = rnd(4);
+            int u = newtroop(types[rnd(3)], n, 1 + rnd(6), rnd(5) ? n * 5000 + rnd(30) : -1, rnd(8) ? 1 + rnd(40) : 0);
+            if (rnd(50) == 0) unit[u].snr = 24 * 5000 + rnd(3);  // another nation's squad number
+        }
+        auto check = [&](const char *when) {
+            for (int c = 0; c <= highestcom; c++) ASSERT_EQ(comstr(c), literalcomstr(c)) << when << " world " << world;
+        };
+        check("outside");
+        aiphasescope phase;
+        check("listed");
+        for (int i = 0; i < 50; i++) {
+            int u = rnd(highestunit + 1);
+            switch (rnd(3)) {
+            case 0: unit[u].hp = 0; break;
+            case 1: unit[u].lnr = int16_t(1 + rnd(6)); break;
+            case 2: unit[u].snr = -1; break;
+            }
+        }
+        check("after deaths, moves and leaving");
+        int joiner = rnd(highestunit + 1);
+        unit[joiner].hp = 20;
+        unit[joiner].lnr = unit[body(0)].lnr;
+        unit[joiner].snr = com[0].sqd[0] = 1 * 5000 + 4999;
+        dropsquadindex();
+        check("after a join");
+    }
+}
+
+}  // namespace
