@@ -14,6 +14,7 @@
 #include "core/state/lands.h"
 #include "core/state/units.h"
 #include "host/events.h"
+#include "host/hostbattle.h"
 #include "host/promote.h"
 #include "ui/messages.h"
 
@@ -31,9 +32,8 @@ static void name(int cnr)
     if (cnr >= 0) strcpyn(com[cnr].name, EATERNAME, sizeof com[cnr].name);
 }
 
-// The battle the free Eater fights at once where it stands: not fought
-// until hosting has its battles.
-static void eaterbattle(int) {}
+// The battle the free Eater fights at once where it stands.
+static void eaterbattle(int lnr) { h_b(lnr, BATTLE_SPELL, 1, lnr); }
 
 // Grown too strong: it belongs to the independents from now on. A unit
 // that cannot be made a commander (no record free) stays an ordinary unit

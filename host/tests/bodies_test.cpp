@@ -65,7 +65,6 @@ public:
         typefx(leader, UFX_INSANE, 0);
         addunitfx(body(mad), UFX_INSANE, 10, 1);
         addunitfx(body(mad), UFX_ACTEDINSANE, 1, 1);
-        unit[body(mad)].aff = AFF_FEEBLEMIND;
         for (int i = 0; i < 16; i++) newcom(leader, 2, 3);  // they eat, never starve
         hungry[0] = newunit(troop, 2, 3);
         hungry[1] = newunit(troop, 2, 3);
@@ -91,7 +90,11 @@ public:
 //   110      d1000 716 (of 100): no affliction
 //   111      healing: the disease again, d1000 779,
 //   112      d100 39: no new affliction (15)
-//   113      insanity: d100 6 is below 10, but the madman is feebleminded
+//   113      insanity: d100 6 is below 10: the madman acts; his order is
+//            cancelled (he had none),
+//   114      d100 8, below 50, and his nation knows no heresy: the staged
+//            ritual,
+//   115      at stage d9 5
 // The Eater eats Land2's five corpses (53 > 50) and grows without a draw.
 TEST_F(Bodies, SevenPhasesFromOneSeed)
 {
@@ -106,7 +109,7 @@ TEST_F(Bodies, SevenPhasesFromOneSeed)
     hallelujah();
     host_insanity();
 
-    EXPECT_EQ(rngstate.index, 114);
+    EXPECT_EQ(rngstate.index, 116);
     EXPECT_EQ(rngstate.shift, 4);
     EXPECT_EQ(rngstate.xorw, 0u);
 
@@ -123,7 +126,7 @@ TEST_F(Bodies, SevenPhasesFromOneSeed)
         {"stirrer", stir, stirrer, 10, 24, 1, -1, 0},
         {"quickened", quick, troop, 10, 25, 1, -1, 0},
         {"eater: grown, healed to its new maximum, mindless", eater, 995, 55 + 53 * 2, 26, 0, -1, 0},
-        {"madman", body(mad), leader, 12, 27, 1, -1, AFF_FEEBLEMIND},
+        {"madman", body(mad), leader, 12, 27, 1, -1, 0},
         {"spared", hungry[0], troop, 10, 44, 1, -1, 0},
         {"starving", hungry[1], troop, 10, 45, 1, -1, AFF_STARVING},
         {"recruit: 20 + 6, a year older", recruit, troop, 10, 27, 1, -1, 0},
@@ -139,7 +142,9 @@ TEST_F(Bodies, SevenPhasesFromOneSeed)
     }
     EXPECT_EQ(unit[recruit].lnr, 1);
     EXPECT_EQ(getunitfx(eater, UFX_CORPSESEATEN, 1), 53);
-    EXPECT_EQ(unitfx(body(mad), UFX_ACTEDINSANE), 0);
+    EXPECT_EQ(unitfx(body(mad), UFX_ACTEDINSANE), 1);
+    EXPECT_EQ(com[mad].hostord, 62);
+    EXPECT_EQ(com[mad].hosta1, 5);
     EXPECT_EQ(unitfx(body(mad), UFX_INSANE), 10);
 
     struct Land {

@@ -108,6 +108,8 @@ TEST_F(Eater, Stages)
 
 TEST_F(Eater, BreakingFreeWithNoCommanderRecordLeft)
 {
+    // In nation 1's province, with none of its troops there to hold it.
+    land[P].owner = land[P].castle = 1;
     int u = eater(EATER3, 1, 151);
     unit[u].snr = 5000;
     int t = newtype();
@@ -120,6 +122,27 @@ TEST_F(Eater, BreakingFreeWithNoCommanderRecordLeft)
     EXPECT_EQ(unit[u].cnr, -1);
     EXPECT_EQ(unit[u].snr, -1);
     EXPECT_EQ(unit[u].hp, monster[EATER3].hp);
+    // The battle is fought all the same: the province falls to it.
+    EXPECT_EQ(land[P].owner, 25);
+    std::vector<std::string> told = reports(1);
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[0], "The eater of the dead has grown too powerful and it is now impossible to control.");
+    EXPECT_EQ(told[1], "Our undefended province Land3 has been conquered by the enemy.\n\n");
+    EXPECT_NE(logtext().find("host_battle att 25 def -1\n"), std::string::npos);
+}
+
+TEST_F(Eater, TheSplitFightsInTheEatersProvince)
+{
+    // The new Eater goes next door; the battle is where the old one stands.
+    link(P, 4);
+    land[P].owner = land[P].castle = 1;
+    land[4].owner = land[4].castle = 1;
+    int u = eater(EATERFREE, 25, 260);
+    host_deadeater();
+    EXPECT_EQ(eaten(u), 160);
+    EXPECT_EQ(land[P].owner, 25);
+    EXPECT_EQ(land[4].owner, 1);
+    EXPECT_EQ(unit[com[highestcom].unr].lnr, 4);
 }
 
 TEST_F(Eater, SplitsIntoANeighbourThatEatsTheSameTurn)
