@@ -15,6 +15,8 @@
 #include "battle/grid.h"
 #include "battle/missiles.h"
 #include "battle/newround.h"
+#include "battle/orders.h"
+#include "battle/squads.h"
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
 #include "core/content/fxids.h"
@@ -32,8 +34,6 @@
 #include "ui/messages.h"
 
 constexpr int BLOODSLAVE = 326;
-constexpr int ORD_GUARD = 8;
-constexpr int ORD_LEAVING = 10;
 constexpr int PLACE_LEFTFIELD = -9;
 constexpr int PLACE_LEAVING = -10;
 constexpr int MINDLESS = 50;  // the morale of beings that learn nothing
@@ -177,4 +177,5 @@ void aftermath()
     bgsize.w = bgsize.h = 0;
     b.storm = b.rain = b.underwater = 0;
     btlunitsclear();
+    squadindexclear();
 }

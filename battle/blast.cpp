@@ -16,6 +16,7 @@
 #include "core/content/fxids.h"
 #include "core/content/monster.h"
 #include "core/content/summons.h"
+#include "core/content/weapon.h"
 #include "core/rules/magicclass.h"
 #include "core/rules/unitcheck.h"
 #include "core/rules/unitfx.h"
@@ -318,3 +319,5 @@ int blastsquare(int unr, int x, int y, int dmg, int aoe, int effect, int spec, i
     }
     return best;
 }
+
+int weaponarea(int w) { return w > 0 && w < MAXWEAPON ? weapon[w].spare2 : 0; }

@@ -33,3 +33,7 @@ int blastsquare(int unr, int x, int y, int dmg, int aoe, int effect, int spec, i
 // stored into xs, ys and their number returned. Draws as it walks whether
 // or not a square is kept.
 int blastwalk(int x, int y, int n, int *xs, int *ys, int cap);
+
+// The area of a weapon's hit: the int16 of its row after the impact
+// sprite, which no content row sets (so 0, a single target).
+int weaponarea(int w);

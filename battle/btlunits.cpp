@@ -43,3 +43,15 @@ int btlunitnext(int after)
     const int32_t *at = std::upper_bound(list, list + nlist, after);
     return at == list + nlist ? -1 : *at;
 }
+
+int btlunitstep(int after, int *pos)
+{
+    int p = *pos;
+    if (p >= 0 && p < nlist && list[p] == after) {
+        p++;
+    } else {
+        p = int(std::upper_bound(list, list + nlist, after) - list);
+    }
+    *pos = p;
+    return p < nlist ? list[p] : -1;
+}

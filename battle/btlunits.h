@@ -16,19 +16,28 @@ int btlunitnext(int after);
 // Empties the list.
 void btlunitsclear();
 
+// The unit after `after` when the list's entry at pos is `after` (the
+// common case: a walk goes on in place); otherwise as btlunitnext. pos is
+// moved to the entry returned.
+int btlunitstep(int after, int *pos);
+
 // for (int u : battleunits()) visits the list in number order; a unit
 // added behind the current one is visited too.
 struct battleunits {
     struct iter {
-        int u;
+        int u, pos;
         int operator*() const { return u; }
         iter &operator++()
         {
-            u = btlunitnext(u);
+            u = btlunitstep(u, &pos);
             return *this;
         }
         bool operator!=(const iter &o) const { return u != o.u; }
     };
-    iter begin() const { return {btlunitnext(-1)}; }
-    iter end() const { return {-1}; }
+    iter begin() const
+    {
+        int pos = -1;
+        return {btlunitstep(-1, &pos), pos};
+    }
+    iter end() const { return {-1, -1}; }
 };

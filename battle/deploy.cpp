@@ -6,6 +6,7 @@
 #include "battle/btlstate.h"
 #include "battle/btlunits.h"
 #include "battle/grid.h"
+#include "battle/orders.h"
 #include "battle/squads.h"
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
@@ -14,7 +15,6 @@
 #include "core/state/units.h"
 
 constexpr int BLOODSLAVE = 326;
-constexpr int ORD_GUARD = 8;
 // Tries of a random walk before it gives up walking and scans.
 constexpr int WALKTRIES = 10000;
 

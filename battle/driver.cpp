@@ -36,9 +36,6 @@
 #include "host/shapes.h"
 
 constexpr int SPECIALSIDE = 24;
-constexpr int ORD_MOVE = 1;
-constexpr int ORD_ATTACK = 2;
-constexpr int ORD_GUARD = 8;
 constexpr int MAXSTEPS = 100;
 constexpr int EN_CAVEDARK = 77;
 constexpr int EN_INFERNO = 6;
@@ -96,6 +93,7 @@ void initbtl(int lnr, int defender, int attacker, int castlemode, int spare1, in
     b.turn = 0;
     batland = lnr;
     btlunitsinit(lnr);
+    squadindexbuild();
     b.watching = 0;
     b.avenger[0] = b.avenger[1] = 0;
     b.stepcount = 0;
@@ -266,8 +264,8 @@ int dobatl(int defender, int attacker, int ignored, int nowatch, int mayabort, i
     specialspellbooks(defender, attacker);
 
     memset(overkill, 0, sizeof overkill);
-    calcoverkill(defender);
-    calcoverkill(attacker);
+    overkill[defender] = (int8_t)calcoverkill(defender);
+    overkill[attacker] = (int8_t)calcoverkill(attacker);
     preord(defender);
     preord(attacker);
 
@@ -343,6 +341,7 @@ int dobatl(int defender, int attacker, int ignored, int nowatch, int mayabort, i
             bgsize.w = bgsize.h = 0;
             b.storm = b.rain = b.underwater = 0;
             btlunitsclear();
+            squadindexclear();
             break;
         }
     }

@@ -203,6 +203,7 @@ void changesides(int a, int v, bool keepcom)
     }
     u.owner = unit[a].owner;
     u.snr = newsquad(u.owner);
+    squadnote(v);
     u.order = 0;
     if (inbattle() && u.lnr == batland) deploynear(v, x, y);
 }
@@ -295,6 +296,7 @@ int killandraise(int a, int v, int amount, bool vengeance)
             if (u >= 0) {
                 unit[u].lnr = unit[u].home = unit[a].lnr;
                 unit[u].snr = newsquad(unit[a].owner);
+                squadnote(u);
                 unit[u].order = 0;
                 if (inbattle() && unit[u].lnr == batland) deploynear(u, x, y);
             }

@@ -136,8 +136,7 @@ static void landweapons(const missilerec &m)
         if (w < 0 || w >= MAXWEAPON) break;
         const weaponrow &r = weapon[w];
         blastoverowner = m.owner;
-        // The area of effect is the int16 after the impact sprite.
-        blastsquare(m.shooter, m.tx, m.ty, r.dmg, r.spare2, r.dt, int(r.wflags), r.explspr, r.explframes, 1, -1);
+        blastsquare(m.shooter, m.tx, m.ty, r.dmg, weaponarea(w), r.dt, int(r.wflags), r.explspr, r.explframes, 1, -1);
         w = abs(r.secondaryeffect);
     }
 }

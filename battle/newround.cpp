@@ -70,3 +70,5 @@ int newround(int s, int setup, int aftermath)
     for (int u : battleunits()) unit[u].acted = 0;
     return animmissiles();
 }
+
+void roundfx(int unr, int aftermath) {}

@@ -4,6 +4,7 @@
 
 #include "battle/btlstate.h"
 #include "battle/btlunits.h"
+#include "battle/orders.h"
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
 #include "core/base/rng.h"
@@ -17,8 +18,6 @@ sqdsizetabrec sqdsizetab;
 int hsm = -1;
 
 constexpr int BLOODSLAVE = 326;
-constexpr int ORD_BROKEN = 5;
-constexpr int ORD_GUARD = 8;
 constexpr int BATTLESQUADS = 200;  // the player block squads made for a battle come from
 constexpr int NSQUADIDS = (SQUADNATIONS + 1) * SQUADSPERNATION;
 
@@ -64,38 +63,112 @@ int squadcom(int sqd, int *link)
 static bool member(int u, int sqd) { return unit[u].hp > 0 && unit[u].snr == sqd; }
 static bool inbattle(int u) { return unit[u].hp > 0 && unit[u].lnr == batland; }
 
+// During a battle the units of each squad are listed, lowest number first,
+// so that a squad's queries visit its units only. A list may hold a unit
+// that has left the squad since; every walk tests membership. Between
+// battles the queries scan the unit table.
+static bool validsqd(int s);
+namespace {
+struct sqnode {
+    int32_t unr, next, sqd;
+};
+constexpr int MAXSQNODES = 2 * MAXUNITS;
+sqnode sqnodes[MAXSQNODES];
+int nsqnodes = 0;
+bool sqindexed = false;
+}  // namespace
+static int32_t sqhead[(SQUADNATIONS + 1) * SQUADSPERNATION];
+static int32_t sqtail[(SQUADNATIONS + 1) * SQUADSPERNATION];
+
+static void sqinsert(int u, int s)
+{
+    if (nsqnodes >= MAXSQNODES) {
+        // More joins than the lists can hold: the queries scan again.
+        sqindexed = false;
+        return;
+    }
+    int32_t *link = &sqhead[s];
+    if (sqtail[s] >= 0 && sqnodes[sqtail[s]].unr < u) link = &sqnodes[sqtail[s]].next;
+    while (*link >= 0 && sqnodes[*link].unr < u) link = &sqnodes[*link].next;
+    if (*link >= 0 && sqnodes[*link].unr == u) return;
+    int n = nsqnodes++;
+    sqnodes[n] = {u, *link, s};
+    *link = n;
+    if (sqnodes[n].next < 0) sqtail[s] = n;
+}
+
+void squadindexclear()
+{
+    for (int i = 0; i < nsqnodes; i++) sqhead[sqnodes[i].sqd] = sqtail[sqnodes[i].sqd] = -1;
+    nsqnodes = 0;
+    sqindexed = false;
+}
+
+void squadindexbuild()
+{
+    static bool first = true;
+    if (first) {
+        for (int32_t &h : sqhead) h = -1;
+        for (int32_t &t : sqtail) t = -1;
+        first = false;
+    }
+    squadindexclear();
+    sqindexed = true;
+    for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
+        if (unit[u].hp > 0 && validsqd(unit[u].snr)) sqinsert(u, unit[u].snr);
+}
+
+void squadnote(int u)
+{
+    if (!sqindexed || u < 0 || u >= MAXUNITS || !validsqd(unit[u].snr)) return;
+    sqinsert(u, unit[u].snr);
+}
+
+int squadwalk(int sqd, int *cursor)
+{
+    if (sqd == -1) return -1;
+    if (!sqindexed || !validsqd(sqd)) {
+        for (int u = *cursor + 1; u <= highestunit && u < MAXUNITS; u++)
+            if (member(u, sqd)) return *cursor = u;
+        return *cursor = -1;
+    }
+    // The cursor is the node last returned, or -1 at the start (stored as
+    // -2 - node so that it cannot be taken for a unit number).
+    int n = *cursor == -1 ? sqhead[sqd] : sqnodes[-2 - *cursor].next;
+    for (; n >= 0; n = sqnodes[n].next) {
+        if (!member(sqnodes[n].unr, sqd)) continue;
+        *cursor = -2 - n;
+        return sqnodes[n].unr;
+    }
+    return -1;
+}
+
 int squadcount(int sqd)
 {
     if (sqd == -1) return -1;
     int n = 0;
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
-        if (member(u, sqd)) n++;
+    for (int c = -1, u = squadwalk(sqd, &c); u >= 0; u = squadwalk(sqd, &c)) n++;
     return n;
 }
 
 int squadsize(int sqd)
 {
     int n = 0;
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
-        if (member(u, sqd)) n += monster[unit[u].type].size;
+    for (int c = -1, u = squadwalk(sqd, &c); u >= 0; u = squadwalk(sqd, &c)) n += monster[unit[u].type].size;
     return n;
 }
 
 int squadfirst(int sqd)
 {
-    if (sqd == -1) return -1;
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
-        if (member(u, sqd)) return u;
-    return -1;
+    int c = -1;
+    return squadwalk(sqd, &c);
 }
 
 int squadrandom(int sqd)
 {
     int pick[20], n = 0;
-    for (int u : battleunits()) {
-        if (n >= 20) break;
-        if (member(u, sqd) && unit[u].lnr == batland) pick[n++] = u;
-    }
+    for (int c = -1, u = squadwalk(sqd, &c); u >= 0 && n < 20; u = squadwalk(sqd, &c))
+        if (unit[u].lnr == batland) pick[n++] = u;
     // One draw, also for an empty squad.
     int r = rnd(n);
     return n > 0 ? pick[r] : -1;
@@ -104,8 +177,7 @@ int squadrandom(int sqd)
 int squadmorale(int sqd)
 {
     long sum = 0, n = 0;
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
-        if (!member(u, sqd)) continue;
+    for (int c = -1, u = squadwalk(sqd, &c); u >= 0; u = squadwalk(sqd, &c)) {
         int m = getmaxmorale(u);
         sum += m > 35 ? 35 : m;
         n++;
@@ -128,23 +200,21 @@ int sqdmaxprob(int sqd)
 {
     if (sqd == -1) return -1;
     int m = 0;
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
-        if (member(u, sqd) && unit[u].mprob > m) m = unit[u].mprob;
+    for (int c = -1, u = squadwalk(sqd, &c); u >= 0; u = squadwalk(sqd, &c))
+        if (unit[u].mprob > m) m = unit[u].mprob;
     return m;
 }
 
 void sqdclearprob(int sqd)
 {
     if (sqd == -1) return;
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
-        if (member(u, sqd)) unit[u].mprob = 0;
+    for (int c = -1, u = squadwalk(sqd, &c); u >= 0; u = squadwalk(sqd, &c)) unit[u].mprob = 0;
 }
 
 void sqdaddprob(int sqd, int amount)
 {
     if (sqd == -1) return;
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
-        if (!member(u, sqd)) continue;
+    for (int c = -1, u = squadwalk(sqd, &c); u >= 0; u = squadwalk(sqd, &c)) {
         int v = unit[u].mprob + amount;
         unit[u].mprob = (int16_t)(v > INT16_MAX ? INT16_MAX : v < INT16_MIN ? INT16_MIN : v);
     }
@@ -211,7 +281,10 @@ void cms(int player)
     int sqd = newsquad(BATTLESQUADS);
     fatalif(sqd < 0, "cms failed");
     for (int u : battleunits())
-        if (inbattle(u) && unit[u].owner == player && unit[u].snr == -1 && !ownbody(u)) unit[u].snr = sqd;
+        if (inbattle(u) && unit[u].owner == player && unit[u].snr == -1 && !ownbody(u)) {
+            unit[u].snr = sqd;
+            squadnote(u);
+        }
 }
 
 void css(int player)
@@ -229,6 +302,7 @@ void css(int player)
             if (u < 0) continue;
             unit[u].lnr = unit[u].home = (int16_t)batland;
             unit[u].snr = sqd;
+            squadnote(u);
             unit[u].order = ORD_GUARD;
             unit[u].a1 = b;
         }
@@ -251,6 +325,7 @@ int nt2c(int cnr, int mnr, int count)
         if (u < 0) continue;
         unit[u].tmp = 1;
         unit[u].snr = sqd;
+        squadnote(u);
         unit[u].lnr = unit[u].home = unit[b].lnr;
         unit[u].hp = (int16_t)getmaxhp(u);
     }

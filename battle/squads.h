@@ -14,6 +14,15 @@ int squadcom(int sqd, int *link = nullptr);
 // Forgets the kept answer of squadcom.
 void squadcomreset();
 
+// The next living unit of the squad after the one the cursor stands on
+// (start with -1), or -1 at the end; lowest numbers first.
+int squadwalk(int sqd, int *cursor);
+// Lists every squad's units for the battle; forgets the lists.
+void squadindexbuild();
+void squadindexclear();
+// The unit's squad number changed during a battle: keep the lists in step.
+void squadnote(int u);
+
 // Living units carrying the squad number; -1 for squad -1.
 int squadcount(int sqd);
 // The sum of the type sizes of the squad's living units.

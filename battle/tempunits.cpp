@@ -2,6 +2,7 @@
 
 #include "battle/btlstate.h"
 #include "battle/grid.h"
+#include "battle/squads.h"
 #include "core/base/fatal.h"
 #include "core/content/monster.h"
 #include "core/rules/combat.h"
@@ -32,6 +33,7 @@ int newtempunit(int m, int x, int y, int p, int s)
         return -1;
     }
     unit[u].snr = s;
+    squadnote(u);
     deploynear(u, x, y);
     return u;
 }

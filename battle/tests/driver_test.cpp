@@ -10,6 +10,7 @@
 #include "core/base/rng.h"
 #include "core/rules/combat.h"
 #include "core/content/item.h"
+#include "core/content/monster.h"
 #include "core/state/ench.h"
 #include "core/state/enchlist.h"
 #include "ui/messages.h"
@@ -23,7 +24,11 @@ public:
     {
         BattleWorld::SetUp();
         t = troop(2, 10);
+        // Armies of these stand on their lines and never meet.
+        still = troop(2, 10);
+        monster[still].mflags |= MF_IMMOBILE;
     }
+    int still = 0;
     static int count(const std::string &text, const std::string &what)
     {
         int n = 0;
@@ -39,14 +44,14 @@ public:
     }
 };
 
-// Nobody fights yet: at the attacker's round of turn 75 its army dies and
-// the defender has won, with a checksum for the set-up and each turn.
+// Armies that never meet: at the attacker's round of turn 75 its army dies
+// and the defender has won, with a checksum for the set-up and each turn.
 TEST_F(Driver, AnUndecidedBattleGoesToTheDefenderAtTurn75)
 {
     dbglevel = 1;
-    army(1, FIELD, t, 12);
-    army(2, FIELD, t, 15);
-    army(2, FIELD, t, 4);
+    army(1, FIELD, still, 12);
+    army(2, FIELD, still, 15);
+    army(2, FIELD, still, 4);
     seedrnd(4321);
     prepare(FIELD, 1, 2);
     int w = dobatl(1, 2, 0, 1, 0, FIELD);
@@ -74,9 +79,9 @@ TEST_F(Driver, AnUndecidedBattleGoesToTheDefenderAtTurn75)
     int32_t first[NBTLCHECKS];
     memcpy(first, btlchecks, sizeof first);
     btlchecks[3] ^= 1;
-    army(1, FIELD, t, 12);
-    army(2, FIELD, t, 15);
-    army(2, FIELD, t, 4);
+    army(1, FIELD, still, 12);
+    army(2, FIELD, still, 15);
+    army(2, FIELD, still, 4);
     remove("log.txt");
     seedrnd(4321);
     prepare(FIELD, 1, 2);
@@ -105,8 +110,10 @@ TEST_F(Driver, TheOrderOfTheRounds)
     for (const Case &c : cases) {
         reset();
         nbrlands = 12;
-        army(c.def, FIELD, t, 3);
-        army(c.att, FIELD, t, 3);
+        still = troop(2, 10);
+        monster[still].mflags |= MF_IMMOBILE;
+        army(c.def, FIELD, still, 3);
+        army(c.att, FIELD, still, 3);
         prepare(FIELD, c.def, c.att);
         EXPECT_EQ(dobatl(c.def, c.att, 0, 1, 0, 0), c.winner) << c.def << " against " << c.att;
         for (int i = 0; i < 3; i++) EXPECT_EQ(btlstate.sides[i], c.sides[i]) << i;

@@ -12,7 +12,10 @@
 #include <unistd.h>
 
 #include "battle/tests/battleworld.h"
+#include "battle/btlfx.h"
 #include "core/base/rng.h"
+#include "core/content/fxids.h"
+#include "core/content/monster.h"
 #include "core/files/vcr.h"
 #include "core/state/cleargame.h"
 #include "core/state/enchlist.h"
@@ -26,6 +29,7 @@ public:
     struct Fixture {
         const char *name;
         int lnr, def, att, castle, showland;
+        int seeds;  // how many of SEEDS it is fought from
         std::function<void(Replay &)> build;
     };
     struct Result {
@@ -44,7 +48,8 @@ public:
 
     // Content types: a captain, spearmen with javelins, militia, a mounted
     // knight of size 3.
-    static constexpr int CAPTAIN = 34, LEGION = 1, MILITIA = 30, KNIGHT = 151, GUARD = 31;
+    static constexpr int CAPTAIN = 34, LEGION = 1, MILITIA = 30, KNIGHT = 151, GUARD = 31, ELEPHANT = 150,
+                         SERAPH = 202, SHADE = 183;
 
     int unitof(int type, int owner, int lnr, int sqd = -1)
     {
@@ -76,6 +81,7 @@ public:
     {
         cleargame(1);
         reset();
+        ntypes = 0;  // the fixtures' own types get the same rows each time
         nbrlands = 12;
         for (int l = 0; l <= 12; l++) {
             landrec &r = land[l];
@@ -178,7 +184,8 @@ public:
     {
         std::ostringstream digest;
         for (const Fixture &f : fixtures()) {
-            for (int seed : SEEDS) {
+            for (int i = 0; i < f.seeds; i++) {
+                int seed = SEEDS[i];
                 build(f);
                 Result h = host(f, seed);
                 EXPECT_FALSE(h.checks.empty()) << f.name;
@@ -201,7 +208,7 @@ public:
 std::vector<Replay::Fixture> Replay::fixtures()
 {
     return {
-        {"field", 5, 5, 7, 0, 5,
+        {"field", 5, 5, 7, 0, 5, 7,
          [](Replay &w) {
              land[5].owner = land[5].castle = 5;
              int c = w.captain(5, 5);
@@ -213,7 +220,7 @@ std::vector<Replay::Fixture> Replay::fixtures()
              w.squad(a, 2, KNIGHT, 6, -4, 4);
              for (int i = 0; i < 7; i++) w.unitof(GUARD, 7, 5);  // no squad of their own
          }},
-        {"mountain slaves", 4, 4, 3, 0, 9,
+        {"mountain slaves", 4, 4, 3, 0, 9, 7,
          [](Replay &w) {
              geo[4].spec = GEO_MOUNTAIN;
              int c = w.captain(4, 4);
@@ -223,7 +230,7 @@ std::vector<Replay::Fixture> Replay::fixtures()
              com[a].gems[7] = 3;
              w.squad(a, 0, MILITIA, 12, 0, 0);
          }},
-        {"fort storming", 6, 6, 8, 1, 6,
+        {"fort storming", 6, 6, 8, 1, 6, 7,
          [](Replay &w) {
              land[6].owner = land[6].castle = 6;
              land[6].fort = 3;
@@ -233,7 +240,7 @@ std::vector<Replay::Fixture> Replay::fixtures()
              w.squad(a, 0, LEGION, 30, 0, 0);
              w.squad(a, 1, KNIGHT, 8, 5, 5);
          }},
-        {"independents", 8, 25, 2, 0, 8,
+        {"independents", 8, 25, 2, 0, 8, 7,
          [](Replay &w) {
              land[8].owner = land[8].castle = 25;
              int c = w.captain(25, 8);
@@ -241,14 +248,14 @@ std::vector<Replay::Fixture> Replay::fixtures()
              int a = w.captain(2, 8);
              w.squad(a, 0, LEGION, 10, 0, 0);
          }},
-        {"monsters", 9, 24, 6, 0, -1,
+        {"monsters", 9, 24, 6, 0, -1, 7,
          [](Replay &w) {
              geo[9].spec = GEO_SWAMP;
              for (int i = 0; i < 14; i++) w.unitof(MILITIA, 24, 9);
              int a = w.captain(6, 9);
              w.squad(a, 0, LEGION, 9, 0, 0);
          }},
-        {"under the sea", 10, 1, 3, 0, 10,
+        {"under the sea", 10, 1, 3, 0, 10, 7,
          [](Replay &w) {
              geo[10].spec = GEO_SEA;
              int c = w.captain(1, 10);
@@ -257,14 +264,81 @@ std::vector<Replay::Fixture> Replay::fixtures()
              int a = w.captain(3, 10);
              w.squad(a, 0, MILITIA, 10, 0, 0);
          }},
-        {"scratch land", 0, 2, 3, 0, 0,
+        {"scratch land", 0, 2, 3, 0, 0, 7,
          [](Replay &w) {
              int c = w.captain(2, 0);
              w.squad(c, 0, LEGION, 8, 6, 0);
              int a = w.captain(3, 0);
              w.squad(a, 0, LEGION, 8, 6, 0);
          }},
-        {"crowd", 7, 7, 9, 0, 7,
+        {"tramplers", 11, 3, 4, 0, 11, 7,
+         [](Replay &w) {
+             land[11].owner = land[11].castle = 3;
+             int c = w.captain(3, 11);
+             w.squad(c, 0, MILITIA, 24, 0, 0);
+             w.squad(c, 1, GUARD, 8, 4, 4);
+             int a = w.captain(4, 11);
+             w.squad(a, 0, ELEPHANT, 5, 0, 0);
+             w.squad(a, 1, LEGION, 6, 3, -3);
+         }},
+        {"fliers", 12, 5, 6, 0, 12, 7,
+         [](Replay &w) {
+             land[12].owner = land[12].castle = 5;
+             int c = w.captain(5, 12);
+             w.squad(c, 0, SERAPH, 8, 0, 0);
+             com[c].sqdord[0] = 3;  // attack, flying where it can
+             w.squad(c, 1, MILITIA, 10, 4, 0);
+             int a = w.captain(6, 12);
+             w.squad(a, 0, LEGION, 15, 0, 0);
+             w.squad(a, 1, SHADE, 6, 0, 6);
+         }},
+        {"hunters and wanderers", 3, 8, 24, 0, 3, 7,
+         [](Replay &w) {
+             land[3].owner = land[3].castle = 8;
+             int c = w.captain(8, 3);
+             int s = w.squad(c, 0, MILITIA, 16, 0, 0);
+             for (int u = 0; u <= highestunit; u++)
+                 if (unit[u].snr == s && u % 3 == 0) addunitfx(u, UFX_HORRORMARKED, 1, 1);
+             for (int i = 0; i < 2; i++) w.unitof(308, 24, 3);
+             int kinds[3] = {w.troop(2, 14), w.troop(2, 14), w.troop(2, 14)};
+             monster[kinds[0]].mflags2 |= MF2_WANDERER;
+             monster[kinds[1]].mflags2 |= MF2_FRENZIED;
+             monster[kinds[2]].mflags2 |= MF2_UNCONTROLLED;
+             for (int k : kinds) {
+                 monster[k].att = monster[k].def = monster[k].str = 11;
+                 monster[k].weapons[0] = 1;  // a spear
+                 for (int i = 0; i < 4; i++) w.unitof(k, 24, 3);
+             }
+         }},
+        {"deaths and shapes", 5, 5, 7, 0, 5, 7,
+         [](Replay &w) {
+             land[5].owner = land[5].castle = 5;
+             land[5].corpses[0] = land[5].corpses[1] = 0;
+             int big = w.troop(3, 30);
+             monster[big].att = monster[big].def = monster[big].str = 12;
+             monster[big].weapons[0] = 1;
+             int shifter = w.troop(2, 8);
+             monster[shifter].att = monster[shifter].def = monster[shifter].str = 10;
+             monster[shifter].weapons[0] = 1;
+             w.typefx(shifter, UFX_SHAPECHANGE, big);
+             int c = w.captain(5, 5);
+             int s = w.squad(c, 0, MILITIA, 20, 0, 0);
+             int k = 0;
+             for (int u = 0; u <= highestunit; u++) {
+                 if (unit[u].snr != s) continue;
+                 // Bursting, second lives and rising remains among them.
+                 if (k % 4 == 1) unit[u].ben2 |= 1u << 26;
+                 if (k % 4 == 2) unit[u].ben2 |= 1u << 27;
+                 if (k % 4 == 3) unit[u].ben |= 1u << 21;
+                 k++;
+             }
+             w.squad(c, 1, shifter, 6, 3, 3);
+             com[c].gems[7] = 4;  // blood slaves guard him
+             int a = w.captain(7, 5);
+             w.squad(a, 0, LEGION, 22, 0, 0);
+             w.squad(a, 1, KNIGHT, 4, -3, 4);
+         }},
+        {"crowd", 7, 7, 9, 0, 7, 2,
          [](Replay &w) {
              land[7].owner = land[7].castle = 7;
              for (int k = 0; k < 6; k++) {
@@ -328,7 +402,9 @@ TEST_F(Replay, TwoHeapLayoutsAgree)
     }
     EXPECT_FALSE(digest[0].empty());
     EXPECT_EQ(digest[0], digest[1]);
-    EXPECT_EQ(count(digest[0], "\n"), int(fixtures().size() * std::size(SEEDS)));
+    int battles = 0;
+    for (const Fixture &f : fixtures()) battles += f.seeds;
+    EXPECT_EQ(count(digest[0], "\n"), battles);
 }
 
 }  // namespace

@@ -76,6 +76,11 @@ constexpr uint32_t MF2_OKUNDEADLEADER = 1u << 9;
 constexpr uint32_t MF2_GOODUNDEADLEADER = 1u << 10;
 constexpr uint32_t MF2_EXPERTUNDEADLEADER = 1u << 11;
 constexpr uint32_t MF2_SUPERIORUNDEADLEADER = 1u << 12;
+// How a type behaves in battle when it takes no orders.
+constexpr uint32_t MF2_UNCONTROLLED = 1u << 20;  // attacks any enemy, now and then stops
+constexpr uint32_t MF2_MARKHUNTER = 1u << 21;    // hunts the horror-marked, strikes friend or foe
+constexpr uint32_t MF2_WANDERER = 1u << 22;      // wanders, strikes friend or foe
+constexpr uint32_t MF2_FRENZIED = 1u << 23;      // always fights as a berserker
 constexpr uint32_t MF2_NOLEADER = 1u << 24;
 constexpr uint32_t MF2_POORLEADER = 1u << 25;
 constexpr uint32_t MF2_GOODLEADER = 1u << 26;

@@ -6,6 +6,7 @@
 
 #include "battle/ammo.h"
 #include "battle/btlunits.h"
+#include "battle/squads.h"
 #include "core/state/unitindex.h"
 #include "core/state/armies.h"
 #include "core/rules/combat.h"
@@ -202,6 +203,7 @@ static int addbatch(int mnr, int owner, int count, int lnr, int sqd, bool temp)
         unit[u].lnr = unit[u].home = (int16_t)lnr;
         unit[u].snr = sqd;
         carry(sqd);
+        squadnote(u);
         if (temp) unit[u].tmp = 1;
         last = u;
     }

@@ -1,0 +1,3 @@
+#include "battle/missilefire.h"
+
+int shoot(int unr, int x, int y) { return -2; }

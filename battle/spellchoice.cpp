@@ -1,0 +1,3 @@
+#include "battle/spellchoice.h"
+
+int comp_castspell(int cnr, int fav, int sound, int turn, int mayusegems) { return -9; }
