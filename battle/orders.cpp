@@ -53,14 +53,16 @@ void orderat(int u, int order, int t)
 
 bool hasmissile(int u) { return grw(u, 0) > 0; }
 
-// Any other side has routed, or the side is so strong it should not spend
-// gems early.
+}  // namespace
+
 int mayusegems(int side)
 {
     if (sqdsizetab.routed >= 0 && sqdsizetab.routed != side) return 0;
     if (overkill[side] && btlstate.turn < 8) return 0;
     return 1;
 }
+
+namespace {
 
 // A communion slave is spent by a master of his side in the battle.
 bool inacommunion(int b)

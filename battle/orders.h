@@ -9,6 +9,9 @@ constexpr int ORD_NONE = 0, ORD_MOVE = 1, ORD_ATTACK = 2, ORD_RETREAT = 3, ORD_F
 
 // The squads' first orders at the start of a battle.
 void preord(int player);
+// 0 when the side's commanders may cast only spells that cost no gems:
+// another side has routed, or the side is overwhelming and the battle young.
+int mayusegems(int side);
 // The side's commanders run their scripts for the round; 1.
 int compturn(int side);
 // A commander left without an order takes one by his own setting; 1.

@@ -94,7 +94,7 @@ public:
         rngstaterec to = rngstate;
         rngstate = from;
         int n = 0;
-        while (n < 5000 && (rngstate.index != to.index || rngstate.shift != to.shift || rngstate.xorw != to.xorw)) {
+        while (n < 200000 && (rngstate.index != to.index || rngstate.shift != to.shift || rngstate.xorw != to.xorw)) {
             rnd(2);
             n++;
         }
