@@ -51,8 +51,6 @@ void orderat(int u, int order, int t)
     r.a3 = -1;
 }
 
-bool hasmissile(int u) { return grw(u, 0) > 0; }
-
 }  // namespace
 
 int mayusegems(int side)

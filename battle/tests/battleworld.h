@@ -74,6 +74,15 @@ public:
         for (int i = 0; i < n; i++) newtroop(type, owner, lnr, s);
         return c;
     }
+    // A unit of the type and owner with hp hit points, in the battle at
+    // (x, y) of the field.
+    int onfield(int type, int owner, int x, int y, int hp)
+    {
+        int u = newunit(type, owner, FIELD, hp);
+        btlunitadd(u);
+        EXPECT_EQ(deploy(u, x, y), 1);
+        return u;
+    }
     // A seed after which the draws that `want` makes come as it asks; the
     // draws are taken back.
     static int seedwhere(const std::function<bool()> &want)

@@ -35,10 +35,7 @@ public:
     {
         std::vector<int> us;
         for (int i = 0; i < n; i++) {
-            int u = newunit(t, owner, FIELD, hp);
-            btlunitadd(u);
-            EXPECT_EQ(deploy(u, x + i, y), 1);
-            us.push_back(u);
+            us.push_back(onfield(t, owner, x + i, y, hp));
         }
         return us;
     }

@@ -29,10 +29,8 @@ public:
     }
     int at(int type, int owner, int x, int y)
     {
-        int u = newunit(type, owner, FIELD, monster[type].hp);
+        int u = onfield(type, owner, x, y, monster[type].hp);
         unit[u].home = 0;  // no morale of home
-        btlunitadd(u);
-        EXPECT_EQ(deploy(u, x, y), 1);
         unit[u].ap = 20;
         return u;
     }

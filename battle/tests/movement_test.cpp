@@ -21,9 +21,7 @@ public:
     }
     int placed(int owner, int x, int y, int type = -1)
     {
-        int u = newunit(type < 0 ? t : type, owner, FIELD, 100);
-        btlunitadd(u);
-        EXPECT_EQ(deploy(u, x, y), 1);
+        int u = onfield(type < 0 ? t : type, owner, x, y, 100);
         unit[u].ap = 20;
         return u;
     }

@@ -25,9 +25,7 @@ public:
     }
     int at(int type, int owner, int x, int y)
     {
-        int u = newunit(type, owner, FIELD, monster[type].hp);
-        btlunitadd(u);
-        EXPECT_EQ(deploy(u, x, y), 1);
+        int u = onfield(type, owner, x, y, monster[type].hp);
         unit[u].ap = 20;
         return u;
     }

@@ -23,10 +23,7 @@ public:
     }
     int at(int owner, int x, int y, int type = -1)
     {
-        int u = newunit(type < 0 ? t : type, owner, FIELD, 10);
-        btlunitadd(u);
-        EXPECT_EQ(deploy(u, x, y), 1);
-        return u;
+        return onfield(type < 0 ? t : type, owner, x, y, 10);
     }
     int archertype()
     {
