@@ -3,6 +3,10 @@
 // summoned troops.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "battle/tests/battleworld.h"
 #include "core/base/rng.h"
 #include "core/content/monster.h"
@@ -33,6 +37,56 @@ TEST_F(BattleSquads, ARandomMemberTakesOneDraw)
         rngstate = before;
         EXPECT_EQ(squadrandom(s + 77), -1);
         EXPECT_EQ(rngstate.index, one.index) << "an empty squad draws too";
+    }
+}
+
+// In a battle a squad's queries walk its list; what they find is what a
+// scan of the unit table finds, whatever happened to the units since.
+TEST_F(BattleSquads, TheListsOfABattleAnswerAsAScan)
+{
+    struct Case {
+        const char *what;
+        std::function<void(int u, int s)> change;
+    } cases[] = {
+        {"nothing changes", [](int, int) {}},
+        {"a unit dies", [](int u, int) { unit[u].hp = 0; }},
+        {"a unit leaves its squad", [](int u, int s) { unit[u].snr = s + 1; }},
+        {"a unit joins, noted",
+         [](int u, int s) {
+             unit[u].snr = s;
+             squadnote(u);
+         }},
+        {"a unit leaves and comes back, noted twice",
+         [](int u, int s) {
+             unit[u].snr = s + 1;
+             squadnote(u);
+             unit[u].snr = s;
+             squadnote(u);
+         }},
+        {"a unit goes loose", [](int u, int) { unit[u].snr = -1; }},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        reset();
+        int t = troop();
+        int c = army(1, FIELD, t, 6);
+        int s = com[c].sqd[0];
+        int loose = newunit(t, 1, FIELD);
+        int other = newtroop(t, 1, FIELD, s + 1);
+        prepare(FIELD, 1, 2);
+        k.change(std::string(k.what).find("joins") != std::string::npos ? other : squadfirst(s) + 2, s);
+        std::vector<int> scan, walk;
+        for (int u = 0; u <= highestunit; u++)
+            if (unit[u].hp > 0 && unit[u].snr == s) scan.push_back(u);
+        for (int cur = -1, u = squadwalk(s, &cur); u >= 0; u = squadwalk(s, &cur)) walk.push_back(u);
+        EXPECT_EQ(walk, scan);
+        EXPECT_EQ(squadcount(s), int(scan.size()));
+        EXPECT_EQ(squadfirst(s), scan.empty() ? -1 : scan[0]);
+        // No squad is the squad of the loose units.
+        EXPECT_EQ(unit[loose].snr, -1);
+        EXPECT_EQ(squadfirst(-1), -1);
+        EXPECT_EQ(squadcount(-1), -1);
+        EXPECT_EQ(squadrandom(-1), -1);
     }
 }
 
