@@ -1,8 +1,13 @@
 // Hosting reads the whole world file at the start of every turn and writes
-// it again at the end: the time a mid-game world takes each way.
+// it again at the end: the time a mid-game world takes each way, beside the
+// time the same number of bytes takes in one buffered write and one read.
+// x_plain is the world file's time over that plain time.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <vector>
 
 #include "core/state/cleargame.h"
 #include "core/content/content.h"
@@ -11,6 +16,13 @@
 #include "core/content/nation.h"
 #include "core/rules/population.h"
 #include "core/files/worldfile.h"
+
+using benchclock = std::chrono::steady_clock;
+
+static double msince(benchclock::time_point t0)
+{
+    return std::chrono::duration<double, std::milli>(benchclock::now() - t0).count();
+}
 
 // Every playable nation with its commanders leading armies of 40, spread
 // over a map of 600 provinces.
@@ -36,31 +48,128 @@ static void peoplegame()
     }
 }
 
-static void BM_putfather(benchmark::State &state)
+// The world file's bytes, for the plain write and read of as many.
+static const std::vector<unsigned char> &worldbytes()
 {
-    peoplegame();
-    for (auto _ : state) {
+    static std::vector<unsigned char> bytes;
+    if (bytes.empty()) {
+        peoplegame();
         FILE *f = tmpfile();
         putfather(f);
-        state.counters["bytes"] = double(ftell(f));
+        bytes.resize(size_t(ftell(f)));
+        rewind(f);
+        if (fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) bytes.assign(1, 0);
         fclose(f);
     }
+    return bytes;
+}
+
+// The plain write: the file made, the bytes written in one call, closed, as
+// the world file is in its benchmark.
+static void plainwrite(const std::vector<unsigned char> &b)
+{
+    FILE *f = tmpfile();
+    fwrite(b.data(), 1, b.size(), f);
+    fclose(f);
+}
+
+static void plainread(std::vector<unsigned char> &b, FILE *f)
+{
+    rewind(f);
+    benchmark::DoNotOptimize(fread(b.data(), 1, b.size(), f));
+}
+
+static FILE *filewith(const std::vector<unsigned char> &b)
+{
+    FILE *f = tmpfile();
+    fwrite(b.data(), 1, b.size(), f);
+    fflush(f);
+    return f;
+}
+
+static double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The plain times in ms, each the median of several runs, taken once.
+static double plainms(bool write)
+{
+    static double ms[2] = {-1, -1};
+    if (ms[write] < 0) {
+        std::vector<unsigned char> b = worldbytes();
+        FILE *f = filewith(b);
+        std::vector<double> runs;
+        for (int i = 0; i < 31; i++) {
+            auto t0 = benchclock::now();
+            if (write) plainwrite(b);
+            else plainread(b, f);
+            runs.push_back(msince(t0));
+        }
+        fclose(f);
+        ms[write] = median(runs);
+    }
+    return ms[write];
+}
+
+static void plaincounters(benchmark::State &state, bool write, double totalms)
+{
+    double per = totalms / double(state.iterations());
+    state.counters["bytes"] = double(worldbytes().size());
+    state.counters["plain_ms"] = plainms(write);
+    state.counters["x_plain"] = per / plainms(write);
+}
+
+static void BM_plainwrite(benchmark::State &state)
+{
+    const std::vector<unsigned char> &b = worldbytes();
+    for (auto _ : state) plainwrite(b);
+    state.counters["bytes"] = double(b.size());
+}
+BENCHMARK(BM_plainwrite)->Unit(benchmark::kMillisecond);
+
+static void BM_plainread(benchmark::State &state)
+{
+    std::vector<unsigned char> b = worldbytes();
+    FILE *f = filewith(b);
+    for (auto _ : state) plainread(b, f);
+    fclose(f);
+    state.counters["bytes"] = double(b.size());
+}
+BENCHMARK(BM_plainread)->Unit(benchmark::kMillisecond);
+
+static void BM_putfather(benchmark::State &state)
+{
+    worldbytes();
+    peoplegame();
+    double total = 0;
+    for (auto _ : state) {
+        auto t0 = benchclock::now();
+        FILE *f = tmpfile();
+        putfather(f);
+        fclose(f);
+        total += msince(t0);
+    }
+    plaincounters(state, true, total);
 }
 BENCHMARK(BM_putfather)->Unit(benchmark::kMillisecond);
 
 static void BM_getfather(benchmark::State &state)
 {
-    peoplegame();
-    FILE *f = tmpfile();
-    putfather(f);
+    FILE *f = filewith(worldbytes());
+    double total = 0;
     for (auto _ : state) {
         state.PauseTiming();
         cleargame(1);
         rewind(f);
         setfileversion(FILEVERSION);
         state.ResumeTiming();
+        auto t0 = benchclock::now();
         getfather(f);
+        total += msince(t0);
     }
     fclose(f);
+    plaincounters(state, false, total);
 }
 BENCHMARK(BM_getfather)->Unit(benchmark::kMillisecond);
