@@ -1,7 +1,8 @@
 // Hosting reads the whole world file at the start of every turn and writes
 // it again at the end: the time a mid-game world takes each way, beside the
 // time the same number of bytes takes in one buffered write and one read.
-// x_plain is the world file's time over that plain time.
+// x_plain is the world file's time over that plain time; the round trip
+// sets one write and one read of the world against the plain pair.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -113,12 +114,12 @@ static double plainms(bool write)
     return ms[write];
 }
 
-static void plaincounters(benchmark::State &state, bool write, double totalms)
+static void plaincounters(benchmark::State &state, double plain, double totalms)
 {
     double per = totalms / double(state.iterations());
     state.counters["bytes"] = double(worldbytes().size());
-    state.counters["plain_ms"] = plainms(write);
-    state.counters["x_plain"] = per / plainms(write);
+    state.counters["plain_ms"] = plain;
+    state.counters["x_plain"] = per / plain;
 }
 
 static void BM_plainwrite(benchmark::State &state)
@@ -151,7 +152,7 @@ static void BM_putfather(benchmark::State &state)
         fclose(f);
         total += msince(t0);
     }
-    plaincounters(state, true, total);
+    plaincounters(state, plainms(true), total);
 }
 BENCHMARK(BM_putfather)->Unit(benchmark::kMillisecond);
 
@@ -170,6 +171,30 @@ static void BM_getfather(benchmark::State &state)
         total += msince(t0);
     }
     fclose(f);
-    plaincounters(state, false, total);
+    plaincounters(state, plainms(false), total);
 }
 BENCHMARK(BM_getfather)->Unit(benchmark::kMillisecond);
+
+static void BM_worldroundtrip(benchmark::State &state)
+{
+    worldbytes();
+    peoplegame();
+    double total = 0;
+    for (auto _ : state) {
+        auto t0 = benchclock::now();
+        FILE *f = tmpfile();
+        putfather(f);
+        total += msince(t0);
+        state.PauseTiming();
+        cleargame(1);
+        rewind(f);
+        setfileversion(FILEVERSION);
+        state.ResumeTiming();
+        t0 = benchclock::now();
+        getfather(f);
+        fclose(f);
+        total += msince(t0);
+    }
+    plaincounters(state, plainms(true) + plainms(false), total);
+}
+BENCHMARK(BM_worldroundtrip)->Unit(benchmark::kMillisecond);
