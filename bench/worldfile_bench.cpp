@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "core/state/cleargame.h"
@@ -49,8 +51,17 @@ static void peoplegame()
     }
 }
 
-// The world file's bytes, for the plain write and read of as many.
-static const std::vector<unsigned char> &worldbytes()
+// A copy of the world file's bytes, for the plain write and read of as
+// many. It starts on a cache line: the kernel copies into a buffer that
+// does not (as a fresh large vector) up to ten times slower on some
+// machines, which would flatter the comparison.
+struct plainbytes {
+    std::vector<unsigned char> store;
+    unsigned char *p = nullptr;
+    size_t n = 0;
+};
+
+static plainbytes copyofworld()
 {
     static std::vector<unsigned char> bytes;
     if (bytes.empty()) {
@@ -62,28 +73,35 @@ static const std::vector<unsigned char> &worldbytes()
         if (fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) bytes.assign(1, 0);
         fclose(f);
     }
-    return bytes;
+    plainbytes b;
+    b.store.resize(bytes.size() + 63);
+    b.p = b.store.data() + (64 - reinterpret_cast<uintptr_t>(b.store.data()) % 64) % 64;
+    b.n = bytes.size();
+    memcpy(b.p, bytes.data(), b.n);
+    return b;
 }
+
+static double worldsize() { return double(copyofworld().n); }
 
 // The plain write: the file made, the bytes written in one call, closed, as
 // the world file is in its benchmark.
-static void plainwrite(const std::vector<unsigned char> &b)
+static void plainwrite(const plainbytes &b)
 {
     FILE *f = tmpfile();
-    fwrite(b.data(), 1, b.size(), f);
+    fwrite(b.p, 1, b.n, f);
     fclose(f);
 }
 
-static void plainread(std::vector<unsigned char> &b, FILE *f)
+static void plainread(plainbytes &b, FILE *f)
 {
     rewind(f);
-    benchmark::DoNotOptimize(fread(b.data(), 1, b.size(), f));
+    benchmark::DoNotOptimize(fread(b.p, 1, b.n, f));
 }
 
-static FILE *filewith(const std::vector<unsigned char> &b)
+static FILE *filewith(const plainbytes &b)
 {
     FILE *f = tmpfile();
-    fwrite(b.data(), 1, b.size(), f);
+    fwrite(b.p, 1, b.n, f);
     fflush(f);
     return f;
 }
@@ -99,7 +117,7 @@ static double plainms(bool write)
 {
     static double ms[2] = {-1, -1};
     if (ms[write] < 0) {
-        std::vector<unsigned char> b = worldbytes();
+        plainbytes b = copyofworld();
         FILE *f = filewith(b);
         std::vector<double> runs;
         for (int i = 0; i < 31; i++) {
@@ -117,32 +135,32 @@ static double plainms(bool write)
 static void plaincounters(benchmark::State &state, double plain, double totalms)
 {
     double per = totalms / double(state.iterations());
-    state.counters["bytes"] = double(worldbytes().size());
+    state.counters["bytes"] = worldsize();
     state.counters["plain_ms"] = plain;
     state.counters["x_plain"] = per / plain;
 }
 
 static void BM_plainwrite(benchmark::State &state)
 {
-    const std::vector<unsigned char> &b = worldbytes();
+    plainbytes b = copyofworld();
     for (auto _ : state) plainwrite(b);
-    state.counters["bytes"] = double(b.size());
+    state.counters["bytes"] = double(b.n);
 }
 BENCHMARK(BM_plainwrite)->Unit(benchmark::kMillisecond);
 
 static void BM_plainread(benchmark::State &state)
 {
-    std::vector<unsigned char> b = worldbytes();
+    plainbytes b = copyofworld();
     FILE *f = filewith(b);
     for (auto _ : state) plainread(b, f);
     fclose(f);
-    state.counters["bytes"] = double(b.size());
+    state.counters["bytes"] = double(b.n);
 }
 BENCHMARK(BM_plainread)->Unit(benchmark::kMillisecond);
 
 static void BM_putfather(benchmark::State &state)
 {
-    worldbytes();
+    copyofworld();
     peoplegame();
     double total = 0;
     for (auto _ : state) {
@@ -158,7 +176,7 @@ BENCHMARK(BM_putfather)->Unit(benchmark::kMillisecond);
 
 static void BM_getfather(benchmark::State &state)
 {
-    FILE *f = filewith(worldbytes());
+    FILE *f = filewith(copyofworld());
     double total = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -177,7 +195,7 @@ BENCHMARK(BM_getfather)->Unit(benchmark::kMillisecond);
 
 static void BM_worldroundtrip(benchmark::State &state)
 {
-    worldbytes();
+    copyofworld();
     peoplegame();
     double total = 0;
     for (auto _ : state) {

@@ -33,6 +33,44 @@ inline void putints(FILE *f, std::initializer_list<int> v)
     for (int i : v) writeint(i, f);
 }
 
+// A record's fixed fields laid out in memory in the file's order and form,
+// to be written in one piece (one call on the file instead of one a
+// field), and taken from such a piece again. The cursor moves on past each
+// field.
+inline void mput32(unsigned char *&p, int v)
+{
+    poke_u32_le(p, uint32_t(v));
+    p += 4;
+}
+inline void mput16(unsigned char *&p, int v)
+{
+    poke_u16_le(p, uint16_t(v));
+    p += 2;
+}
+inline void mput8(unsigned char *&p, int v) { *p++ = uint8_t(v); }
+template <size_t K>
+void mput16s(unsigned char *&p, const int16_t (&a)[K])
+{
+    for (int16_t v : a) mput16(p, v);
+}
+
+inline int32_t mget32(const unsigned char *&p)
+{
+    p += 4;
+    return int32_t(peek_u32_le(p - 4));
+}
+inline int16_t mget16(const unsigned char *&p)
+{
+    p += 2;
+    return int16_t(peek_u16_le(p - 2));
+}
+inline int8_t mget8(const unsigned char *&p) { return int8_t(*p++); }
+template <size_t K>
+void mget16s(const unsigned char *&p, int16_t (&a)[K])
+{
+    for (int16_t &v : a) v = mget16(p);
+}
+
 inline void putfloat(float v, FILE *f) { writeint(int(std::bit_cast<uint32_t>(v)), f); }
 inline float getfloat(FILE *f) { return std::bit_cast<float>(uint32_t(readint(f))); }
 

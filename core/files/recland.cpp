@@ -50,11 +50,11 @@ void put_land(int lnr, FILE *f)
 static void getsearched(landrec &l, FILE *f)
 {
     for (;;) {
-        int p = fgetc(f);
+        int p = getc_unlocked(f);
         // Without its end byte the list would never end.
         fatalif(p == EOF, "getland: end of file in searched levels");
         if (p == SEARCHEND) return;
-        int a = fgetc(f);
+        int a = getc_unlocked(f);
         int v = readsbyte(f);
         fatalif(p >= 80, "getland: bad p");
         fatalif(a < 0 || a >= 9, "getland: bad a");

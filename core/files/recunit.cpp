@@ -4,37 +4,57 @@
 #include "core/files/records.h"
 #include "core/state/units.h"
 
+// A unit on file: 4 ints, 5 shorts, the 8 effect shorts, the age, two
+// bytes, an int and a byte.
+constexpr int UNITBYTES = 4 * 4 + 5 * 2 + 8 * 2 + 2 + 2 + 4 + 1;
+
 void put_unit(int unr, FILE *f)
 {
     fatalif(unr < 0 || unr >= MAXUNITS, "put_unit");
     const unitrec &u = unit[unr];
-    putints(f, {int(u.aff), int(u.ben), int(u.ben2), u.snr});
-    putshorts(f, {u.type, u.hp, u.lnr, u.home, u.xp});
-    putmany(u.fxid, 2, 4, f);
-    putmany(u.fxval, 2, 4, f);
-    writeshort(u.age, f);
-    writebyte(u.owner, f);
-    writebyte(u.order, f);
-    writeint(u.a1, f);
-    writebyte(u.tmp, f);
+    unsigned char b[UNITBYTES], *p = b;
+    mput32(p, int(u.aff));
+    mput32(p, int(u.ben));
+    mput32(p, int(u.ben2));
+    mput32(p, u.snr);
+    mput16(p, u.type);
+    mput16(p, u.hp);
+    mput16(p, u.lnr);
+    mput16(p, u.home);
+    mput16(p, u.xp);
+    mput16s(p, u.fxid);
+    mput16s(p, u.fxval);
+    mput16(p, u.age);
+    mput8(p, u.owner);
+    mput8(p, u.order);
+    mput32(p, u.a1);
+    mput8(p, u.tmp);
+    putmany(b, 1, UNITBYTES, f);
 }
 
 void get_unit(int unr, FILE *f, int keep)
 {
     fatalif(unr < 0 || unr >= MAXUNITS, "get_unit: bad unr");
     unitrec &u = unit[unr];
-    u.aff = uint32_t(readint(f));
-    u.ben = uint32_t(readint(f));
-    u.ben2 = uint32_t(readint(f));
-    u.snr = readint(f);
-    getshorts(f, {&u.type, &u.hp, &u.lnr, &u.home, &u.xp});
-    getmany(u.fxid, 2, 4, f);
-    getmany(u.fxval, 2, 4, f);
-    u.age = getshort(f);
-    u.owner = getbyte(f);
-    u.order = getbyte(f);
-    u.a1 = readint(f);
-    u.tmp = getbyte(f);
+    unsigned char b[UNITBYTES];
+    const unsigned char *p = b;
+    getmany(b, 1, UNITBYTES, f);
+    u.aff = uint32_t(mget32(p));
+    u.ben = uint32_t(mget32(p));
+    u.ben2 = uint32_t(mget32(p));
+    u.snr = mget32(p);
+    u.type = mget16(p);
+    u.hp = mget16(p);
+    u.lnr = mget16(p);
+    u.home = mget16(p);
+    u.xp = mget16(p);
+    mget16s(p, u.fxid);
+    mget16s(p, u.fxval);
+    u.age = mget16(p);
+    u.owner = mget8(p);
+    u.order = mget8(p);
+    u.a1 = mget32(p);
+    u.tmp = mget8(p);
 
     // Nothing of a battle outlives the file: the unit starts off the field.
     u.a2 = u.a3 = 0;

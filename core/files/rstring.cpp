@@ -13,10 +13,10 @@ void put_rstring(const char *text, FILE *f)
             return;
         }
         unsigned char c = (unsigned char)text[i];
-        fputc(c ^ key, f);
+        putc_unlocked(c ^ key, f);
         key = (unsigned char)(key + c);
     }
-    if (fputc(key, f) == EOF) fatal("Can't write to file! Disc full???");
+    if (putc_unlocked(key, f) == EOF) fatal("Can't write to file! Disc full???");
 }
 
 void get_rstring(char *buffer, FILE *f, int size)
@@ -24,7 +24,7 @@ void get_rstring(char *buffer, FILE *f, int size)
     if (size < 1) return;
     unsigned char key = RSTRINGKEY;
     for (int i = 0; i < size; i++) {
-        int b = fgetc(f);
+        int b = getc_unlocked(f);
         // A string cut off by the end of the file ends where the file does.
         unsigned char c = b == EOF ? 0 : (unsigned char)(b ^ key);
         buffer[i] = char(c);

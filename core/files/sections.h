@@ -41,7 +41,7 @@ int getsection(FILE *f, const char *who, int max, const char *bad, Get get)
     for (;;) {
         int i = readint(f);
         if (i == SECTIONEND) return count;
-        if (feof(f)) {
+        if (binbuf::ended(f)) {
             sectionended(who);
             return count;
         }

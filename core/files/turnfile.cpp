@@ -11,6 +11,7 @@
 #include "core/state/lands.h"
 #include "core/files/records.h"
 #include "core/files/sections.h"
+#include "core/files/staged.h"
 #include "core/base/str.h"
 #include "core/state/units.h"
 #include "core/files/vcr.h"
@@ -41,11 +42,13 @@ static bool reportfor(int n, int m)
     return r.kind != MSG_FREE && (r.recipient == n || r.recipient == -2);
 }
 
-void puttrndta(int n, FILE *f)
+void puttrndta(int n, FILE *to)
 {
     fatalif(n < 0 || n >= MAXNATIONS, "puttrndta: bad knr");
     int ctrl = kingdom[n].controller;
     if (ctrl <= 0 && ctrl != -2) return;
+    stagedwrite stage(to);
+    FILE *f = stage.file();
 
     put_gameinfo(f);
     writefixed(mapdefaultzoom, f);

@@ -12,6 +12,7 @@
 #include "core/files/recio.h"
 #include "core/files/records.h"
 #include "core/files/sections.h"
+#include "core/files/staged.h"
 #include "core/base/str.h"
 #include "core/state/units.h"
 
@@ -21,8 +22,10 @@ constexpr int OLDPASSWORDS = 85;  // files before version 302 kept five more
 
 static bool any(int) { return true; }
 
-void putfather(FILE *f)
+void putfather(FILE *to)
 {
+    stagedwrite stage(to);
+    FILE *f = stage.file();
     put_gameinfo(f);
     writefixed(mapdefaultzoom, f);
     putsection(f, 0, nbrlands, any, [f](int i) { put_land(i, f); });
@@ -46,8 +49,10 @@ void putfather(FILE *f)
     writeint(BODYCHECK, f);
 }
 
-void getfather(FILE *f)
+void getfather(FILE *from)
 {
+    stagedread stage(from);
+    FILE *f = stage.file();
     const char *who = "getfather";
     get_gameinfo(f);
     mapdefaultzoom = readfixed(f);
