@@ -140,6 +140,17 @@ static void plaincounters(benchmark::State &state, double plain, double totalms)
     state.counters["x_plain"] = per / plain;
 }
 
+// Untimed: the game cleared, as hosting does before it reads the world, and
+// the file made ready to be read from its start.
+static void emptygame(benchmark::State &state, FILE *f)
+{
+    state.PauseTiming();
+    cleargame(1);
+    rewind(f);
+    setfileversion(FILEVERSION);
+    state.ResumeTiming();
+}
+
 static void BM_plainwrite(benchmark::State &state)
 {
     plainbytes b = copyofworld();
@@ -179,11 +190,7 @@ static void BM_getfather(benchmark::State &state)
     FILE *f = filewith(copyofworld());
     double total = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        cleargame(1);
-        rewind(f);
-        setfileversion(FILEVERSION);
-        state.ResumeTiming();
+        emptygame(state, f);
         auto t0 = benchclock::now();
         getfather(f);
         total += msince(t0);
@@ -203,11 +210,7 @@ static void BM_worldroundtrip(benchmark::State &state)
         FILE *f = tmpfile();
         putfather(f);
         total += msince(t0);
-        state.PauseTiming();
-        cleargame(1);
-        rewind(f);
-        setfileversion(FILEVERSION);
-        state.ResumeTiming();
+        emptygame(state, f);
         t0 = benchclock::now();
         getfather(f);
         fclose(f);
