@@ -1,11 +1,13 @@
 // Hosting reads the whole world file at the start of every turn and writes
 // it again at the end: the time a mid-game world takes each way, beside the
 // time the same number of bytes takes in one buffered write and one read.
-// x_plain is the world file's time over that plain time; the round trip
-// sets one write and one read of the world against the plain pair.
+// BM_plainwrite and BM_plainread time those alone; in the world benchmarks
+// each iteration also does the plain one under the same conditions (the
+// game just cleared, the machine's load of the moment), and x_plain is the
+// world's time over it; the round trip sets one write and one read of the
+// world against the plain pair.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -81,8 +83,6 @@ static plainbytes copyofworld()
     return b;
 }
 
-static double worldsize() { return double(copyofworld().n); }
-
 // The plain write: the file made, the bytes written in one call, closed, as
 // the world file is in its benchmark.
 static void plainwrite(const plainbytes &b)
@@ -106,39 +106,33 @@ static FILE *filewith(const plainbytes &b)
     return f;
 }
 
-static double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+// The plain write and read beside a world benchmark: each iteration also
+// does the plain one, untimed by the benchmark but clocked here, so that
+// both meet the same load on a shared machine.
+struct plainpair {
+    plainbytes b = copyofworld();
+    FILE *f = filewith(b);
+    double worldms = 0, plainms = 0;
+    ~plainpair() { fclose(f); }
 
-// The plain times in ms, each the median of several runs, taken once.
-static double plainms(bool write)
-{
-    static double ms[2] = {-1, -1};
-    if (ms[write] < 0) {
-        plainbytes b = copyofworld();
-        FILE *f = filewith(b);
-        std::vector<double> runs;
-        for (int i = 0; i < 31; i++) {
-            auto t0 = benchclock::now();
-            if (write) plainwrite(b);
-            else plainread(b, f);
-            runs.push_back(msince(t0));
-        }
-        fclose(f);
-        ms[write] = median(runs);
+    void plain(benchmark::State &state, bool write, bool read)
+    {
+        state.PauseTiming();
+        auto t0 = benchclock::now();
+        if (write) plainwrite(b);
+        if (read) plainread(b, f);
+        plainms += msince(t0);
+        state.ResumeTiming();
     }
-    return ms[write];
-}
 
-static void plaincounters(benchmark::State &state, double plain, double totalms)
-{
-    double per = totalms / double(state.iterations());
-    state.counters["bytes"] = worldsize();
-    state.counters["plain_ms"] = plain;
-    state.counters["x_plain"] = per / plain;
-}
+    void counters(benchmark::State &state) const
+    {
+        double n = double(state.iterations());
+        state.counters["bytes"] = double(b.n);
+        state.counters["plain_ms"] = plainms / n;
+        state.counters["x_plain"] = worldms / plainms;
+    }
+};
 
 // Untimed: the game cleared, as hosting does before it reads the world, and
 // the file made ready to be read from its start.
@@ -171,51 +165,52 @@ BENCHMARK(BM_plainread)->Unit(benchmark::kMillisecond);
 
 static void BM_putfather(benchmark::State &state)
 {
-    copyofworld();
+    plainpair pp;
     peoplegame();
-    double total = 0;
     for (auto _ : state) {
         auto t0 = benchclock::now();
         FILE *f = tmpfile();
         putfather(f);
         fclose(f);
-        total += msince(t0);
+        pp.worldms += msince(t0);
+        pp.plain(state, true, false);
     }
-    plaincounters(state, plainms(true), total);
+    pp.counters(state);
 }
 BENCHMARK(BM_putfather)->Unit(benchmark::kMillisecond);
 
 static void BM_getfather(benchmark::State &state)
 {
-    FILE *f = filewith(copyofworld());
-    double total = 0;
+    plainpair pp;
+    FILE *f = filewith(pp.b);
     for (auto _ : state) {
         emptygame(state, f);
         auto t0 = benchclock::now();
         getfather(f);
-        total += msince(t0);
+        pp.worldms += msince(t0);
+        pp.plain(state, false, true);
     }
     fclose(f);
-    plaincounters(state, plainms(false), total);
+    pp.counters(state);
 }
 BENCHMARK(BM_getfather)->Unit(benchmark::kMillisecond);
 
 static void BM_worldroundtrip(benchmark::State &state)
 {
-    copyofworld();
+    plainpair pp;
     peoplegame();
-    double total = 0;
     for (auto _ : state) {
         auto t0 = benchclock::now();
         FILE *f = tmpfile();
         putfather(f);
-        total += msince(t0);
+        pp.worldms += msince(t0);
         emptygame(state, f);
         t0 = benchclock::now();
         getfather(f);
         fclose(f);
-        total += msince(t0);
+        pp.worldms += msince(t0);
+        pp.plain(state, true, true);
     }
-    plaincounters(state, plainms(true) + plainms(false), total);
+    pp.counters(state);
 }
 BENCHMARK(BM_worldroundtrip)->Unit(benchmark::kMillisecond);
