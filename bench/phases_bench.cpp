@@ -10,6 +10,9 @@
 #include "core/state/units.h"
 #include "host/ageing.h"
 #include "host/construction.h"
+#include "host/movement.h"
+#include "host/preach.h"
+#include "host/spying.h"
 #include "host/healing.h"
 #include "host/starve.h"
 #include "host/upkeep.h"
@@ -71,3 +74,7 @@ BENCHMARK(BM_phase<build, 3>)->Name("BM_build")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_phase<host_upkeep, 3>)->Name("BM_host_upkeep")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_phase<revertlands, 3>)->Name("BM_revertlands")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_phase<host_aftermath, 3>)->Name("BM_host_aftermath")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_phase<host_preach, 3>)->Name("BM_host_preach")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_phase<host_destealth, 3>)->Name("BM_host_destealth")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_phase<host_spy, 3>)->Name("BM_host_spy")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_phase<host_move, 3>)->Name("BM_host_move")->Unit(benchmark::kMillisecond);

@@ -65,7 +65,7 @@ void reposimmortals()
         if (home) {
             dbgprint("Killed Immortal has been repositioned in %d\n", cap);
             r.lnr = int16_t(cap);
-            staleunitindex();
+            stalelandlists();
         } else {
             dbgprint("Killed Immortal stayed dead\n");
             r.hp = 0;

@@ -13,7 +13,8 @@
 
 #include "core/state/units.h"
 
-// Opens a scope for its lifetime; the outermost one builds the lists.
+// Opens a scope for its lifetime; the outermost one builds the lists, an
+// inner one builds again those that are stale.
 struct unitindexscope {
     unitindexscope();
     ~unitindexscope();
@@ -25,11 +26,15 @@ struct unitindexscope {
 void reindexunits();
 // Until the next reindexunits the walks go over the whole table.
 void staleunitindex();
+// Units moved, none joined a squad: only the province walks go over the
+// whole table.
+void stalelandlists();
 // Counts the calls of staleunitindex (units made or moved), scope or none:
 // a pass with a list of its own made beforehand sees whether it still holds.
 unsigned unitchanges();
-// Whether the walks use the lists now.
+// Whether the province walks and the squad walks use the lists now.
 bool unitindexed();
+bool squadsindexed();
 // A scope is open, its lists stale.
 bool staleindexopen();
 
@@ -77,7 +82,7 @@ template <class F> void forunitsin(int lnr, F f)
 template <class F> void forsquad(int snr, F f)
 {
     if (snr == -1) return;
-    if (unitindexed()) {
+    if (squadsindexed()) {
         int n = 0;
         const int *l = indexedinsquad(snr, &n);
         for (int i = 0; i < n; i++)

@@ -60,9 +60,9 @@ TEST(BattleRun, TheSweepFightsAndTheViewersGetTheRecords)
     RunResult r = hostrun(save, "-T --host -d -d fixture", "SOV3_SEED=3");
     ASSERT_EQ(r.status, 0) << r.err << r.out;
 
-    // Both battles come in the sweep after the turn's events.
+    // Both battles come in the sweep of the movement phase.
     std::string log = slurp("log.txt");
-    size_t sweep = log.find("host: deadeater\n"), after = log.find("host: age\n");
+    size_t sweep = log.find("host: move\n"), after = log.find("host: fleeunits\n", sweep);
     ASSERT_NE(sweep, std::string::npos);
     for (const char *line : {"host_battle att 1 def 0\n", "host_battle att 0 def 1\n"}) {
         size_t at = log.find(line, sweep);

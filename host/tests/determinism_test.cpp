@@ -60,6 +60,7 @@ const TwinFixture twinfixtures[] = {
          writefather(FIXGAME, FIXGNUMBER, FIXTURN);
      },
      "-T -g --superhost --statfile fixture"},
+    {"March", FIXGAME, [] { writemarchfixture(); }, "-T -g --statfile fixture"},
 };
 
 class Twins : public testing::TestWithParam<TwinFixture> {};

@@ -161,6 +161,56 @@ void battlefixture()
     land[4].defence = 1;
 }
 
+// The commander's first squad, made when he has none, with count more of
+// the nation's first troop type.
+static void reinforce(int c, int count)
+{
+    int n = unit[com[c].unr].owner;
+    if (com[c].sqd[0] == -1) com[c].sqd[0] = newsquad(n);
+    int troop, leader;
+    roster(n, &troop, &leader);
+    addunits(troop, n, count, unit[com[c].unr].lnr, com[c].sqd[0]);
+}
+
+void marchfixture()
+{
+    fixturegame();
+    gameinfo.gametype = 2;
+    gameinfo.wraparound = 1;
+    // Armies strong enough that both always see each other on the road.
+    int x = fixnations[0].second, y = fixnations[1].second;
+    unit[com[x].unr].lnr = 2;
+    reinforce(x, 24);
+    com[x].hostord = 1;
+    com[x].hosta1 = 3;
+    reinforce(y, 24);
+    com[y].hostord = 1;
+    com[y].hosta1 = 2;
+    // Nation 0's god leaves his men at home and sneaks alone into the
+    // independents' province 8; nation 1's three men guard province 4.
+    int god = fixnations[0].god;
+    for (int u = 0; u <= highestunit; u++)
+        if (unit[u].hp > 0 && unit[u].snr == com[god].sqd[0]) unit[u].snr = -1;
+    com[god].sqd[0] = -1;
+    com[god].hostord = 2;
+    com[god].hosta1 = 8;
+    for (int u : freeunits(1)) unit[u].lnr = 4;
+    // Nation 2, a computer, attacks them there.
+    int z = fixnations[2].second;
+    unit[com[z].unr].lnr = 5;
+    reinforce(z, 10);
+    com[z].hostord = 1;
+    com[z].hosta1 = 4;
+}
+
+void writemarchfixture(const char *gname)
+{
+    marchfixture();
+    fs::create_directories(fs::path(savepath) / gname);
+    writefather(gname, FIXGNUMBER, FIXTURN);
+    for (int n = 0; n < 2; n++) write2h(n, gname, FIXTURN, FIXGNUMBER, 555);
+}
+
 void writebattlefixture(const char *gname)
 {
     battlefixture();

@@ -39,6 +39,15 @@ void battlefixture();
 // battlefixture, written with the orders files of nations 0, 1 and 2.
 void writebattlefixture(const char *gname = FIXGAME);
 
+// The fixture game on the march, replays on: nation 0's second commander
+// in province 2 and nation 1's in province 3, each with a large army, move
+// into each other's province and meet on the road; nation 0's god, alone,
+// sneaks into the independents' province 8 and scouts it; nation 2's
+// second commander attacks nation 1's three men in province 4.
+void marchfixture();
+// marchfixture, written with the orders files of nations 0 and 1.
+void writemarchfixture(const char *gname = FIXGAME);
+
 // The world as the host has it and nation 0's orders as its player's
 // screens wrote them: world() changes the fixture game before its world
 // file is written, player() the tables before the orders are.

@@ -373,7 +373,9 @@ TEST_F(Cancel, EachOrderGivesBackWhatItHeld)
         }
         EXPECT_EQ(m.hostord, k.cancelled ? 0 : k.order) << k.what;
         EXPECT_EQ(m.hosta1, k.cancelled ? k.a1after : (k.order == 11 ? it : k.a1)) << k.what;
-        if (k.cancelled) EXPECT_EQ(m.hosta2 | m.hosta3, 0) << k.what;
+        if (k.cancelled) {
+            EXPECT_EQ(m.hosta2 | m.hosta3, 0) << k.what;
+        }
         TearDown();
     }
     SetUp();

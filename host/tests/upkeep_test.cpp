@@ -120,7 +120,9 @@ TEST_F(Upkeep, AShortageMakesTroopsDesert)
         unit[merc].home = -2;
         kingdom[1].gold = k.gold;
         std::vector<int> want = deserters(soldiers, k.chance, 777);
-        if (k.chance > 0) EXPECT_NE(want, deserters(soldiers, k.chance == 1 ? 10 : 1, 777)) << "the chance shows";
+        if (k.chance > 0) {
+            EXPECT_NE(want, deserters(soldiers, k.chance == 1 ? 10 : 1, 777)) << "the chance shows";
+        }
         seedrnd(777);
         host_upkeep();
         std::vector<int> gone;
