@@ -33,8 +33,6 @@ void rndadvance(rngstaterec *s, long k)
     s->shift = int(shift % 17);
 }
 
-void rndskip(long k) { rndadvance(&rngstate, k); }
-
 int peekrnd(int n) { return scale(n, current()); }
 
 void seedrnd(int s)

@@ -33,8 +33,13 @@ inline int rnd(int n)
     return int32_t(uint32_t(n) * (v & 0xFFF)) / 4096;
 }
 // The state k calls of rnd would leave, without their values.
-void rndskip(long k);
 void rndadvance(rngstaterec *s, long k);
+inline void rndskip(long k)
+{
+    if (k <= 0) return;
+    if (rngstate.index + k < 500) rngstate.index += int(k);
+    else rndadvance(&rngstate, k);
+}
 int peekrnd(int n);   // what the next rnd(n) gives, without advancing
 void seedrnd(int s);
 void seedrnd_time();  // from the clock plus one draw of the standard generator
