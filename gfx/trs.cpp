@@ -197,17 +197,29 @@ uint8_t *dssdecode(trsfile t, int sprite, int *w, int *h)
     return spr;
 }
 
-void dsspaste(const uint8_t *spr, int sw, int sh, uint8_t *img, int iw, int ih, int x, int y, int w, int h, int blend,
-              int factor)
+uint8_t *dssscale(const uint8_t *spr, int sw, int sh, int w, int h, int factor, int *tw, int *th)
 {
     if (factor > 1 && sw < w) {
         uint8_t *big = static_cast<uint8_t *>(mymalloc(sw * sh * 16));
         zoomup32c(spr, sw, sh, big, 1);
-        pasteimg32(big, 2 * sw, 2 * sh, 0, 0, 2 * sw, 2 * sh, img, iw, ih, x, y, w, h, blend, factor);
+        uint8_t *out = scaleimg32(big, 2 * sw, 2 * sh, 0, 0, 2 * sw, 2 * sh, w, h, factor, tw, th);
         myfree(big);
-    } else {
-        pasteimg32(spr, sw, sh, 0, 0, sw, sh, img, iw, ih, x, y, w, h, blend, factor);
+        return out;
     }
+    return scaleimg32(spr, sw, sh, 0, 0, sw, sh, w, h, factor, tw, th);
+}
+
+void dsspaste(const uint8_t *spr, int sw, int sh, uint8_t *img, int iw, int ih, int x, int y, int w, int h, int blend,
+              int factor)
+{
+    if (factor <= 1 || w <= 0 || h <= 0) {
+        pasteimg32(spr, sw, sh, 0, 0, sw, sh, img, iw, ih, x, y, w, h, blend, factor);
+        return;
+    }
+    int tw, th;
+    uint8_t *scaled = dssscale(spr, sw, sh, w, h, factor, &tw, &th);
+    copyrect32(scaled, tw, th, 0, 0, tw, th, img, iw, ih, x, y, w, h, blend);
+    myfree(scaled);
 }
 
 void dssblit(trsfile t, int sprite, uint8_t *img, int iw, int ih, int x, int y, int w, int h, int blend, int factor)

@@ -46,5 +46,8 @@ void dssblit(trsfile t, int sprite, uint8_t *img, int iw, int ih, int x, int y, 
 // The two halves of dssblit, for a caller that draws one sprite many times:
 // the decoded sprite (a tracked block the caller frees) and its pasting.
 uint8_t *dssdecode(trsfile t, int sprite, int *w, int *h);
+// The decoded sprite as dssblit brings it to w x h before it blends it in
+// (factor above 1): a tracked block of *tw x *th.
+uint8_t *dssscale(const uint8_t *spr, int sw, int sh, int w, int h, int factor, int *tw, int *th);
 void dsspaste(const uint8_t *spr, int sw, int sh, uint8_t *img, int iw, int ih, int x, int y, int w, int h, int blend,
               int factor);

@@ -182,6 +182,26 @@ void copyrect32(const uint8_t *src, int srcw, int srch, int sx, int sy, int sw, 
     if (cols != stackcols) myfree(cols);
 }
 
+uint8_t *scaleimg32(const uint8_t *src, int srcw, int srch, int sx, int sy, int sw, int sh, int dw, int dh,
+                    int factor, int *tw, int *th)
+{
+    int w = dw * factor, h = dh * factor;
+    int64_t bytes = int64_t(w) * h * 4;
+    fatalif(bytes > MAXIMAGEBYTES, "pasteimg32: too large");
+    uint8_t *tmp = static_cast<uint8_t *>(mymalloc(int(bytes)));
+    memset(tmp, 0, size_t(bytes));
+    copyrect32(src, srcw, srch, sx, sy, sw, sh, tmp, w, h, 0, 0, w, h, 0);
+    while (factor > 1) {
+        halveimg32(tmp, w, h);
+        w /= 2;
+        h /= 2;
+        factor /= 2;
+    }
+    *tw = w;
+    *th = h;
+    return tmp;
+}
+
 void pasteimg32(const uint8_t *src, int srcw, int srch, int sx, int sy, int sw, int sh, uint8_t *dst, int dstw,
                 int dsth, int dx, int dy, int dw, int dh, int blend, int factor)
 {
@@ -189,18 +209,8 @@ void pasteimg32(const uint8_t *src, int srcw, int srch, int sx, int sy, int sw, 
         copyrect32(src, srcw, srch, sx, sy, sw, sh, dst, dstw, dsth, dx, dy, dw, dh, blend);
         return;
     }
-    int tw = dw * factor, th = dh * factor;
-    int64_t bytes = int64_t(tw) * th * 4;
-    fatalif(bytes > MAXIMAGEBYTES, "pasteimg32: too large");
-    uint8_t *tmp = static_cast<uint8_t *>(mymalloc(int(bytes)));
-    memset(tmp, 0, size_t(bytes));
-    copyrect32(src, srcw, srch, sx, sy, sw, sh, tmp, tw, th, 0, 0, tw, th, 0);
-    while (factor > 1) {
-        halveimg32(tmp, tw, th);
-        tw /= 2;
-        th /= 2;
-        factor /= 2;
-    }
+    int tw, th;
+    uint8_t *tmp = scaleimg32(src, srcw, srch, sx, sy, sw, sh, dw, dh, factor, &tw, &th);
     copyrect32(tmp, tw, th, 0, 0, tw, th, dst, dstw, dsth, dx, dy, dw, dh, blend);
     myfree(tmp);
 }

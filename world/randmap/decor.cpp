@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 #include <vector>
 
 #include "core/base/dbg.h"
@@ -14,6 +16,7 @@
 #include "core/rules/landquery.h"
 #include "core/state/lands.h"
 #include "core/state/terrain.h"
+#include "gfx/image/image.h"
 #include "gfx/trs.h"
 #include "host/events.h"
 #include "ui/progressbox.h"
@@ -274,24 +277,35 @@ void DrawStuff(int progress)
     const uint8_t *data = trsdata(MAPSTUFF, &len);
     if (!data) fatal("spr_mapstuff was not in memory");
     trsfile t = {data, len};
-    // Each sprite is decoded once however many items show it.
+    // Each sprite is decoded once however many items show it, and brought
+    // to each of its sizes once: only the blending is done per item.
     struct decoded {
         uint8_t *px = nullptr;
         int w = 0, h = 0;
+        std::map<int, std::tuple<uint8_t *, int, int>> sized;
     };
     std::vector<decoded> spr(size_t(sfs(t)));
     for (int i = 0; i < rmap.nstuff; i++) {
         if (progress && i % 256 == 0) progressbox("Random Map Generation", 100 * i / rmap.nstuff, "Drawing Stuff");
         const stuffrec &s = rmap.stuff[i];
-        if (s.spr >= 0 && size_t(s.spr) < spr.size()) {
-            decoded &d = spr[size_t(s.spr)];
-            if (!d.px) d.px = dssdecode(t, s.spr, &d.w, &d.h);
-            dsspaste(d.px, d.w, d.h, rmap.pic, rmap.w, rmap.h, s.x - s.size / 2, rmap.h - s.y - s.size, s.size, s.size,
-                     1, 4);
-        } else {
-            dssblit(t, s.spr, rmap.pic, rmap.w, rmap.h, s.x - s.size / 2, rmap.h - s.y - s.size, s.size, s.size, 1, 4);
+        int x = s.x - s.size / 2, y = rmap.h - s.y - s.size;
+        if (s.spr < 0 || size_t(s.spr) >= spr.size() || s.size <= 0) {
+            dssblit(t, s.spr, rmap.pic, rmap.w, rmap.h, x, y, s.size, s.size, 1, 4);
+            continue;
         }
+        decoded &d = spr[size_t(s.spr)];
+        if (!d.px) d.px = dssdecode(t, s.spr, &d.w, &d.h);
+        auto it = d.sized.find(s.size);
+        if (it == d.sized.end()) {
+            int tw, th;
+            uint8_t *px = dssscale(d.px, d.w, d.h, s.size, s.size, 4, &tw, &th);
+            it = d.sized.emplace(int(s.size), std::make_tuple(px, tw, th)).first;
+        }
+        auto [px, tw, th] = it->second;
+        copyrect32(px, tw, th, 0, 0, tw, th, rmap.pic, rmap.w, rmap.h, x, y, s.size, s.size, 1);
     }
-    for (decoded &d : spr)
+    for (decoded &d : spr) {
         if (d.px) myfree(d.px);
+        for (auto &[size, sized] : d.sized) myfree(std::get<0>(sized));
+    }
 }

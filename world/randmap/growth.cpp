@@ -202,11 +202,16 @@ static inline int ones(uint64_t m)
 struct Blanks {
     int w = 0, h = 0, words = 0;
     std::vector<uint64_t> bits;
+    std::vector<uint64_t> live;   // blanks now, during the pass
+    std::vector<uint64_t> below;  // below the sea level
+    std::vector<uint8_t> sea;     // per province
     std::vector<int> rowblanks;  // blanks at columns 1 .. w - 2
     long inner = 0;
     std::vector<std::vector<int>> front, filled;
 
     bool blank(int x, int y) const { return (bits[size_t(y) * words + size_t(x >> 6)] >> (x & 63)) & 1; }
+    bool blanknow(int x, int y) const { return (live[size_t(y) * words + size_t(x >> 6)] >> (x & 63)) & 1; }
+    bool isbelow(int x, int y) const { return (below[size_t(y) * words + size_t(x >> 6)] >> (x & 63)) & 1; }
     bool blanknear(int x, int y) const
     {
         for (int yy = y - 1; yy <= y + 1; yy++) {
@@ -247,6 +252,13 @@ struct Blanks {
                         if (y >= 1 && y <= h - 2) inner++;
                     }
                 }
+        live = bits;
+        below.assign(size_t(h) * words, 0);
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++)
+                if (rmap.heights[at(x, y)] < rmap.sealevel) below[size_t(y) * words + size_t(x >> 6)] |= 1ULL << (x & 63);
+        sea.assign(size_t(nbrlands) + 1, 0);
+        for (int l = 1; l <= nbrlands; l++) sea[size_t(l)] = issea(l);
         front.assign(size_t(h), {});
         filled.assign(size_t(h), {});
         for (int y = 0; y < h; y++)
@@ -256,6 +268,7 @@ struct Blanks {
     void take(int x, int y, int p)
     {
         rmap.raster[at(x, y)] = int16_t(p);
+        live[size_t(y) * words + size_t(x >> 6)] &= ~(1ULL << (x & 63));
         filled[size_t(y)].push_back(x);
     }
     // The raster as it was when the pass began.
@@ -312,10 +325,9 @@ static int fillpass(Blanks &bl, int a, int b)
             skip = 0;
             int ny = y - 1 + rnd(3);
             int nx = x - 1 + rnd(3);
-            // Only a pixel blank when the pass began can be blank now.
-            if (!bl.blank(nx, ny) || rmap.raster[at(nx, ny)] != 0) continue;
-            bool below = rmap.heights[at(nx, ny)] < rmap.sealevel;
-            bool take = !issea(p) ? !below || rnd(100) < a : below || rnd(100) < b;
+            if (!bl.blanknow(nx, ny)) continue;
+            bool below = bl.isbelow(nx, ny);
+            bool take = !bl.sea[size_t(p)] ? !below || rnd(100) < a : below || rnd(100) < b;
             if (take) bl.take(nx, ny, p);
         }
         front.resize(keep);
@@ -334,7 +346,7 @@ static int fill2pass(Blanks &bl, int a, int b)
             for (uint64_t m = bl.bits[size_t(y) * bl.words + size_t(k)]; m; m &= m - 1) {
                 int x = k * 64 + __builtin_ctzll(m);
                 blanks++;
-                bool below = rmap.heights[at(x, y)] < rmap.sealevel;
+                bool below = bl.isbelow(x, y);
                 bool done = false;
                 for (int yy = y - 1; yy <= y + 1 && !done; yy++) {
                     if (yy < 0 || yy >= rmap.h) continue;
@@ -342,7 +354,7 @@ static int fill2pass(Blanks &bl, int a, int b)
                         if (xx < 0 || xx >= rmap.w) continue;
                         int p = bl.before(xx, yy);
                         if (p <= 0 || rnd(100) >= a) continue;
-                        bool take = !issea(p) ? !below || rnd(100) < 40 : below || rnd(100) < b;
+                        bool take = !bl.sea[size_t(p)] ? !below || rnd(100) < 40 : below || rnd(100) < b;
                         if (take) {
                             bl.take(x, y, p);
                             done = true;
