@@ -21,3 +21,9 @@ endif()
 if(TARGET lzh_bench)
   target_sources(lzh_bench PRIVATE ${CMAKE_SOURCE_DIR}/net/tests/corpus.cpp)
 endif()
+
+# The random map benchmark decorates its maps with the sprites the build drew.
+if(TARGET randmap_bench)
+  target_compile_definitions(randmap_bench PRIVATE SOV3_DATA_DIR="${SOV3_DATA_DIR}")
+  add_dependencies(randmap_bench gfxdata)
+endif()

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,6 +19,12 @@
 #include "core/base/rng.h"
 #include "core/base/settings.h"
 #include "core/base/str.h"
+#include "gfx/sprites.h"
+#include "core/base/mem.h"
+#include "world/randmap/decor.h"
+#include "world/randmap/picture.h"
+#include "world/randmap/provinces.h"
+#include "world/randmap/randboard.h"
 #include "world/randmap/randmap.h"
 #include "world/randmap/rmapstate.h"
 
@@ -45,6 +52,8 @@ const std::string &scratch()
         auto d = std::filesystem::temp_directory_path() / ("sov3randmap-" + std::to_string(getpid()));
         std::filesystem::create_directories(d);
         std::filesystem::current_path(d);
+        // The decoration's sprites, from the data the build made.
+        initspr(SOV3_DATA_DIR);
         static char keep[PATHLEN];
         strcpyn(keep, d.c_str(), PATHLEN);
         atexit([] {
@@ -91,6 +100,53 @@ void report(benchmark::State &state, const std::map<std::string, double> &t)
     auto nb = t.find("Finding neighbors");
     if (nb != t.end()) state.counters["neighbours_share"] = nb->second / total;
 }
+
+// The stuff list's sort on the list as the decoration leaves it, against
+// the whole run: the stages up to the sort made by hand.
+void BM_SortStuff(benchmark::State &state)
+{
+    scratch();
+    std::map<std::string, double> whole = onemap(1600, 1200, 1495, 0);
+    // The driver's stages up to the decoration, as it runs them.
+    seedrnd(1234);
+    vsrand(1234);
+    freermap();
+    rmap.w = 1600;
+    rmap.h = 1200;
+    InitRandboard(1600, 1200, 150, 0.3f * 0.2f);
+    RandomBumps(0.3f);
+    rmap.heights = randboard.h;
+    randboard.h = nullptr;
+    SamplePartBelow();
+    FindSeaLevel(0.3f, 0);
+    FindMountainLevel(0.3f, 0.2f, 0);
+    FreePartBelow();
+    rmap.nbmount = int(1495 * 0.2f * 0.5f);
+    PlaceCapitals(0, 1495, 0);
+    SortProvinces();
+    DivideWorld(0, 1);
+    CenterCapitals(0);
+    DivideWorld(0, 0);
+    PrettifyBorders(3, 0);
+    rmap.pic = static_cast<uint8_t *>(mymalloc(1600 * 1200 * 4));
+    ColorMap();
+    GroundNoise();
+    FindAllNbors(0);
+    PlantTrees(0);
+    std::vector<stuffrec> list(rmap.stuff, rmap.stuff + rmap.nstuff);
+    double sorted = 0;
+    for (auto _ : state) {
+        std::copy(list.begin(), list.end(), rmap.stuff);
+        auto t0 = clk::now();
+        SortStuff();
+        sorted = std::chrono::duration<double>(clk::now() - t0).count();
+    }
+    state.counters["items"] = double(list.size());
+    state.counters["sort_s"] = sorted;
+    state.counters["share_of_run"] = sorted / whole.at("total");
+    freermap();
+}
+BENCHMARK(BM_SortStuff)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_RandomMap(benchmark::State &state)
 {

@@ -2,7 +2,12 @@
 # own generators into the data directory at build time.
 add_executable(genicon ${CMAKE_SOURCE_DIR}/tools/gendata/genicon.cpp)
 add_executable(gensound ${CMAKE_SOURCE_DIR}/tools/gendata/gensound.cpp)
-foreach(tool genicon gensound)
+# The archive writer is shared by every generator of a sprite archive.
+add_library(trswriter STATIC ${CMAKE_SOURCE_DIR}/tools/gendata/trswriter.cpp)
+target_include_directories(trswriter PUBLIC ${CMAKE_SOURCE_DIR})
+add_executable(genmapstuff ${CMAKE_SOURCE_DIR}/tools/gendata/genmapstuff.cpp)
+target_link_libraries(genmapstuff PRIVATE trswriter)
+foreach(tool genicon gensound genmapstuff)
   target_compile_options(${tool} PRIVATE -O2)
   target_link_libraries(${tool} PRIVATE m)
 endforeach()
@@ -21,5 +26,12 @@ add_custom_command(
   DEPENDS gensound
   COMMENT "Synthesising sounds and music")
 
-add_custom_target(gfxdata ALL DEPENDS ${SOV3_DATA_DIR}/horror_32x32.bmp ${CMAKE_BINARY_DIR}/gensound.stamp)
+add_custom_command(
+  OUTPUT ${SOV3_DATA_DIR}/mapstuff.trs
+  COMMAND genmapstuff ${SOV3_DATA_DIR}/mapstuff.trs
+  DEPENDS genmapstuff
+  COMMENT "Drawing the random maps' decoration sprites")
+
+add_custom_target(gfxdata ALL DEPENDS ${SOV3_DATA_DIR}/horror_32x32.bmp ${CMAKE_BINARY_DIR}/gensound.stamp
+  ${SOV3_DATA_DIR}/mapstuff.trs)
 add_dependencies(sov3game gfxdata)

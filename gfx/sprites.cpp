@@ -5,10 +5,17 @@
 #include "core/base/dbg.h"
 #include "core/base/mem.h"
 #include "core/base/str.h"
+#include "gfx/trs.h"
 
 static char sprpath[PATHLEN];
 
-void initspr(const char *datapath) { strcpyn(sprpath, datapath, sizeof sprpath); }
+void initspr(const char *datapath)
+{
+    strcpyn(sprpath, datapath, sizeof sprpath);
+    resettrscache();
+}
+
+const char *sprdatapath() { return sprpath; }
 
 namespace {
 

@@ -1,7 +1,9 @@
 // Sprite archives and their textures.
 #pragma once
 
+// Records the data directory of the archives and empties the archive cache.
 void initspr(const char *datapath);
+const char *sprdatapath();
 
 // Installs a replacement image (a ".tga" file) for one sprite, or removes
 // the replacement when path is null. Unit sprites are addressed as archive

@@ -33,8 +33,6 @@ void rndadvance(rngstaterec *s, long k)
     s->shift = int(shift % 17);
 }
 
-void rndskip(long k) { rndadvance(&rngstate, k); }
-
 int peekrnd(int n) { return scale(n, current()); }
 
 void seedrnd(int s)
@@ -91,20 +89,40 @@ static unsigned seedclock()
     return unsigned(time(nullptr));
 }
 
+vrngrec vrng = [] {
+    vrngrec v{};
+    vseed(&v, 1);  // the standard generator's state before any srand
+    return v;
+}();
+
+void vseed(vrngrec *v, unsigned seed)
+{
+    int32_t word = int32_t(seed == 0 ? 1 : seed);
+    v->r[0] = uint32_t(word);
+    for (int i = 1; i < 31; i++) {
+        // 16807 x word mod 2^31 - 1, without overflowing 32 bits.
+        int32_t hi = word / 127773, lo = word % 127773;
+        word = 16807 * lo - 2836 * hi;
+        if (word < 0) word += 2147483647;
+        v->r[i] = uint32_t(word);
+    }
+    v->f = 3;
+    v->b = 0;
+    for (int k = 0; k < 310; k++) vnext(v);
+}
+
 void srand_time()
 {
     unsigned t = seedclock();
-    srand(t + unsigned(rand()));
+    vseed(&vrng, t + unsigned(vrand()));
 }
 
 void seedrnd_time()
 {
     unsigned t = seedclock();
-    seedrnd(int(t + unsigned(rand())));
+    seedrnd(int(t + unsigned(vrand())));
 }
 
-void vsrand(int s) { srand(unsigned(s)); }
+void vsrand(int s) { vseed(&vrng, unsigned(s)); }
 
-int vrnd(int n) { return scale(n, uint32_t(rand())); }
-
-float vfrnd() { return float(rand() & 0xFFF) / 4096.0f; }
+int vrnd(int n) { return scale(n, uint32_t(vrand())); }

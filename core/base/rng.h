@@ -33,8 +33,13 @@ inline int rnd(int n)
     return int32_t(uint32_t(n) * (v & 0xFFF)) / 4096;
 }
 // The state k calls of rnd would leave, without their values.
-void rndskip(long k);
 void rndadvance(rngstaterec *s, long k);
+inline void rndskip(long k)
+{
+    if (k <= 0) return;
+    if (rngstate.index + k < 500) rngstate.index += int(k);
+    else rndadvance(&rngstate, k);
+}
 int peekrnd(int n);   // what the next rnd(n) gives, without advancing
 void seedrnd(int s);
 void seedrnd_time();  // from the clock plus one draw of the standard generator
@@ -44,11 +49,33 @@ int openroll(int n);  // each maximum roll adds n-1 and rolls again
 int openrolls(int n, int k);
 
 // The standard library's generator: seeds, the per-computer number and
-// visual effects. It never touches the game's generator.
+// visual effects. It never touches the game's generator. It is the
+// platform's additive feedback generator and seeding, kept here so that a
+// draw costs no lock (the map generator makes tens of millions): the same
+// seed gives the numbers rand() would.
+struct vrngrec {
+    uint32_t r[31];
+    int f, b;  // the front and rear taps
+};
+extern vrngrec vrng;
+void vseed(vrngrec *v, unsigned seed);
+inline int vnext(vrngrec *v)
+{
+    uint32_t val = v->r[v->f] += v->r[v->b];
+    if (++v->f >= 31) {
+        v->f = 0;
+        ++v->b;
+    } else if (++v->b >= 31) {
+        v->b = 0;
+    }
+    return int(val >> 1);
+}
+// rand().
+inline int vrand() { return vnext(&vrng); }
 void srand_time();
 void vsrand(int s);
 int vrnd(int n);
-float vfrnd();
+inline float vfrnd() { return float(vrand() & 0xFFF) / 4096.0f; }
 
 // When the environment variable SOV3_SEED holds a number, srand_time and
 // seedrnd_time seed from it and a count of their calls instead of the clock,

@@ -9,6 +9,7 @@
 #include "core/base/binio.h"
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
+#include "core/base/rng.h"
 #include "core/files/fileheader.h"
 #include "core/files/formwalk.h"
 #include "core/state/gameinfo.h"
@@ -286,6 +287,6 @@ int getcompnbr(const char *gname, int turn)
         return comp;
     }
     // Not 0, which asks for this very number.
-    int c = rand() & 0x7FFFFFFF;
+    int c = vrand() & 0x7FFFFFFF;
     return c ? c : 1;
 }

@@ -245,3 +245,18 @@ TEST(TimeSeeders, RepeatableUnderSeedVariable)
     for (int i = 0; i < 20; i++) first = a.find(' ', first) + 1;
     EXPECT_NE(a.substr(0, first), a.substr(third));
 }
+
+// The visual generator is the standard library's own sequence, seed for
+// seed, so that what it drew before it moved here it still draws.
+TEST(VisualGenerator, TheStandardSequence)
+{
+    for (unsigned seed : {0u, 1u, 5u, 12345u, 0x7fffffffu, 0x80000000u, 0xfffffffeu}) {
+        srand(seed);
+        vsrand(int(seed));
+        for (int i = 0; i < 5000; i++) ASSERT_EQ(vrand(), rand()) << seed << " draw " << i;
+    }
+    vrngrec fresh{};
+    vseed(&fresh, 1);
+    srand(1);
+    for (int i = 0; i < 100; i++) ASSERT_EQ(vnext(&fresh), rand());
+}

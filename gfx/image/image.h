@@ -52,5 +52,9 @@ int minalpha32(const uint8_t *img, int w, int h);
 int AvgCol32(const uint8_t *img, int w, int h, int *r, int *g, int *b, int *a);
 void copyrect32(const uint8_t *src, int srcw, int srch, int sx, int sy, int sw, int sh, uint8_t *dst, int dstw,
                 int dsth, int dx, int dy, int dw, int dh, int blend);
+// The first half of pasteimg32 with a factor above 1: the source rectangle
+// drawn factor times larger and halved back, a tracked block of *tw x *th.
+uint8_t *scaleimg32(const uint8_t *src, int srcw, int srch, int sx, int sy, int sw, int sh, int dw, int dh,
+                    int factor, int *tw, int *th);
 void pasteimg32(const uint8_t *src, int srcw, int srch, int sx, int sy, int sw, int sh, uint8_t *dst, int dstw,
                 int dsth, int dx, int dy, int dw, int dh, int blend, int factor);

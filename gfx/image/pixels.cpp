@@ -153,13 +153,19 @@ void copyrect32(const uint8_t *src, int srcw, int srch, int sx, int sy, int sw, 
                 int dsth, int dx, int dy, int dw, int dh, int blend)
 {
     if (dw <= 0 || dh <= 0) return;
+    // The source column of each destination column, computed once: the
+    // same float expression per pixel gives the same value per column.
+    int x0 = dx < 0 ? 0 : dx, x1 = dx + dw > dstw ? dstw : dx + dw;
+    if (x1 <= x0) return;
+    int stackcols[512];
+    int *cols = x1 - x0 <= 512 ? stackcols : static_cast<int *>(mymalloc((x1 - x0) * 4));
+    for (int x = x0; x < x1; x++) cols[x - x0] = int(float(sx) + float(x - dx) * float(sw) / float(dw));
     for (int y = dy; y < dy + dh; y++) {
         if (y < 0 || y >= dsth) continue;
         int ty = int(float(sy) + float(y - dy) * float(sh) / float(dh));
         if (ty < 0 || ty >= srch) continue;
-        for (int x = dx; x < dx + dw; x++) {
-            if (x < 0 || x >= dstw) continue;
-            int tx = int(float(sx) + float(x - dx) * float(sw) / float(dw));
+        for (int x = x0; x < x1; x++) {
+            int tx = cols[x - x0];
             if (tx < 0 || tx >= srcw) continue;
             const uint8_t *s = src + px(tx, ty, srcw);
             uint8_t *d = dst + px(x, y, dstw);
@@ -173,6 +179,27 @@ void copyrect32(const uint8_t *src, int srcw, int srch, int sx, int sy, int sw, 
             d[3] = 255;
         }
     }
+    if (cols != stackcols) myfree(cols);
+}
+
+uint8_t *scaleimg32(const uint8_t *src, int srcw, int srch, int sx, int sy, int sw, int sh, int dw, int dh,
+                    int factor, int *tw, int *th)
+{
+    int w = dw * factor, h = dh * factor;
+    int64_t bytes = int64_t(w) * h * 4;
+    fatalif(bytes > MAXIMAGEBYTES, "pasteimg32: too large");
+    uint8_t *tmp = static_cast<uint8_t *>(mymalloc(int(bytes)));
+    memset(tmp, 0, size_t(bytes));
+    copyrect32(src, srcw, srch, sx, sy, sw, sh, tmp, w, h, 0, 0, w, h, 0);
+    while (factor > 1) {
+        halveimg32(tmp, w, h);
+        w /= 2;
+        h /= 2;
+        factor /= 2;
+    }
+    *tw = w;
+    *th = h;
+    return tmp;
 }
 
 void pasteimg32(const uint8_t *src, int srcw, int srch, int sx, int sy, int sw, int sh, uint8_t *dst, int dstw,
@@ -182,18 +209,8 @@ void pasteimg32(const uint8_t *src, int srcw, int srch, int sx, int sy, int sw, 
         copyrect32(src, srcw, srch, sx, sy, sw, sh, dst, dstw, dsth, dx, dy, dw, dh, blend);
         return;
     }
-    int tw = dw * factor, th = dh * factor;
-    int64_t bytes = int64_t(tw) * th * 4;
-    fatalif(bytes > MAXIMAGEBYTES, "pasteimg32: too large");
-    uint8_t *tmp = static_cast<uint8_t *>(mymalloc(int(bytes)));
-    memset(tmp, 0, size_t(bytes));
-    copyrect32(src, srcw, srch, sx, sy, sw, sh, tmp, tw, th, 0, 0, tw, th, 0);
-    while (factor > 1) {
-        halveimg32(tmp, tw, th);
-        tw /= 2;
-        th /= 2;
-        factor /= 2;
-    }
+    int tw, th;
+    uint8_t *tmp = scaleimg32(src, srcw, srch, sx, sy, sw, sh, dw, dh, factor, &tw, &th);
     copyrect32(tmp, tw, th, 0, 0, tw, th, dst, dstw, dsth, dx, dy, dw, dh, blend);
     myfree(tmp);
 }

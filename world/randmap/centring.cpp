@@ -1,5 +1,6 @@
 // Centring the provinces of a random map and smoothing their borders.
 #include <cstring>
+#include <initializer_list>
 
 #include "core/base/fatal.h"
 #include "core/state/lands.h"
@@ -79,15 +80,22 @@ void CenterCapitals(int progress)
 
 void PrettifyBorders(int passes, int progress)
 {
+    int w = rmap.w;
     for (int pass = 0; pass < passes; pass++) {
         int16_t *copy = rastercopy();
         for (int y = 1; y < rmap.h - 1; y++) {
             if (progress) progressbox("Random Map Generation", 100 * y / rmap.h, "Prettifying borders");
-            for (int x = 1; x < rmap.w - 1; x++) {
-                int p = copy[at(x, y)], same = 0, other = p;
-                for (int yy = y - 1; yy <= y + 1; yy++)
+            const int16_t *up = copy + at(0, y - 1), *row = copy + at(0, y), *down = copy + at(0, y + 1);
+            for (int x = 1; x < w - 1; x++) {
+                int p = row[x];
+                // Inside a province every pixel of the block is its own.
+                if (row[x - 1] == p && row[x + 1] == p && up[x] == p && down[x] == p && up[x - 1] == p &&
+                    up[x + 1] == p && down[x - 1] == p && down[x + 1] == p)
+                    continue;
+                int same = 0, other = p;
+                for (const int16_t *r : {up, row, down})
                     for (int xx = x - 1; xx <= x + 1; xx++) {
-                        int q = copy[at(xx, yy)];
+                        int q = r[xx];
                         if (q == p) same++;
                         else other = q;
                     }

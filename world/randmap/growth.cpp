@@ -106,36 +106,65 @@ struct Shape {
     }
 };
 
-static std::vector<Shape> shapes()
-{
-    std::vector<Shape> s(size_t(nbrlands) + 1);
-    for (int y = 0; y < rmap.h; y++)
-        for (int x = 0; x < rmap.w; x++) {
-            int p = rmap.raster[at(x, y)];
-            if (p >= 1 && p <= nbrlands) s[size_t(p)].add(x, y);
-        }
-    return s;
-}
+// What the walks need of the whole picture, one bit a pixel so that it
+// stays in the cache: every province's shape, which pixels are blank, which
+// lie below the sea.
+struct Growth {
+    std::vector<Shape> shape;
+    std::vector<uint8_t> sea;  // per province
+    int words = 0;
+    std::vector<uint64_t> blank, below;
+
+    static bool bit(const std::vector<uint64_t> &v, int words, int x, int y)
+    {
+        return (v[size_t(y) * words + size_t(x >> 6)] >> (x & 63)) & 1;
+    }
+    void make()
+    {
+        shape.assign(size_t(nbrlands) + 1, Shape{});
+        sea.assign(size_t(nbrlands) + 1, 0);
+        for (int l = 1; l <= nbrlands; l++) sea[size_t(l)] = issea(l);
+        words = (rmap.w + 63) / 64;
+        blank.assign(size_t(rmap.h) * words, 0);
+        below.assign(size_t(rmap.h) * words, 0);
+        for (int y = 0; y < rmap.h; y++)
+            for (int x = 0; x < rmap.w; x++) {
+                size_t w = size_t(y) * words + size_t(x >> 6);
+                uint64_t b = 1ULL << (x & 63);
+                int p = rmap.raster[at(x, y)];
+                if (p >= 1 && p <= nbrlands) shape[size_t(p)].add(x, y);
+                if (p == 0) blank[w] |= b;
+                if (rmap.heights[at(x, y)] < rmap.sealevel) below[w] |= b;
+            }
+    }
+};
 
 // The same walks, each inside its province's shape until it leaves it.
-static int growfast(Drawahead &da, std::vector<Shape> &shape)
+static int growfast(Drawahead &da, Growth &g)
 {
-    auto draw = [&](int n) { return da.take(n); };
     int taken = 0;
     for (int i = 1; i <= nbrlands; i++) {
-        Shape &sh = shape[size_t(i)];
+        Shape &sh = g.shape[size_t(i)];
         int x = geo[i].x, y = geo[i].y;
+        // The shape stays as it is until the walk ends.
+        const uint64_t *bits = sh.bits.data();
+        const int sx = sh.x0, sy = sh.y0, words = sh.words;
+        const unsigned sw = unsigned(sh.w), shh = unsigned(sh.h);
         for (;;) {
             int dx, dy;
             da.step2(dx, dy);
             x += dx;
             y += dy;
-            if (sh.has(x, y)) continue;
-            if (!inside(x, y)) break;
-            int16_t &v = rmap.raster[at(x, y)];
-            if (v == i) continue;  // only when the shape was made from another raster
-            if (v == 0 && grows(i, x, y, draw)) {
-                v = int16_t(i);
+            unsigned ux = unsigned(x - sx), uy = unsigned(y - sy);
+            if (ux < sw && uy < shh && ((bits[size_t(uy) * words + (ux >> 6)] >> (ux & 63)) & 1)) continue;
+            // Outside its shape a walk stands outside the picture, on a blank
+            // or on another province.
+            if (!inside(x, y) || !Growth::bit(g.blank, g.words, x, y)) break;
+            bool below = Growth::bit(g.below, g.words, x, y);
+            bool take = g.sea[size_t(i)] ? below : (!below || da.take(100) < 30);
+            if (take) {
+                rmap.raster[at(x, y)] = int16_t(i);
+                g.blank[size_t(y) * g.words + size_t(x >> 6)] &= ~(1ULL << (x & 63));
                 sh.add(x, y);
                 taken++;
             }
@@ -148,10 +177,11 @@ static int growfast(Drawahead &da, std::vector<Shape> &shape)
 int GrowStep(int s)
 {
     if (s != 1) return growplain(s);
-    std::vector<Shape> shape = shapes();
+    Growth g;
+    g.make();
     Drawahead da;
     da.begin();
-    int n = growfast(da, shape);
+    int n = growfast(da, g);
     da.end();
     return n;
 }
@@ -172,11 +202,16 @@ static inline int ones(uint64_t m)
 struct Blanks {
     int w = 0, h = 0, words = 0;
     std::vector<uint64_t> bits;
+    std::vector<uint64_t> live;   // blanks now, during the pass
+    std::vector<uint64_t> below;  // below the sea level
+    std::vector<uint8_t> sea;     // per province
     std::vector<int> rowblanks;  // blanks at columns 1 .. w - 2
     long inner = 0;
     std::vector<std::vector<int>> front, filled;
 
     bool blank(int x, int y) const { return (bits[size_t(y) * words + size_t(x >> 6)] >> (x & 63)) & 1; }
+    bool blanknow(int x, int y) const { return (live[size_t(y) * words + size_t(x >> 6)] >> (x & 63)) & 1; }
+    bool isbelow(int x, int y) const { return (below[size_t(y) * words + size_t(x >> 6)] >> (x & 63)) & 1; }
     bool blanknear(int x, int y) const
     {
         for (int yy = y - 1; yy <= y + 1; yy++) {
@@ -217,6 +252,13 @@ struct Blanks {
                         if (y >= 1 && y <= h - 2) inner++;
                     }
                 }
+        live = bits;
+        below.assign(size_t(h) * words, 0);
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++)
+                if (rmap.heights[at(x, y)] < rmap.sealevel) below[size_t(y) * words + size_t(x >> 6)] |= 1ULL << (x & 63);
+        sea.assign(size_t(nbrlands) + 1, 0);
+        for (int l = 1; l <= nbrlands; l++) sea[size_t(l)] = issea(l);
         front.assign(size_t(h), {});
         filled.assign(size_t(h), {});
         for (int y = 0; y < h; y++)
@@ -226,6 +268,7 @@ struct Blanks {
     void take(int x, int y, int p)
     {
         rmap.raster[at(x, y)] = int16_t(p);
+        live[size_t(y) * words + size_t(x >> 6)] &= ~(1ULL << (x & 63));
         filled[size_t(y)].push_back(x);
     }
     // The raster as it was when the pass began.
@@ -282,9 +325,9 @@ static int fillpass(Blanks &bl, int a, int b)
             skip = 0;
             int ny = y - 1 + rnd(3);
             int nx = x - 1 + rnd(3);
-            if (rmap.raster[at(nx, ny)] != 0) continue;
-            bool below = rmap.heights[at(nx, ny)] < rmap.sealevel;
-            bool take = !issea(p) ? !below || rnd(100) < a : below || rnd(100) < b;
+            if (!bl.blanknow(nx, ny)) continue;
+            bool below = bl.isbelow(nx, ny);
+            bool take = !bl.sea[size_t(p)] ? !below || rnd(100) < a : below || rnd(100) < b;
             if (take) bl.take(nx, ny, p);
         }
         front.resize(keep);
@@ -303,7 +346,7 @@ static int fill2pass(Blanks &bl, int a, int b)
             for (uint64_t m = bl.bits[size_t(y) * bl.words + size_t(k)]; m; m &= m - 1) {
                 int x = k * 64 + __builtin_ctzll(m);
                 blanks++;
-                bool below = rmap.heights[at(x, y)] < rmap.sealevel;
+                bool below = bl.isbelow(x, y);
                 bool done = false;
                 for (int yy = y - 1; yy <= y + 1 && !done; yy++) {
                     if (yy < 0 || yy >= rmap.h) continue;
@@ -311,7 +354,7 @@ static int fill2pass(Blanks &bl, int a, int b)
                         if (xx < 0 || xx >= rmap.w) continue;
                         int p = bl.before(xx, yy);
                         if (p <= 0 || rnd(100) >= a) continue;
-                        bool take = !issea(p) ? !below || rnd(100) < 40 : below || rnd(100) < b;
+                        bool take = !bl.sea[size_t(p)] ? !below || rnd(100) < 40 : below || rnd(100) < b;
                         if (take) {
                             bl.take(x, y, p);
                             done = true;
@@ -345,14 +388,15 @@ void DivideWorld(int progress, int first)
     for (int l = 1; l <= nbrlands; l++)
         if (inside(geo[l].x, geo[l].y)) rmap.raster[at(geo[l].x, geo[l].y)] = int16_t(l);
 
-    std::vector<Shape> shape = shapes();
+    Growth g;
+    g.make();
     Drawahead da;
     da.begin();
     float steps = 50 * rmap.mindist;
     for (int i = 0; float(i) < steps; i++) {
         if (progress && i % 64 == 0)
             progressbox("Random Map Generation", int(100 * float(i) / steps), "Expanding territories");
-        growfast(da, shape);
+        growfast(da, g);
     }
     da.end();
 

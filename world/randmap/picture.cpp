@@ -17,11 +17,7 @@ static inline bool inside(int x, int y) { return x >= 0 && y >= 0 && x < rmap.w 
 static rmapcolours cols;
 const rmapcolours &mapcolours() { return cols; }
 
-// Pure white marks a province centre and nothing else.
-static inline void notwhite(uint8_t *p)
-{
-    if (p[0] == 255 && p[1] == 255 && p[2] == 255) p[0] = p[1] = p[2] = 254;
-}
+static inline void notwhite(uint8_t *p) { rmapnotwhite(p); }
 
 void PutPixel(int x, int y, int r, int g, int b, int a)
 {
@@ -31,15 +27,6 @@ void PutPixel(int x, int y, int r, int g, int b, int a)
     p[1] = uint8_t(g > 255 ? 255 : g);
     p[2] = uint8_t(b > 255 ? 255 : b);
     p[3] = uint8_t(a);
-    notwhite(p);
-}
-
-void BlendPixel(int x, int y, int r, int g, int b, int a)
-{
-    if (!inside(x, y)) return;
-    uint8_t *p = rmap.pic + at(x, y) * 4;
-    const int c[3] = {r, g, b};
-    for (int k = 0; k < 3; k++) p[k] = uint8_t((p[k] * (255 - a) + c[k] * a) / 255);
     notwhite(p);
 }
 

@@ -1,6 +1,7 @@
 #include "world/randmap/randboard.h"
 
 #include <cstring>
+#include <vector>
 
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
@@ -52,13 +53,22 @@ void AddBump(int cx, int cy, int r, float v)
     int r2 = r * r;
     int y0 = cy - r < 0 ? 0 : cy - r, y1 = cy + r > randboard.hgt ? randboard.hgt : cy + r;
     int x0 = cx - r < 0 ? 0 : cx - r, x1 = cx + r > randboard.w ? randboard.w : cx + r;
+    if (y0 >= y1 || x0 >= x1) return;
+    // The bump's height at each squared distance, computed as each cell
+    // would compute it: a large bump has few distinct distances per cell.
+    static std::vector<float> at;
+    bool table = int64_t(r2) < int64_t(y1 - y0) * (x1 - x0);
+    if (table) {
+        at.resize(size_t(r2) + 1);
+        for (int f = 0; f <= r2; f++) at[size_t(f)] = v * float(r2 - f) / float(r2);
+    }
     for (int y = y0; y < y1; y++) {
         float *row = randboard.h + size_t(y) * size_t(randboard.w);
         int dy2 = (cy - y) * (cy - y);
         for (int x = x0; x < x1; x++) {
             int f = dy2 + (cx - x) * (cx - x);
             if (f > r2) f = r2;
-            row[x] += v * float(r2 - f) / float(r2);
+            row[x] += table ? at[size_t(f)] : v * float(r2 - f) / float(r2);
         }
     }
 }

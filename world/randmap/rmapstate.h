@@ -27,6 +27,7 @@ struct rmapstaterec {
     int nnocon;
     int16_t nocon[MAXNOCONNECT][2];
     int nstuff;
+    int stufffull;           // an item found the list full (logged once)
     stuffrec stuff[MAXSTUFF];
     int riverlast;           // index of the last river province, -1 none
     int16_t river[MAXRIVERPATH];

@@ -11,21 +11,28 @@
 #include "core/tests/scratchdir.h"
 #include "world/maps/bigmap.h"
 #include "world/maps/mapfile.h"
+#include "world/maps/mapinfo.h"
 
 namespace fs = std::filesystem;
+
+// FNV-1a digests of the pinned map's picture and map file.
+constexpr uint64_t PINNEDPICTURE = 15982799985859020343ULL;
+constexpr uint64_t PINNEDMAPFILE = 9157314773874103742ULL;
 
 namespace {
 
 struct MakeMap : testing::Test {
     ScratchDir dir;
     // A run with its own directories and seed.
-    RunResult make(const std::string &args, int seed, const std::string &maps = "maps")
+    // The data the build made: the decoration sprites.
+    std::string data = (fs::path(SOV3_BINARY).parent_path() / "data").string();
+    RunResult make(const std::string &args, int seed, const std::string &maps = "maps", const std::string &more = "")
     {
         fs::create_directories(dir.path("home"));
-        std::string env = "HOME=" + dir.path("home") + " SOV3_DATA=" + dir.dir.string() + " SOV3_CONF=" +
+        std::string env = "HOME=" + dir.path("home") + " SOV3_DATA=" + data + " SOV3_CONF=" +
                           dir.path("conf") + " SOV3_SAVE=" + dir.path("save") + " SOV3_TEMP=" + dir.path("tmp") +
                           " SOV3_LOCALMAPS=" + dir.path(maps) + " SOV3_SEED=" + std::to_string(seed) +
-                          " SDL_AUDIODRIVER=dummy";
+                          " SDL_AUDIODRIVER=dummy " + more;
         return runsov3("-T " + args, env);
     }
     static uint32_t be(const std::string &f, size_t at, int n)
@@ -82,18 +89,44 @@ TEST_F(MakeMap, TheDefaultMap)
     freebigmap();
 }
 
+// The same seed makes the same bytes, whatever the allocator leaves in the
+// blocks it hands out; another seed another map.
 TEST_F(MakeMap, TheSameSeedMakesTheSameMap)
 {
-    const std::string args = "--mapsize 300 220 --mapprov 30 --makemap d";
-    ASSERT_EQ(make(args, 5, "a").status, 0);
-    ASSERT_EQ(make(args, 5, "b").status, 0);
-    ASSERT_EQ(make(args, 6, "c").status, 0);
-    std::string a = slurp(dir.path("a/d.rgb")), b = slurp(dir.path("b/d.rgb")), c = slurp(dir.path("c/d.rgb"));
+    const std::string args = "--mapsize 300 220 --mapprov 30 --riverpart 300 --makemap d";
+    const struct {
+        const char *dir;
+        int seed;
+        const char *env;
+    } runs[] = {{"a", 5, ""}, {"b", 5, "MALLOC_PERTURB_=165"}, {"c", 5, "MALLOC_PERTURB_=90"}, {"e", 6, ""}};
+    for (auto &r : runs) {
+        RunResult res = make(args, r.seed, r.dir, r.env);
+        ASSERT_EQ(res.status, 0) << r.dir << res.err;
+    }
+    std::string a = slurp(dir.path("a/d.rgb")), am = slurp(dir.path("a/d.map"));
     EXPECT_FALSE(a.empty());
-    EXPECT_TRUE(a == b);
-    EXPECT_EQ(slurp(dir.path("a/d.map")), slurp(dir.path("b/d.map")));
-    EXPECT_FALSE(a == c);
-    EXPECT_NE(slurp(dir.path("a/d.map")), slurp(dir.path("c/d.map")));
+    for (const char *same : {"b", "c"}) {
+        EXPECT_TRUE(a == slurp(dir.path(std::string(same) + "/d.rgb"))) << same;
+        EXPECT_EQ(am, slurp(dir.path(std::string(same) + "/d.map"))) << same;
+    }
+    EXPECT_FALSE(a == slurp(dir.path("e/d.rgb")));
+    EXPECT_NE(am, slurp(dir.path("e/d.map")));
+}
+
+// The map of one seed, pinned: any change to the order or number of the
+// generator's draws changes these digests. Bless new ones only in a commit
+// that says why the map changed.
+TEST_F(MakeMap, ThePinnedMap)
+{
+    RunResult r = make("--mapsize 400 300 --mapprov 40 --riverpart 200 --makemap pin", 2024);
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto fnv = [](const std::string &s) {
+        uint64_t h = 1469598103934665603ULL;
+        for (unsigned char c : s) h = (h ^ c) * 1099511628211ULL;
+        return h;
+    };
+    EXPECT_EQ(fnv(slurp(dir.path("maps/pin.rgb"))), PINNEDPICTURE);
+    EXPECT_EQ(fnv(slurp(dir.path("maps/pin.map"))), PINNEDMAPFILE);
 }
 
 TEST_F(MakeMap, FailuresEndWithAMessage)
@@ -108,10 +141,32 @@ TEST_F(MakeMap, FailuresEndWithAMessage)
         {"--mapsize 200 150 --mapprov 10 --makemap m", "Failed to create"},
     };
     spit(dir.path("blocked"), "x");
+    // Without its sprites the map cannot be decorated; the message names
+    // the file.
+    data = dir.dir.string();
+    RunResult r = make("--mapsize 200 150 --mapprov 10 --makemap m", 1);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(dir.dir.string() + "/mapstuff.trs"), std::string::npos) << r.err;
+    data = (fs::path(SOV3_BINARY).parent_path() / "data").string();
     for (auto &c : cases) {
         RunResult r = make(c.args, 1, "blocked/maps");
         EXPECT_EQ(r.status, 1) << c.args;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << "\n" << r.err;
         EXPECT_NE(r.err.find("N\xe5got gick fel!"), std::string::npos) << c.args;
     }
+}
+
+// The build's starter map is a map like any other in the map directory.
+TEST_F(MakeMap, TheStarterMap)
+{
+    strcpyn(mappath, data.c_str(), PATHLEN);
+    strcatn(mappath, "/maps", PATHLEN);
+    strcpyn(localmappath, dir.path("none").c_str(), PATHLEN);
+    ASSERT_EQ(readmapfile("", "eye.map", MAPHEADER), 1);
+    EXPECT_STREQ(mapinfo.imagefile, "eye.rgb");
+    memset(geo, 0, sizeof geo);
+    FindCapitals(nullptr, "eye.rgb");
+    EXPECT_EQ(nbrlands, 150);
+    EXPECT_EQ(readmapfile("", "eye.map", MAPGEOMETRY), 1);
+    freebigmap();
 }

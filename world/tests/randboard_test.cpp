@@ -42,10 +42,10 @@ TEST_F(HeightField, NoiseAroundTheBase)
     EXPECT_GT(hi - lo, 9.0f);
     // A base of -1 leaves the cells for the caller and draws nothing.
     vsrand(5);
-    int before = rand();
+    int before = vrand();
     vsrand(5);
     InitRandboard(50, 40, -1.0f, 10);
-    EXPECT_EQ(rand(), before);
+    EXPECT_EQ(vrand(), before);
 }
 
 TEST_F(HeightField, BumpsFallOffWithTheSquareOfTheDistance)

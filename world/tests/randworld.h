@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "core/base/dbg.h"
@@ -13,6 +14,7 @@
 #include "core/base/settings.h"
 #include "core/state/lands.h"
 #include "core/tests/scratchdir.h"
+#include "gfx/sprites.h"
 #include "world/randmap/provinces.h"
 #include "world/randmap/randboard.h"
 #include "world/randmap/randmap.h"
@@ -36,6 +38,8 @@ public:
         dbglevel = 0;
         seedrnd(777);
         vsrand(99);
+        // The decoration's sprites come from the data the build made.
+        initspr((std::filesystem::path(SOV3_BINARY).parent_path() / "data").c_str());
     }
     void TearDown() override
     {
