@@ -8,6 +8,7 @@
 #include "core/base/fatal.h"
 #include "core/base/gamename.h"
 #include "core/base/rng.h"
+#include "core/base/paths.h"
 #include "core/base/settings.h"
 #include "core/base/str.h"
 #include "core/files/worldfile.h"
@@ -18,7 +19,9 @@
 #include "core/state/kingdoms.h"
 #include "core/state/lands.h"
 #include "core/state/units.h"
+#include "core/rules/building.h"
 #include "gfx/okmsg.h"
+#include "gfx/scene.h"
 #include "host/mercband.h"
 #include "host/progress.h"
 #include "host/scores.h"
@@ -33,6 +36,8 @@
 #include "world/newgame/nations.h"
 #include "world/newgame/participants.h"
 #include "world/newgame/textscreens.h"
+#include "world/randmap/randmap.h"
+#include "world/randmap/rmapstate.h"
 #include "world/seed/seedlands.h"
 
 constexpr int GAMENAMELEN = 100;
@@ -90,6 +95,71 @@ static void mapsettings()
     mapdefaultzoom = mapinfo.defzoom;
 }
 
+int randmapprovinces(const char *kind, int players, float r)
+{
+    int per = !strcmp(kind, "__smallrandommap") ? 10 : !strcmp(kind, "__largerandommap") ? 20 : 15;
+    int n = int(float(players * per) * (0.8f + 0.4f * r));
+    return n <= 10 ? 10 : n >= 500 ? 500 : n;
+}
+
+// The random map of the game, made in the game's directory; mapfile and
+// image then name its files.
+static void randommap(const char *gname, char *mapfile, char *image, int players)
+{
+    SetSceneMode(4);
+    int provinces = randmapprovinces(mapfile, players, vfrnd());
+    int w, h;
+    if (settings.mapw > 0 && settings.maph > 0) {
+        w = settings.mapw;
+        h = settings.maph;
+    } else if (!strcmp(mapfile, "__smallrandommap")) {
+        w = 1600;
+        h = 1200;
+    } else if (!strcmp(mapfile, "__largerandommap")) {
+        w = 1920;
+        h = 1440;
+    } else {
+        w = 1760;
+        h = 1320;
+    }
+    float sea = float(settings.seapart) / 100.0f;
+    int uw = 0, all = 0;
+    for (int k = 0; k < MAXKINGDOMS; k++)
+        if (kingdom[k].controller == 1 || kingdom[k].controller == 2) {
+            all++;
+            if (isuwnation(k)) uw++;
+        }
+    float want = float(uw) / float(all + 1);
+    if (want > sea) {
+        sea = want;
+        dbgprint("Seapart inc to %f\n", sea);
+    }
+    char name[200], dir[PATHLEN], path[PATHLEN + 300];
+    snprintf(name, sizeof name, "__randommap_%s", gname);
+    snprintf(dir, sizeof dir, "%s/%s", savepath, gname);
+    snprintf(path, sizeof path, "%s/%s.rgb", dir, name);
+    newgamefile(path);
+    snprintf(path, sizeof path, "%s/%s.map", dir, name);
+    newgamefile(path);
+    rmap.impassable = settings.impassmount;
+    CreateRandomMap(name, dir, w, h, provinces, 0.3f, sea, float(settings.mountpart) / 100.0f, 1, 0,
+                    settings.riverpart);
+    int made = nbrlands;
+    CreateMapFile(path, name, 1);
+    snprintf(image, PATHLEN, "%s.rgb", name);
+    snprintf(mapfile, PATHLEN, "%s.map", name);
+    strcpyn(mapinfo.imagefile, image, PATHLEN);
+    strcpyn(mapinfo.mapfile, mapfile, PATHLEN);
+    clearlands();
+    FindCapitals(gname, image);
+    if (nbrlands != made) {
+        char msg[PATHLEN + 100];
+        snprintf(msg, sizeof msg, "The random map picture %s holds %d provinces, not the %d made", image, nbrlands,
+                 made);
+        fatal(msg);
+    }
+}
+
 int cng(const char *preset, int net, char *out)
 {
     char gname[GAMENAMELEN] = "";
@@ -127,7 +197,7 @@ int cng(const char *preset, int net, char *out)
     textsettings(2);
 
     beginnewgame(gname);
-    if (kind == MAPRANDOM) fatal("Random maps cannot be made yet");
+    if (kind == MAPRANDOM) randommap(gname, mapfile, image, np);
 
     unitsrefused = 0;
     startprogress("Creating World", 0);

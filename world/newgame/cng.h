@@ -9,3 +9,7 @@
 // name goes to out (100 characters) when given. 1 when the game was
 // written, 0 when the map chooser was cancelled.
 int cng(const char *preset, int net, char *out);
+
+// The provinces of a random map of the kind ("__smallrandommap" 10 per
+// player, "__largerandommap" 20, else 15) times 0.8 + 0.4 r, held to 10..500.
+int randmapprovinces(const char *kind, int players, float r);
