@@ -95,6 +95,13 @@ static void mapsettings()
     mapdefaultzoom = mapinfo.defzoom;
 }
 
+void (*newgamestagehook)(const char *stage) = nullptr;
+
+void newgamestage(const char *stage)
+{
+    if (newgamestagehook) newgamestagehook(stage);
+}
+
 int randmapprovinces(const char *kind, int players, float r)
 {
     int per = !strcmp(kind, "__smallrandommap") ? 10 : !strcmp(kind, "__largerandommap") ? 20 : 15;
@@ -172,6 +179,7 @@ int cng(const char *preset, int net, char *out)
 
     char mapfile[PATHLEN], image[PATHLEN];
     int kind, gnumber, era;
+    newgamestage("map");
     for (;;) {
         kind = choosemap(1, mapfile, image);
         if (kind < 1) return 0;
@@ -205,6 +213,7 @@ int cng(const char *preset, int net, char *out)
     readmapfile(gname, mapfile, MAPHEADER);
     readmapfile(gname, mapfile, MAPGEOMETRY);
     mapsettings();
+    newgamestage("seedlands");
     seedlands();
 
     for (int k = 0; k < MAXKINGDOMS; k++) {
@@ -212,6 +221,7 @@ int cng(const char *preset, int net, char *out)
         if (kingdom[k].controller == 1 || kingdom[k].controller == 2) setupnation(k, gname, net);
     }
     progress("");
+    newgamestage("scenario");
     readmapfile(gname, mapfile, MAPSCENARIO);
     extraprovinces();
     startgoods();
@@ -221,9 +231,11 @@ int cng(const char *preset, int net, char *out)
     updateendstats(0);
     progress("");
 
+    newgamestage("files");
     writenewgame(gname, gnumber);
     progress("");
     endprogress();
+    newgamestage("done");
     if (out) strcpyn(out, gname, GAMENAMELEN);
     dbgprint("cng: game %s created (%d players)\n", gname, np);
     return 1;

@@ -13,3 +13,9 @@ int cng(const char *preset, int net, char *out);
 // The provinces of a random map of the kind ("__smallrandommap" 10 per
 // player, "__largerandommap" 20, else 15) times 0.8 + 0.4 r, held to 10..500.
 int randmapprovinces(const char *kind, int players, float r);
+
+// Called with the name of each stage of the world's making as it begins
+// ("map", "seedlands", "start", "god", "nation", "scenario", "files") and
+// with "done" at the end, when set (the benchmark times the stages).
+extern void (*newgamestagehook)(const char *stage);
+void newgamestage(const char *stage);

@@ -29,6 +29,7 @@
 #include "world/gods/cost.h"
 #include "world/gods/random.h"
 #include "world/maps/mapinfo.h"
+#include "world/newgame/cng.h"
 #include "world/newgame/godpaths.h"
 #include "world/newgame/startland.h"
 #include "world/unitcheck.h"
@@ -195,9 +196,13 @@ void setupnation(int k, const char *gname, int net)
     dbgprint("Setup nation %d\n", k);
     unitcheck(dbglevel);
     if (highestunit > MAXUNITS - 1) fatal("cng99: bad highestunit");
+    newgamestage("start");
     int v = findstart(k);
+    newgamestage("nation");
     setcapital(k, v);
+    newgamestage("god");
     int c = makegod(k, gname, net);
+    newgamestage("nation");
     setupgod(k, c, v);
     setupfort(k, v);
     startarmy(k, v);
