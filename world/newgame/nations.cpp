@@ -194,6 +194,8 @@ static void startsites(int k, int v)
 void setupnation(int k, const char *gname, int net)
 {
     dbgprint("Setup nation %d\n", k);
+    // The kingdoms past the nation table are no people of their own.
+    if (k < 0 || k >= MAXNATION) fatal("cng: bad nation");
     unitcheck(dbglevel);
     if (highestunit > MAXUNITS - 1) fatal("cng99: bad highestunit");
     newgamestage("start");

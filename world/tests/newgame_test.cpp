@@ -31,6 +31,7 @@
 #include "world/gods/cost.h"
 #include "world/gods/random.h"
 #include "world/gods/save.h"
+#include "world/newgame/participants.h"
 #include "world/tests/newgameworld.h"
 
 namespace fs = std::filesystem;
@@ -208,7 +209,8 @@ TEST_F(NewGame, AHumanGodIsLoadedWithItsPassword)
 {
     writefixturemap();
     dbglevel = 2;
-    savegod(0, 500, "G", "quillpen");
+    // An old god keeps its years; a young one is given some.
+    savegod(0, 500, "G", "quillpen", [] { unit[god(0)].age = 400; });
     int type = unit[god(0)].type;
     char name[36];
     strcpyn(name, com[kingdom[0].king_cnr].name, sizeof name);
@@ -216,8 +218,15 @@ TEST_F(NewGame, AHumanGodIsLoadedWithItsPassword)
     strcpyn(settings.masterpass, "lanternkey", sizeof settings.masterpass);
 
     only(1, {{0, 1}, {1, 2}});
+    strcpyn(nationpass[1], "computers have none", PASSLEN);
+    settings.comptrn = 1;
+    vsrand(123);
+    int gnumber = rand();
+    vsrand(123);
     ASSERT_EQ(cng("G", 0, nullptr), 1);
     EXPECT_EQ(unit[god(0)].type, type);
+    EXPECT_EQ(unit[god(0)].age, 400);
+    EXPECT_GE(unit[god(1)].age, 275);
     EXPECT_STREQ(kingdom[0].godname, name);
     EXPECT_EQ(unit[god(0)].lnr, sovrant[0].awake > 0 ? -7 : kingdom[0].capital);
     EXPECT_EQ(reports(1).find("has cheated"), std::string::npos);
@@ -232,6 +241,12 @@ TEST_F(NewGame, AHumanGodIsLoadedWithItsPassword)
     ASSERT_NE(f, nullptr);
     fclose(f);
     EXPECT_STREQ(password, "quillpen");
+    // The game's number is the standard generator's first number.
+    EXPECT_EQ(lastgamenbr, gnumber);
+    f = readfileheader("G", 0, -1, 1, 1, &turn, password, nullptr, nullptr);
+    ASSERT_NE(f, nullptr);
+    fclose(f);
+    EXPECT_STREQ(password, "");
     std::string log = logtext();
     EXPECT_EQ(log.find("quillpen"), std::string::npos);
     EXPECT_EQ(log.find("lanternkey"), std::string::npos);
@@ -355,6 +370,51 @@ TEST_F(NewGame, TheScenarioOfTheMap)
     for (int n : {1, 5}) EXPECT_TRUE(kingdom[n].capital == s1 || kingdom[n].capital == s2) << n;
     EXPECT_NE(kingdom[1].capital, kingdom[5].capital);
     EXPECT_EQ(unit[god(1)].type, 140);
+}
+
+// Without a name given, the name and the era are asked on the console and
+// the participants' list says who plays; an era refused goes back to the
+// map.
+TEST_F(NewGame, TheNameAndTheEraAreAsked)
+{
+    writefixturemap();
+    participants.last = -1;
+    for (int i = 0; i < 3; i++) {
+        slotrec &s = participants.slot[++participants.last];
+        s = slotrec{};
+        s.controller = 2;
+        s.ai[0] = 3;
+        s.nation = -1;
+    }
+    spit("answers.txt", "bad/name Tharsis 0 2\n");
+    ASSERT_NE(freopen("answers.txt", "r", stdin), nullptr);
+    char out[100] = "x";
+    testing::internal::CaptureStdout();
+    int made = cng(nullptr, 0, out);
+    std::string asked = testing::internal::GetCapturedStdout();
+    freopen("/dev/null", "r", stdin);
+    participants.last = -1;
+    ASSERT_EQ(made, 1);
+    EXPECT_STREQ(out, "Tharsis");
+    EXPECT_EQ(asked.find("Enter game name: That is not a valid game name.\n\nOnly normal filenames can be used.\n"
+                         "Enter game name: Choose era (1-3): Choose era (1-3): "),
+              0u)
+        << asked;
+    std::string log = logtext();
+    size_t first = log.find("Map preselction 'fixture.map' 1000\n");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_NE(log.find("Map preselction 'fixture.map' 1000\n", first + 1), std::string::npos);
+    EXPECT_EQ(gameinfo.era, 2);
+    int playing = 0;
+    for (int n = 0; n < MAXNATION; n++)
+        if (kingdom[n].controller == 2) {
+            playing++;
+            EXPECT_EQ(nation[n].era, 2);
+            EXPECT_EQ(kingdom[n].ailevel, 3);
+            EXPECT_GE(kingdom[n].aggression, 1);
+        }
+    EXPECT_EQ(playing, 3);
+    EXPECT_TRUE(fs::exists(gamedir("Tharsis") + "/ftherlnd"));
 }
 
 // A world that takes every unit slot ends creation with the cause named,
