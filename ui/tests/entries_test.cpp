@@ -49,7 +49,7 @@ TEST(Entries, OneWordCutToTheField)
     answer("");
     char buffer[30];
     EXPECT_EXIT(inpline("Enter Game Name", buffer, 25, 1, 1), testing::ExitedWithCode(1),
-                "No answer to \"Enter Game Name\": the input has ended");
+                "The input ended at the prompt \"Enter Game Name\"");
     freopen("/dev/null", "r", stdin);
 }
 

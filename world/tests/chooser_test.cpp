@@ -291,7 +291,7 @@ TEST_F(Chooser, MapsThatEndTheProgram)
     settings.mapfile[0] = 0;
     answer("");
     EXPECT_EXIT(choosemap(1, mapfile, image), testing::ExitedWithCode(1),
-                "No answer to \"Choose map number\": the input has ended");
+                "The input ended at the prompt \"Choose map number\"");
     freopen("/dev/null", "r", stdin);
 }
 

@@ -92,8 +92,8 @@ TEST_F(NewGameRun, WhatCannotBeMadeLeavesNothing)
         {"-T -g --allai", "", "This combination of switches is not supported\n\n"},
         {"-T -g --allai --mapfile nowhere.map G", "", "Map specified by --mapfile was not found\n"},
         {"-T -g --allai --mapfile allsea.map G", "", "can't find a valid starting province\n"},
-        {"-T -g --allai G", "", "No answer to \"Choose map number\": the input has ended\n"},
-        {"-T -g --allai G", "12\n", "No answer to \"Choose map number\": the input has ended\n"},
+        {"-T -g --allai G", "", "The input ended at the prompt \"Choose map number\"\n"},
+        {"-T -g --allai G", "12\n", "The input ended at the prompt \"Choose map number\"\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.args);

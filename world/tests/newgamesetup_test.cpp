@@ -307,7 +307,7 @@ TEST_F(Settings, TheEraAskedOnTheConsole)
     }
     spit("answers.txt", "");
     ASSERT_NE(freopen("answers.txt", "r", stdin), nullptr);
-    EXPECT_EXIT(chooseera(1), testing::ExitedWithCode(1), "No answer to \"Choose era \\(1-3\\)\": the input has ended");
+    EXPECT_EXIT(chooseera(1), testing::ExitedWithCode(1), "The input ended at the prompt \"Choose era \\(1-3\\)\"");
     freopen("/dev/null", "r", stdin);
 }
 
