@@ -458,6 +458,29 @@ TEST_F(NewGame, NoStartProvinceEndsCreationWithoutAGame)
     EXPECT_FALSE(fs::exists(gamedir("G")));
 }
 
+// Creation cannot go on: a picture without a province, a human nation
+// without its god.
+TEST_F(NewGame, WhatCreationCannotGoOnWith)
+{
+    writefixturemap();
+    spit(dir.path("maps") + "/empty.tga", tgafile(TestPic(40, 30, 0x336633ff), 24, false, false));
+    spit(dir.path("maps") + "/empty.map", "#sov2title Empty\n#imagefile empty.tga\n");
+    EXPECT_EXIT(
+        {
+            strcpyn(settings.mapfile, "empty.map", sizeof settings.mapfile);
+            only(1, {{0, 2}});
+            cng("G", 0, nullptr);
+        },
+        testing::ExitedWithCode(1), "The map picture empty.tga holds no province");
+    EXPECT_EXIT(
+        {
+            only(1, {{0, 2}, {1, 1}});
+            cng("G", 0, nullptr);
+        },
+        testing::ExitedWithCode(1), std::string("There is no god for ") + nation[1].name + " in the game's files");
+    EXPECT_FALSE(fs::exists(gamedir("G")));
+}
+
 // The provinces of a random map for the players: per player 10, 15 or 20
 // by its kind, times 0.8 to 1.2, held to 10..500.
 TEST(RandomMapSize, ProvincesPerPlayer)
