@@ -30,6 +30,7 @@
 #include "core/state/gameinfo.h"
 #include "core/state/kingdoms.h"
 #include "core/state/lands.h"
+#include "gfx/sprites.h"
 #include "world/newgame/cng.h"
 #include "world/randmap/randmap.h"
 #include "world/randmap/rmapstate.h"
@@ -62,6 +63,7 @@ const std::string &scratch()
             std::error_code ec;
             std::filesystem::remove_all(keep, ec);
         });
+        initspr(SOV3_DATA_DIR);
         loadcontent();
         loadmonmagic();
         loadcasterspells();
@@ -118,7 +120,7 @@ int fullseed()
 {
     for (int s = 1;; s++) {
         vsrand(s);
-        rand();
+        vrand();
         if (randmapprovinces("__largerandommap", 24, vfrnd()) == 500) return s;
     }
 }

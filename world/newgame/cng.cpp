@@ -187,7 +187,7 @@ int cng(const char *preset, int net, char *out)
         freebigmap();
         if (kind == MAPLISTED) listedpicture(gname, image);
         gamename(gname, net);
-        gnumber = rand();
+        gnumber = vrand();
         if (kind == MAPLISTED) readmapfile(gname, mapfile, MAPALLOWED);
         if (preset || net)
             era = gameinfo.era;

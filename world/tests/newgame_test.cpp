@@ -221,7 +221,7 @@ TEST_F(NewGame, AHumanGodIsLoadedWithItsPassword)
     strcpyn(nationpass[1], "computers have none", PASSLEN);
     settings.comptrn = 1;
     vsrand(123);
-    int gnumber = rand();
+    int gnumber = vrand();
     vsrand(123);
     ASSERT_EQ(cng("G", 0, nullptr), 1);
     EXPECT_EQ(unit[god(0)].type, type);

@@ -87,13 +87,16 @@ public:
         return -1;
     }
     // The program run with the scratch directories: its save, map and
-    // local map directories are the test's; stdin is the text given.
+    // local map directories and its configuration are the test's; stdin is
+    // the text given.
     RunResult run(const std::string &args, const std::string &env = "", const std::string &input = "")
     {
         std::string here = dir.dir.string();
         std::filesystem::create_directories(here + "/home");
         spit(here + "/input.txt", input);
-        std::string base = "HOME=" + here + "/home SOV3_DATA=" + here + " SOV3_CONF=" + here + " SOV3_SAVE=" +
+        // The build's data: the sprites the random maps are decorated with.
+        std::string data = (std::filesystem::path(SOV3_BINARY).parent_path() / "data").string();
+        std::string base = "HOME=" + here + "/home SOV3_DATA=" + data + " SOV3_CONF=" + here + " SOV3_SAVE=" +
                            dir.path("save") + " SOV3_MAPS=" + dir.path("maps") + " SOV3_LOCALMAPS=" +
                            dir.path("local") + " TMPDIR=" + here + " SDL_AUDIODRIVER=dummy ";
         std::string cmd = "cd " + here + " && env " + base + env + " " SOV3_BINARY " " + args +
