@@ -22,8 +22,11 @@ if(TARGET lzh_bench)
   target_sources(lzh_bench PRIVATE ${CMAKE_SOURCE_DIR}/net/tests/corpus.cpp)
 endif()
 
-# The random map benchmark decorates its maps with the sprites the build drew.
-if(TARGET randmap_bench)
-  target_compile_definitions(randmap_bench PRIVATE SOV3_DATA_DIR="${SOV3_DATA_DIR}")
-  add_dependencies(randmap_bench gfxdata)
-endif()
+# The random map and new game benchmarks decorate their maps with the
+# sprites the build drew.
+foreach(b randmap_bench newgame_bench)
+  if(TARGET ${b})
+    target_compile_definitions(${b} PRIVATE SOV3_DATA_DIR="${SOV3_DATA_DIR}")
+    add_dependencies(${b} gfxdata)
+  endif()
+endforeach()

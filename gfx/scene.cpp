@@ -2,3 +2,10 @@
 
 bviewstate bview = {0, -1};
 int animmenuscene = 1;
+scenemoderec scenemode = {-1, 2};
+
+void SetSceneMode(int m)
+{
+    scenemode.deflt = m;
+    scenemode.last = -1;
+}

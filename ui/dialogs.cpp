@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/base/fatal.h"
 #include "core/base/str.h"
@@ -9,6 +10,24 @@
 char defaultentry[100] = "";
 
 constexpr int MAXENTRY = 42;
+
+void consoleword(const char *prompt, char *out, int size)
+{
+    fputs(prompt, stdout);
+    fflush(stdout);
+    char word[5000];
+    if (scanf("%4999s", word) != 1) {
+        // The prompt is named without its closing colon or blanks.
+        char name[200];
+        strcpyn(name, prompt, sizeof name);
+        for (int n = int(strlen(name)); n > 0 && (name[n - 1] == ' ' || name[n - 1] == ':'); n--) name[n - 1] = 0;
+        char msg[300];
+        snprintf(msg, sizeof msg, "The input ended at the prompt \"%s\"", name);
+        fatal(msg);
+        word[0] = 0;
+    }
+    strcpyn(out, word, size);
+}
 
 // Until the screen toolkit draws the entry box, every entry is read from
 // the console, as the text-only mode reads it.
@@ -18,16 +37,9 @@ int inpline(const char *title, char *buffer, int length, int cancel, int wait)
     if (length < 0) length = 0;
     strcpyn(buffer, defaultentry, length + 1);
     defaultentry[0] = 0;
-    printf("%s: ", title);
-    fflush(stdout);
-    char word[5000];
-    if (scanf("%4999s", word) != 1) {
-        char msg[300];
-        snprintf(msg, sizeof msg, "The input ended at the prompt \"%s\"", title);
-        fatal(msg);
-        return 0;
-    }
-    strcpyn(buffer, word, length + 1);
+    char prompt[300];
+    snprintf(prompt, sizeof prompt, "%s: ", title ? title : "");
+    consoleword(prompt, buffer, length + 1);
     return 1;
 }
 

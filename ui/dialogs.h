@@ -15,3 +15,8 @@ int inpstr(const char *title, char *buffer, int length, int cancel);
 // A number in min..max. Cancelled: min(min, 0) - 2; out of range:
 // min(min, 0) - 1; an answer that is not a number counts as min.
 int inpnbr(int min, int max, const char *title);
+
+// The console word behind every text prompt: prints the prompt as it is and
+// reads one word (at most 4,999 characters) into out, cut to size. The end
+// of the input ends the run with a message naming the prompt.
+void consoleword(const char *prompt, char *out, int size);

@@ -16,23 +16,48 @@
 #include "core/files/fileheader.h"
 #include "core/files/vcr.h"
 #include "core/mods/mods.h"
+#include "core/content/nation.h"
+#include "core/state/gameinfo.h"
+#include "core/state/kingdoms.h"
+#include "ui/dialogs.h"
 #include "ui/netgame.h"
 #include "ui/playturn.h"
+#include "world/newgame/cng.h"
+#include "world/newgame/gamefiles.h"
 #include "world/randmap/randmap.h"
 #include "world/randmap/rmapstate.h"
 
 // Set once this run has made its temporary directory: only that is ever removed.
 static bool madetempdir = false;
 
+// A game of computer players only, created under the command line's name:
+// every nation of the era at the normal computer level.
+static void allaigame()
+{
+    if (!settings.gamename[0]) fatal("This combination of switches is not supported\n");
+    cleargame(1);
+    // The era's nations are the nations as the enabled mods leave them.
+    updatemods();
+    gameinfo.era = int16_t(settings.era >= 1 ? settings.era : 2);
+    for (int n = 0; n < MAXNATION; n++)
+        if (nation[n].inuse != NATIONUNUSED && nation[n].era == gameinfo.era) {
+            kingdom[n].controller = 2;
+            kingdom[n].ailevel = 2;
+        }
+    char out[100];
+    cng(settings.gamename, 0, out);
+}
+
 void start()
 {
     dbgprint1("-- start --\n");
     scanmods();
     if (settings.verify) {
-        // The one-line entry that would ask for a name needs the console
-        // dialogs; the name comes from the command line.
-        if (!validgamename(settings.gamename)) fatal("That is not a valid game name.");
-        verifygame(settings.gamename);
+        char gname[100];
+        strcpyn(gname, settings.gamename, sizeof gname);
+        if (!gname[0]) inpline("Enter Game Name", gname, 25, 1, 1);
+        if (!validgamename(gname)) fatal("That is not a valid game name.");
+        verifygame(gname);
         fatal("");
     }
     if (settings.makemap[0]) {
@@ -47,7 +72,10 @@ void start()
         CreateMapFile(path, settings.makemap, shown);
         fatal("");
     }
-    if (settings.netmode == 1) hostgame();
+    if (settings.netmode == 1)
+        hostgame();
+    else if (settings.netmode != 2 && settings.allai)
+        allaigame();
     if (settings.gamename[0]) {
         char gname[100];
         strcpyn(gname, settings.gamename, sizeof gname);
@@ -74,6 +102,7 @@ void general_init()
 void removetempdir()
 {
     droptempfiles();
+    dropnewgame();
     if (!madetempdir) return;
     char path[2500];
     snprintf(path, sizeof path, "%s/tmp_fl", temppath);

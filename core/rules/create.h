@@ -30,6 +30,13 @@ int newsquad(int nation);
 void beginunitrun();
 void endunitrun();
 
+// How many times a unit or commander could not be made for want of a free
+// slot, counted from where the one who asks set it to 0.
+extern int unitsrefused;
+// 1 when newunit would find a free slot now.
+int unitroom();
+// 1 when newcom would find a free commander record now.
+int comroom();
 // A new unit of the type for the owner in the first usable slot, or -1 when
 // the table is full. sample = 1 makes a preview unit: no random age spread,
 // no random affliction and no ageing. A type outside the table is fatal.

@@ -32,6 +32,13 @@ static void initcom(comrec &c)
     for (int p = 0; p < 9; p++) c.paths[p] = c.gems[p] = 0;
 }
 
+int comroom()
+{
+    for (int c = 0; c < MAXCOMS; c++)
+        if (c > highestcom || com[c].unr < 0) return 1;
+    return 0;
+}
+
 int newcom(int mnr, int owner)
 {
     randmagicpct = 0;
@@ -42,6 +49,7 @@ int newcom(int mnr, int owner)
     int c = 0;
     while (c < MAXCOMS && com[c].unr >= 0 && c <= highestcom) c++;
     if (c >= MAXCOMS) {
+        unitsrefused++;
         killunit(u);
         return -1;
     }

@@ -106,6 +106,16 @@ void endunitrun()
     holdmonmagic(0);
 }
 
+int unitsrefused = 0;
+
+int unitroom()
+{
+    if (highestunit < MAXUNITS - 1) return 1;
+    for (int u = 0; u < MAXUNITS; u++)
+        if (unit[u].hp < 1 && !reserved(u)) return 1;
+    return 0;
+}
+
 static int freeslot()
 {
     int u = highestunit < APPENDLIMIT ? highestunit + 1 : inrun ? runfrom : 0;
@@ -121,7 +131,10 @@ int newunit(int mnr, int owner, int sample)
 {
     fatalif(mnr < 0 || mnr >= MAXMONSTER, "newunit: bad mnr");
     int u = freeslot();
-    if (u < 0) return -1;
+    if (u < 0) {
+        unitsrefused++;
+        return -1;
+    }
     // A commander record left behind on this slot belongs to a being that is
     // gone for good. A slot past highestunit has never held a unit since the
     // game was reset (highestunit only grows), so no record names it: the
