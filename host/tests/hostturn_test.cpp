@@ -81,7 +81,9 @@ TEST_F(HostTurn, TheTenthMonthStrikesTheShortLived)
                                "\n#maxage 1\n#startage 20\n#end\n");
     int before = 0, last = highestunit;
     for (int u = 0; u <= highestunit; u++) before += unit[u].hp > 0 && unit[u].type == troop;
-    RunResult r = hostrun(save, "-T -g fixture", "SOV3_MODS=" + mods);
+    // A set seed: an open-ended age roll or an old-age death can take a
+    // recruit out of the range below.
+    RunResult r = hostrun(save, "-T -g fixture", "SOV3_SEED=11 SOV3_MODS=" + mods);
     ASSERT_EQ(r.status, 0) << r.err << r.out;
 
     loadworld();
