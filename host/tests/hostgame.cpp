@@ -298,7 +298,9 @@ RunResult hostrun(const std::string &save, const std::string &args, const std::s
     fs::create_directories(here + "/home");
     // The data the build generated beside the program: the battle maps.
     std::string data = std::string(SOV3_BINARY).substr(0, std::string(SOV3_BINARY).rfind('/')) + "/data";
+    // A set seed unless the test gives its own (a later one wins): a hosted
+    // turn's outcome then never depends on the clock, so no run fails by chance.
     std::string base = "HOME=" + here + "/home SOV3_DATA=" + data + " SOV3_CONF=" + here + " SOV3_SAVE=" + save +
-                       " TMPDIR=" + here + " SDL_AUDIODRIVER=dummy ";
+                       " TMPDIR=" + here + " SDL_AUDIODRIVER=dummy SOV3_SEED=1 ";
     return runsov3(args, base + env);
 }
