@@ -21,6 +21,8 @@
 #include "net/serve/uploads.h"
 #include "net/setup/netconf.h"
 #include "net/sock/socket.h"
+#include "world/newgame/cng.h"
+#include "world/newgame/textscreens.h"
 
 int lobbystate[80];
 int lobbylevel[80];
@@ -208,17 +210,13 @@ int ngserver(const char *gname)
 int gatherandcreate(const char *gname)
 {
     int people = 0;
-    int era = 0;
     do {
-        era = settings.era;
-        if (era < 1) {
-            fatal("A new network game needs its era (--era 1..3)");
-            return 0;
-        }
+        int era = settings.era >= 1 ? settings.era : chooseera(1);
+        if (era < 1) return 0;
         netconf.era = era;
         people = ngserver(gname);
         if (people < 0) return 0;
     } while (people < 1);
-    fatal("The lobby gathered its gods, but this program cannot create the game yet");
-    return 0;
+    char made[100];
+    return cng(gname, 1, made);
 }

@@ -13,7 +13,9 @@
 #include "core/files/fileheader.h"
 #include "core/files/turnfile.h"
 #include "core/files/worldfile.h"
+#include "core/files/newlords.h"
 #include "core/files/ordersfile.h"
+#include "core/state/units.h"
 #include "core/state/guards.h"
 #include "host/tests/hostgame.h"
 #include "net/lzh/lzhuf.h"
@@ -83,6 +85,20 @@ gotpacket readpacket(rawpeer &p, bytes &pending)
     }
     g.ok = true;
     return g;
+}
+
+std::string savedgod(int k, int n, int gnumber, int turn)
+{
+    fs::create_directories(std::string(savepath) + "/" + FIXGAME);
+    FILE *f = createtempfileheader(FIXGAME, gnumber, turn, 0, n, "godword", 0);
+    char path[PATHLEN];
+    strcpyn(path, lastfilepath, sizeof path);
+    int c = fixnations[k].god;
+    putnewlord(com[c].unr, c, k, f);
+    commitfile(f, path, 1);
+    std::string b = slurp(path);
+    fs::remove(path);
+    return b;
 }
 
 bytes request(const bytes &body) { return packet('H', body); }

@@ -35,6 +35,11 @@ bytes request(const bytes &body);
 bytes lzhrequest(const bytes &body);
 bytes cstr(const std::string &s);  // the text and its terminator
 
+// The god of the fixture game's nation k as a saved-god file of nation n
+// (game -1 and turn 0 make it one; others make an orders file of a game),
+// with the password "godword". The fixture game is in the tables.
+std::string savedgod(int k, int n, int gnumber = -1, int turn = 0);
+
 class GameServer : public ServerNet {
 public:
     std::string save, game;

@@ -30,20 +30,7 @@ public:
         fixturegame();
         fs::create_directories(game);
     }
-    // The god of fixture nation k saved for nation n, as the client's
-    // saved-god file holds it.
-    std::string godfile(int k, int n, int gnumber = -1, int turn = 0)
-    {
-        FILE *f = createtempfileheader(FIXGAME, gnumber, turn, 0, n, "godword", 0);
-        char path[PATHLEN];
-        strcpyn(path, lastfilepath, sizeof path);
-        int c = fixnations[k].god;
-        putnewlord(com[c].unr, c, k, f);
-        commitfile(f, path, 1);
-        std::string b = slurp(path);
-        fs::remove(path);
-        return b;
-    }
+    static std::string godfile(int k, int n, int gnumber = -1, int turn = 0) { return savedgod(k, n, gnumber, turn); }
     void start()
     {
         testing::internal::CaptureStdout();

@@ -111,6 +111,64 @@ TEST_F(ServerRun, WithoutAGameNameItIsAskedForUntilAValidOne)
     EXPECT_TRUE(info(port).ok);
 }
 
+TEST_F(ServerRun, TheLobbyCreatesTheGameFromTheGodsItGathered)
+{
+    int port = freeport();
+    std::string god = savedgod(0, 0);
+    std::string data = (fs::path(SOV3_BINARY).parent_path() / "data").string();
+    ServerProcess s;
+    s.start("-T --tcpserver --port " + std::to_string(port) + " --era 1 --randmap 10 --closed 1 --easyai 2 newgame",
+            "SOV3_SEED=3 SOV3_DATA=" + data);
+    ASSERT_TRUE(s.waitfor("-- Waiting for participants to connect -- \n", 5000)) << s.out() << s.err();
+    gotpacket g = info(port);
+    ASSERT_TRUE(g.ok);
+    EXPECT_EQ(g.body[5], 1) << "the lobby";
+
+    rawpeer p;
+    ASSERT_TRUE(p.connectto(port));
+    p.put(lzhrequest(bytes{52, 0, ','} + le32(uint32_t(god.size())) + text(god)));
+    p.put(request({54}));
+    ASSERT_TRUE(s.waitfor("newgame, Connections", 30000)) << s.out() << s.err();
+
+    // The game of the era, with the god's player human and the preset
+    // computer player, served at its first turn.
+    g = info(port);
+    ASSERT_TRUE(g.ok) << s.out();
+    EXPECT_EQ(g.body[5], 2) << "the running game";
+    size_t states = 6 + sizeof "newgame" + 2 + 4 + 1;
+    EXPECT_EQ(g.body[states + 0], 1);
+    EXPECT_EQ(g.body[states + 1], 0) << "closed in the lobby, open in the game";
+    EXPECT_EQ(g.body[states + 2], 2);
+    int turn = g.body[g.body.size() - 5] | g.body[g.body.size() - 4] << 8;
+    EXPECT_EQ(turn, 1);
+    // The god's password opens its nation's first turn file.
+    rawpeer q;
+    ASSERT_TRUE(q.connectto(port));
+    q.put(request(bytes{7, 0} + cstr("godword")));
+    bytes pending;
+    gotpacket t;
+    for (int i = 0; i < 300 && !t.ok; i++) {
+        sleepms(10);
+        t = readpacket(q, pending);
+    }
+    ASSERT_TRUE(t.ok);
+    EXPECT_EQ(t.body[1], 1);
+    EXPECT_EQ(t.body.size(), 7 + slurp(save + "/newgame/" + nationstem(0) + ".trn").size());
+}
+
+TEST_F(ServerRun, WithoutAnEraTheLobbyAsksForOne)
+{
+    int port = freeport();
+    ServerProcess s;
+    s.start("-T --tcpserver --port " + std::to_string(port) + " newgame", "", "2\n");
+    ASSERT_TRUE(s.waitfor("-- Waiting for participants to connect -- \n", 5000)) << s.out() << s.err();
+    EXPECT_NE(s.out().find("Choose era (1-3): "), std::string::npos);
+    gotpacket g = info(port);
+    ASSERT_TRUE(g.ok);
+    EXPECT_EQ(g.body[5], 1);
+    EXPECT_EQ(g.body[6 + sizeof "newgame"], 2) << "the era";
+}
+
 TEST_F(ServerRun, WithTheClockSetTenSecondsBeforeTheHourItHostsOnTheHour)
 {
     int port = freeport();
