@@ -25,7 +25,7 @@ struct purse {
     int nation, inc = -1, up = -1;
     int income() { return inc >= 0 ? inc : (inc = getkinc(nation)); }
     int upkeep() { return up >= 0 ? up : (up = upk(nation)); }
-    bool short_() { return income() * 2 < upkeep() * 3; }
+    bool overspent() { return income() * 2 < upkeep() * 3; }
 };
 }  // namespace
 
@@ -46,7 +46,7 @@ void ai_pm(int nation)
     fatalif(k.capital < 1 || k.capital > nbrlands || k.capital >= MAXLANDS, "ai: bad home");
     if (land[k.capital].owner != nation) front = k.capital;
 
-    if (t < 1 && rnd(100) < 10 && (p.short_() || p.upkeep() > 350 || rnd(100) < 10)) {
+    if (t < 1 && rnd(100) < 10 && (p.overspent() || p.upkeep() > 350 || rnd(100) < 10)) {
         int16_t list[MAXHOSTILEFORTS];
         int count = 0;
         for (int l = 1; l <= nbrlands && l < MAXLANDS && count < MAXHOSTILEFORTS; l++)
@@ -66,7 +66,7 @@ void ai_pm(int nation)
     k.aitarget = int16_t(t);
     k.aitargetturns = int16_t(turns);
 
-    if (nbrofwars(nation) == 0 && otsw(nation) && borderlands(nation, -1) > 0 && (p.short_() || rnd(100) < 5)) {
+    if (nbrofwars(nation) == 0 && otsw(nation) && borderlands(nation, -1) > 0 && (p.overspent() || rnd(100) < 5)) {
         dbgprint1("AI player %d is taking the opportunity to start a war\n", nation);
         declarewar(nation);
     }
