@@ -3,10 +3,15 @@
 // themselves: owners and castle holders of provinces, storms and the
 // controllers of nations stay fixed, because the orders are carried out
 // only by the phases after it. Tables derived from those facts may be kept
-// while the phase is open and must be thrown away when it ends.
+// while the phase is open and must be thrown away when it ends. The unit
+// lists by province and squad (core/state/unitindex.h) are open with it:
+// a chooser that puts units into a province or a squad calls
+// reindexunits() before the next walk.
 #pragma once
 
 #include <cstdint>
+
+#include "core/state/unitindex.h"
 
 // Open from the constructor to the destructor; phases do not nest.
 struct aiphasescope {
@@ -14,6 +19,9 @@ struct aiphasescope {
     ~aiphasescope();
     aiphasescope(const aiphasescope &) = delete;
     aiphasescope &operator=(const aiphasescope &) = delete;
+
+private:
+    unitindexscope units;
 };
 
 // Whether the phase is open now.

@@ -1,12 +1,12 @@
 #include "ai/strength.h"
 
-#include "ai/aiphase.h"
 #include "core/base/fatal.h"
 #include "core/content/fxids.h"
 #include "core/content/monster.h"
 #include "core/rules/combat.h"
 #include "core/rules/unitfx.h"
 #include "core/rules/wpnarm.h"
+#include "core/state/unitindex.h"
 #include "core/state/units.h"
 
 int unitstr(int unr)
@@ -26,54 +26,17 @@ int unitstr(int unr)
     return s < 5 ? 5 : s;
 }
 
-namespace {
-
-// The living units by squad number: chains through a hash of the number,
-// in unit order. A chain may mix squads, so every walk tests the number.
-constexpr int HASHBITS = 17;
-constexpr int HASHSIZE = 1 << HASHBITS;
-int32_t squadhead[HASHSIZE];
-int32_t squadnext[MAXUNITS];
-uint32_t indexstamp;  // the phase the lists belong to; 0 none
-
-uint32_t squadhash(int snr) { return (uint32_t(snr) * 2654435761u) >> (32 - HASHBITS); }
-
-void buildindex()
-{
-    for (int32_t &h : squadhead) h = -1;
-    int top = highestunit < MAXUNITS ? highestunit : MAXUNITS - 1;
-    for (int u = top; u >= 0; u--) {
-        if (unit[u].hp <= 0 || unit[u].snr == -1) continue;
-        uint32_t h = squadhash(unit[u].snr);
-        squadnext[u] = squadhead[h];
-        squadhead[h] = u;
-    }
-    indexstamp = aiphasestamp();
-}
-
-// Strength of the living units of squad snr in lnr, leaving out unit own.
-int squadstr(int snr, int lnr, int own)
-{
-    int s = 0;
-    for (int u = squadhead[squadhash(snr)]; u >= 0; u = squadnext[u])
-        if (unit[u].snr == snr && unit[u].hp > 0 && unit[u].lnr == lnr && u != own) s += unitstr(u);
-    return s;
-}
-
-}  // namespace
-
-void dropsquadindex() { indexstamp = 0; }
-
 int comstr(int cnr)
 {
     fatalif(cnr < 0 || cnr >= MAXCOMS || com[cnr].unr < 0 || com[cnr].unr >= MAXUNITS, "comstr: bad unr");
     const comrec &c = com[cnr];
     int own = c.unr, lnr = unit[own].lnr;
     int s = unitstr(own);
-    if (aiphaseopen()) {
-        if (indexstamp != aiphasestamp()) buildindex();
+    if (squadsindexed()) {
         for (int k = 0; k < 5; k++)
-            if (c.sqd[k] != -1) s += squadstr(c.sqd[k], lnr, own);
+            forsquad(c.sqd[k], [&](int u) {
+                if (u != own && unit[u].lnr == lnr) s += unitstr(u);
+            });
         return s;
     }
     for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {

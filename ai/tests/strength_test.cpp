@@ -7,6 +7,7 @@
 #include "ai/aiphase.h"
 #include "ai/strength.h"
 #include "ai/tests/aiworld.h"
+#include "core/state/unitindex.h"
 #include "core/base/rng.h"
 #include "core/content/fxids.h"
 #include "core/content/weapon.h"
@@ -119,9 +120,9 @@ int literalcomstr(int c)
     return s;
 }
 
-// The list of units by squad that the players' phase keeps gives the sums
-// of the literal walk, on random armies; units that die, move or leave a
-// squad are seen at once, units that join one once the list is dropped.
+// The unit lists of the players' phase give the sums of the literal walk,
+// on random armies; units that die, move or leave a squad are seen at once,
+// units that join one once the lists are made again.
 TEST_F(Strength, TheSquadListGivesTheSumsOfTheLiteralWalk)
 {
     seedrnd(4242);
@@ -168,7 +169,7 @@ TEST_F(Strength, TheSquadListGivesTheSumsOfTheLiteralWalk)
         unit[joiner].hp = 20;
         unit[joiner].lnr = unit[body(0)].lnr;
         unit[joiner].snr = com[0].sqd[0] = 1 * 5000 + 4999;
-        dropsquadindex();
+        reindexunits();
         check("after a join");
     }
 }
