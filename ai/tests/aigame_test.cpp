@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "ai/airun.h"
 #include "ai/tests/aigame.h"
@@ -13,7 +14,10 @@
 #include "core/base/paths.h"
 #include "core/base/rng.h"
 #include "core/base/str.h"
+#include "core/files/fileheader.h"
+#include "core/files/worldfile.h"
 #include "core/content/nation.h"
+#include "core/rules/getters.h"
 #include "core/state/kingdoms.h"
 #include "core/state/lands.h"
 #include "host/host.h"
@@ -110,6 +114,98 @@ TEST_F(AiGame, TwentyHostedTurns)
     }
     EXPECT_GT(wars, 0);
     EXPECT_GT(ended, 0);
+}
+
+// A new game of computer players made and hosted by the program, the way a
+// host runs one: a random map crowded enough (80 provinces for the 24
+// nations of the early era) that nations border each other from the start,
+// the game created and hosted with --allai, then a turn a run. Every turn
+// runs each computer nation once, in nation order; wars start and end in
+// truces; and two copies of the game hosted with one seed stay alike. After
+// the first turn the provinces are emptied of most of their people, so
+// that no nation can pay its troops and a war does not wait for the 5 %
+// chance of a nation that can.
+TEST_F(AiGame, ANewGameOfComputerPlayersHostedTwentyTurns)
+{
+    std::string here = dir.dir.string();
+    fs::create_directories(here + "/home");
+    std::string data = (fs::path(SOV3_BINARY).parent_path() / "data").string();
+    auto run = [&](const std::string &save, const std::string &args) {
+        return runsov3(args, "HOME=" + here + "/home SOV3_DATA=" + data + " SOV3_CONF=" + here + " SOV3_SAVE=" +
+                                 save + " SOV3_MAPS=" + here + "/maps SOV3_LOCALMAPS=" + here +
+                                 "/local TMPDIR=" + here + " SDL_AUDIODRIVER=dummy SOV3_SEED=11");
+    };
+    std::string save = here + "/save";
+    RunResult r = run(save, "-T --makemap crowd --mapprov 80");
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = run(save, "-T -g --superhost --allai --era 1 --mapfile crowd.map -d -d G");
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    // The early era's nations, each run once a turn in nation order.
+    aigame();  // the content
+
+    std::string want;
+    std::vector<std::string> names;
+    for (int n = 0; n < MAXNATION && n < 80; n++)
+        if (nation[n].inuse != NATIONUNUSED && nation[n].era == 1) names.push_back(nation[n].name);
+    for (size_t i = 0; i < names.size(); i++) want += names[i] + "|";
+    ASSERT_GE(names.size(), 20u);
+
+    std::vector<std::string> logs;
+    for (int t = 1; t <= 20; t++) {
+        if (t == 2) {
+            loadaigame("G");
+            for (int l = 1; l <= nbrlands; l++) land[l].pop = 10;
+            writefather("G", lastgamenbr, curturn);
+        }
+        if (t > 1) {
+            r = run(save, "-T -g --superhost -d -d G");
+            ASSERT_EQ(r.status, 0) << "turn " << t << ": " << r.err;
+        }
+        logs.push_back(slurp("log.txt"));
+        const std::string &log = logs.back();
+        std::string order;
+        const std::string tail = " (turn " + std::to_string(t) + ") --";
+        for (size_t at = log.find("-- AI running "); at != std::string::npos; at = log.find("-- AI running ", at + 1)) {
+            size_t end = log.find(tail, at);
+            ASSERT_NE(end, std::string::npos) << "turn " << t;
+            order += log.substr(at + 14, end - at - 14) + "|";
+        }
+        EXPECT_EQ(order, want) << "turn " << t;
+    }
+
+    int wars = 0, ended = 0;
+    for (int t = 0; t < 20; t++) {
+        const std::string &log = logs[size_t(t)];
+        for (size_t at = log.find("Player "); at != std::string::npos; at = log.find("Player ", at + 1)) {
+            int a = -1, b = -1;
+            if (sscanf(log.c_str() + at, "Player %d started war with player %d", &a, &b) != 2) continue;
+            wars++;
+            if (t + 9 >= 20) continue;
+            std::string truce = std::to_string(a) + " has requested a truce with " + std::to_string(b);
+            EXPECT_NE(logs[size_t(t + 9)].find(truce), std::string::npos) << "turn " << t + 1 << ": " << a << " and " << b;
+            ended++;
+        }
+    }
+    EXPECT_GT(wars, 0);
+    EXPECT_GT(ended, 0);
+
+    // Two copies, one seed, two more turns each: the same files.
+    std::string copy = here + "/copy";
+    fs::copy(save, copy, fs::copy_options::recursive);
+    for (int t = 0; t < 2; t++)
+        for (const std::string &s : {save, copy}) {
+            r = run(s, "-T -g --superhost G");
+            ASSERT_EQ(r.status, 0) << r.err;
+        }
+    int compared = 0;
+    for (const auto &e : fs::directory_iterator(save + "/G")) {
+        std::string name = e.path().filename().string();
+        EXPECT_TRUE(slurp(e.path().string()) == slurp(copy + "/G/" + name)) << name;
+        compared++;
+    }
+    EXPECT_TRUE(fs::exists(save + "/G/ftherlnd"));
+    EXPECT_GT(compared, 0);
 }
 
 }  // namespace
