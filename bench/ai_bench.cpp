@@ -26,9 +26,12 @@
 #include "core/base/settings.h"
 #include "core/base/str.h"
 #include "core/content/casterspells.h"
+#include "core/content/content.h"
+#include "core/content/monmagic.h"
 #include "core/content/extratables.h"
 #include "core/files/fileheader.h"
 #include "core/files/worldfile.h"
+#include "core/mods/general.h"
 #include "core/rules/getters.h"
 #include "core/state/cleargame.h"
 #include "core/state/guards.h"
@@ -62,6 +65,12 @@ source findgame()
     if (fs::exists(fs::path(dir) / "save" / GAME / "ftherlnd")) {
         s.save = fs::absolute(fs::path(dir) / "save").string();
         s.made = true;
+        // What the program loads at its start.
+        loadcontent();
+        loadmonmagic();
+        loadcasterspells();
+        loadextratables();
+        defaultgeneral();
         return s;
     }
     // The stand-in: the synthetic world written once into a scratch
@@ -110,6 +119,7 @@ void BM_aiphase(benchmark::State &state)
 {
     settings.textonly = 1;
     dbglevel = 0;
+    findgame();  // before the working directory changes
     std::string cwd = fs::current_path().string();
     fs::current_path(fs::temp_directory_path());  // the log, if anything writes one
     std::vector<double> nationturns, phases;
