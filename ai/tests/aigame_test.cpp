@@ -75,43 +75,58 @@ RunResult hostturn(const std::string &here, const std::string &args)
     return runsov3(args, env);
 }
 
+// The nations run in a turn's log, in the order of their runs, each
+// followed by "|"; "?" for a run of another turn.
+std::string runorder(const std::string &log, int turn)
+{
+    std::string order;
+    const std::string tail = " (turn " + std::to_string(turn) + ") --\n";
+    for (size_t at = log.find("-- AI running "); at != std::string::npos; at = log.find("-- AI running ", at + 1)) {
+        size_t line = log.find('\n', at);
+        size_t end = log.find(tail, at);
+        order += end != std::string::npos && end + tail.size() - 1 == line ? log.substr(at + 14, end - at - 14) + "|"
+                                                                           : "?";
+    }
+    return order;
+}
+
+// The wars declared in the turns' logs (one log a turn); each one declared
+// ten turns or more before the last must have faded to a truce nine turns
+// later. How many were declared and how many of them ended.
+std::pair<int, int> warsandtruces(const std::vector<std::string> &logs)
+{
+    int wars = 0, ended = 0;
+    for (size_t t = 0; t < logs.size(); t++) {
+        const std::string &log = logs[t];
+        for (size_t at = log.find("Player "); at != std::string::npos; at = log.find("Player ", at + 1)) {
+            int a = -1, b = -1;
+            if (sscanf(log.c_str() + at, "Player %d started war with player %d", &a, &b) != 2) continue;
+            wars++;
+            if (t + 10 > logs.size()) continue;
+            std::string truce = std::to_string(a) + " has requested a truce with " + std::to_string(b);
+            EXPECT_NE(logs[t + 9].find(truce), std::string::npos) << "turn " << t << ": " << a << " and " << b;
+            ended++;
+        }
+    }
+    return {wars, ended};
+}
+
 // Twenty hosted turns: each runs every computer nation once, in nation
 // order, and wars start and end in truces.
 TEST_F(AiGame, TwentyHostedTurns)
 {
     writeaigame();
     fs::create_directories(dir.path("home"));
-    std::string names[AINATIONS];
-    for (int n = 0; n < AINATIONS; n++) names[n] = nation[n].name;
+    std::string want;
+    for (int n = 0; n < AINATIONS; n++) want += std::string(nation[n].name) + "|";
+    std::vector<std::string> logs;
     for (int t = 0; t < 20; t++) {
         RunResult r = hostturn(dir.dir.string(), std::string("-T -g --superhost -d -d ") + AIGAME);
         ASSERT_EQ(r.status, 0) << "turn " << t << ": " << r.err;
-        std::string log = slurp("log.txt");
-        // The order of the runs in this turn's log.
-        std::string order;
-        for (size_t at = log.find("-- AI running "); at != std::string::npos;
-             at = log.find("-- AI running ", at + 1))
-            for (int n = 0; n < AINATIONS; n++)
-                if (log.compare(at + 14, names[n].size() + 7, names[n] + " (turn ") == 0) order += char('0' + n);
-        EXPECT_EQ(order, "012345") << "turn " << t;
-        EXPECT_NE(log.find("(turn " + std::to_string(AITURN + t) + ") --"), std::string::npos) << "turn " << t;
-        fs::rename("log.txt", "log" + std::to_string(t) + ".txt");
+        logs.push_back(slurp("log.txt"));
+        EXPECT_EQ(runorder(logs.back(), AITURN + t), want) << "turn " << t;
     }
-    // A war fades to a truce ten turns after it was declared.
-    int wars = 0, ended = 0;
-    for (int t = 0; t < 20; t++) {
-        std::string log = slurp("log" + std::to_string(t) + ".txt");
-        for (size_t at = log.find("Player "); at != std::string::npos; at = log.find("Player ", at + 1)) {
-            int a = -1, b = -1;
-            if (sscanf(log.c_str() + at, "Player %d started war with player %d", &a, &b) != 2) continue;
-            wars++;
-            if (t + 10 >= 20) continue;
-            std::string truce = std::to_string(a) + " has requested a truce with " + std::to_string(b);
-            EXPECT_NE(slurp("log" + std::to_string(t + 9) + ".txt").find(truce), std::string::npos)
-                << "turn " << t << ": " << a << " against " << b;
-            ended++;
-        }
-    }
+    auto [wars, ended] = warsandtruces(logs);
     EXPECT_GT(wars, 0);
     EXPECT_GT(ended, 0);
 }
@@ -143,7 +158,6 @@ TEST_F(AiGame, ANewGameOfComputerPlayersHostedTwentyTurns)
 
     // The early era's nations, each run once a turn in nation order.
     aigame();  // the content
-
     std::string want;
     std::vector<std::string> names;
     for (int n = 0; n < MAXNATION && n < 80; n++)
@@ -163,30 +177,9 @@ TEST_F(AiGame, ANewGameOfComputerPlayersHostedTwentyTurns)
             ASSERT_EQ(r.status, 0) << "turn " << t << ": " << r.err;
         }
         logs.push_back(slurp("log.txt"));
-        const std::string &log = logs.back();
-        std::string order;
-        const std::string tail = " (turn " + std::to_string(t) + ") --";
-        for (size_t at = log.find("-- AI running "); at != std::string::npos; at = log.find("-- AI running ", at + 1)) {
-            size_t end = log.find(tail, at);
-            ASSERT_NE(end, std::string::npos) << "turn " << t;
-            order += log.substr(at + 14, end - at - 14) + "|";
-        }
-        EXPECT_EQ(order, want) << "turn " << t;
+        EXPECT_EQ(runorder(logs.back(), t), want) << "turn " << t;
     }
-
-    int wars = 0, ended = 0;
-    for (int t = 0; t < 20; t++) {
-        const std::string &log = logs[size_t(t)];
-        for (size_t at = log.find("Player "); at != std::string::npos; at = log.find("Player ", at + 1)) {
-            int a = -1, b = -1;
-            if (sscanf(log.c_str() + at, "Player %d started war with player %d", &a, &b) != 2) continue;
-            wars++;
-            if (t + 9 >= 20) continue;
-            std::string truce = std::to_string(a) + " has requested a truce with " + std::to_string(b);
-            EXPECT_NE(logs[size_t(t + 9)].find(truce), std::string::npos) << "turn " << t + 1 << ": " << a << " and " << b;
-            ended++;
-        }
-    }
+    auto [wars, ended] = warsandtruces(logs);
     EXPECT_GT(wars, 0);
     EXPECT_GT(ended, 0);
 
