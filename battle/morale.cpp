@@ -181,8 +181,8 @@ void armyrout(int s)
         if (s == INDEPENDENTS) battlemsg("The Independent armies are routed");
         else battlemsg("The armies of %s are routed", sidename(s));
         sqdsizetab.routed = s;
-        if (a >= 100) dbgprint2("Army rout 100 for %s\n", sidename(s));
-        else dbgprint2("Army rout 50 for %s (no units left)\n", sidename(s));
+        if (a >= 100) dbgprint1("Army rout 100 for %s\n", sidename(s));
+        else dbgprint1("Army rout 50 for %s (no units left)\n", sidename(s));
     }
     dbgprint2(s == leftplayer ? "Mrlreport (left): good%d broken%d autobreak%d turn%d\n"
                               : "Mrlreport (right): good%d broken%d autobreak%d turn%d\n",
