@@ -75,19 +75,7 @@ public:
         int t = troop(1, hp);
         return onfield(t, owner, x, y, hp);
     }
-    // The next case of a table starts from an empty world.
-    void again()
-    {
-        clearmissiles();
-        reset();
-        nbrlands = 12;
-    }
-    static int count(const std::string &text, const std::string &what)
-    {
-        int n = 0;
-        for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) n++;
-        return n;
-    }
+    void again() { BattleWorld::again(2, 1); }
 };
 
 // A weapon fires at squares 4 to its range away; nearer ones, even 3 away,

@@ -39,21 +39,7 @@ public:
         unit[u].home = 0;
         return u;
     }
-    void again()
-    {
-        clearmissiles();
-        reset();
-        nbrlands = 12;
-        for (int l = 0; l <= 12; l++) land[l].owner = land[l].castle = 25;
-        prepare(FIELD, DEF, ATT);
-        remove("log.txt");
-    }
-    static int count(const std::string &text, const std::string &what)
-    {
-        int n = 0;
-        for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) n++;
-        return n;
-    }
+    void again() { BattleWorld::again(DEF, ATT); }
     // The blasts the log shows the unit setting off.
     static std::vector<std::string> blasts(int u)
     {

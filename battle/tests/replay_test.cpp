@@ -174,12 +174,6 @@ public:
         for (int i = 0; i < NBTLCHECKS && btlchecks[i] != 0; i++) c.push_back(btlchecks[i]);
         return c;
     }
-    static int count(const std::string &text, const std::string &what)
-    {
-        int n = 0;
-        for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) n++;
-        return n;
-    }
 
     // Seeds that differ in every bit the generator's seed reads (0-8, 10-13).
     static constexpr int SEEDS[] = {0, 0x1ff, 0x0aa, 0x155 | 0x2800, 0x3c00, 0x3dff, 0x1234 & 0x3dff};
