@@ -10,12 +10,37 @@
 void fullammo(int unr)
 {
     fatalif(unr < 0 || unr >= MAXUNITS, "fullammo: bad unr");
-    int8_t *am[4] = {&unit[unr].am0, &unit[unr].am1, &unit[unr].am2, &unit[unr].am3};
     for (int i = 0; i < 4; i++) {
         int w = grw(unr, i);
         int n = w > 0 ? weapon[w].ammo : 0;
         // A counter above AMMOFULL marks a weapon that is reloading, and the
         // counters are bytes: a row with more shots starts just full.
-        *am[i] = (int8_t)(n < 0 ? 0 : n > AMMOFULL ? AMMOFULL : n);
+        ammoof(unr, i) = (int8_t)(n < 0 ? 0 : n > AMMOFULL ? AMMOFULL : n);
     }
+}
+
+int8_t &ammoof(int unr, int slot)
+{
+    unitrec &u = unit[unr];
+    switch (slot) {
+    case 0: return u.am0;
+    case 1: return u.am1;
+    case 2: return u.am2;
+    default: return u.am3;
+    }
+}
+
+int reloadstep(int8_t &am)
+{
+    if (am <= AMMOFULL) return 0;
+    am = (int8_t)(am - AMMOFULL);
+    return 1;
+}
+
+void spendshot(int8_t &am, int nratt)
+{
+    am = (int8_t)(am - 1);
+    if (am <= 0 || nratt >= 1) return;
+    if (nratt == -2) am = (int8_t)(am + AMMOFULL);
+    else if (nratt == -3) am = (int8_t)(am + 2 * AMMOFULL);
 }

@@ -1,5 +1,8 @@
-// Ammunition of the four missile weapon slots of a unit.
+// Ammunition of the four missile weapon slots of a unit, and the reloading
+// of weapons that fire only every second or third opportunity.
 #pragma once
+
+#include <cstdint>
 
 // The most shots a counter holds; above it the weapon is reloading.
 constexpr int AMMOFULL = 30;
@@ -8,3 +11,14 @@ constexpr int AMMOFULL = 30;
 // weapon of that slot (at most AMMOFULL), or 0 where it has none. A unit
 // outside 0..99999 is fatal.
 void fullammo(int unr);
+
+// The counter of missile weapon slot 0..3.
+int8_t &ammoof(int unr, int slot);
+// A reloading counter (above AMMOFULL) moves one opportunity on: 1 when it
+// was reloading, 0 when the weapon is ready.
+int reloadstep(int8_t &am);
+// One shot taken by a weapon that attacks nratt times: the counter falls by
+// one; a weapon firing every second (-2) or third (-3) opportunity then
+// starts reloading while it has shots left (a counter of at most 29 + 60
+// still fits its byte).
+void spendshot(int8_t &am, int nratt);

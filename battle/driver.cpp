@@ -14,6 +14,7 @@
 #include "battle/missiles.h"
 #include "battle/newround.h"
 #include "battle/orders.h"
+#include "battle/soundq.h"
 #include "battle/squads.h"
 #include "battle/targeting.h"
 #include "core/base/dbg.h"
@@ -30,6 +31,7 @@
 #include "core/state/lands.h"
 #include "core/state/terrain.h"
 #include "core/state/units.h"
+#include "gfx/battlemsg.h"
 #include "gfx/scene.h"
 #include "gfx/scenery.h"
 #include "host/progress.h"
@@ -76,6 +78,8 @@ static void clearbattletables()
     squadcomreset();
     clearmissiles();
     clearbattlespr();
+    clearsoundq();
+    clearbattlemsg();
 }
 
 void initbtl(int lnr, int defender, int attacker, int castlemode, int spare1, int spare2)

@@ -46,8 +46,13 @@ int findtarget(int t, int sqd)
 
 int walk(int u, int x, int y, int force) { return oneautomove(u, x, y, force); }
 
+bool onthefield(int t) { return unit[t].x >= 0 && unit[t].y >= 0; }
+
+// Shots go only from and at squares of the field: a unit of a third nation
+// in the province stands on none.
 bool fire(int u, int t)
 {
+    if (!onthefield(u) || !onthefield(t)) return false;
     if (grw(u, 0) <= 0 || shoot(u, unit[t].x, unit[t].y) < 0) return false;
     unit[u].ap = (int16_t)(unit[u].ap - speed(u));
     return true;

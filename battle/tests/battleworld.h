@@ -13,6 +13,7 @@
 #include "battle/checksum.h"
 #include "battle/driver.h"
 #include "battle/grid.h"
+#include "battle/missiles.h"
 #include "battle/squads.h"
 #include "core/base/paths.h"
 #include "core/base/rng.h"
@@ -109,6 +110,25 @@ public:
         }
         rngstate = to;
         return n;
+    }
+    // How often the text holds what.
+    static int count(const std::string &text, const std::string &what)
+    {
+        int n = 0;
+        for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) n++;
+        return n;
+    }
+    // An empty world again, for the next case of a table: no units, the
+    // field's province and its neighbours held by the independents, a
+    // fresh battle between def and att prepared there, no log.
+    void again(int def, int att)
+    {
+        clearmissiles();
+        reset();
+        nbrlands = 12;
+        for (int l = 0; l <= 12; l++) land[l].owner = land[l].castle = 25;
+        prepare(FIELD, def, att);
+        remove("log.txt");
     }
     // A battle prepared in lnr with the grid of the units there.
     void prepare(int lnr, int def, int att, int castlemode = 0)

@@ -29,12 +29,6 @@ public:
         monster[still].mflags |= MF_IMMOBILE;
     }
     int still = 0;
-    static int count(const std::string &text, const std::string &what)
-    {
-        int n = 0;
-        for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) n++;
-        return n;
-    }
     static int alive(int owner)
     {
         int n = 0;

@@ -34,12 +34,6 @@ public:
         unit[u].ap = 20;
         return u;
     }
-    static int count(const std::string &text, const std::string &what)
-    {
-        int n = 0;
-        for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) n++;
-        return n;
-    }
 };
 
 // An attacker of morale 10 against an awe of 5 strikes only when his roll

@@ -13,6 +13,7 @@
 
 #include "battle/tests/battleworld.h"
 #include "battle/btlfx.h"
+#include "battle/squads.h"
 #include "core/base/rng.h"
 #include "core/content/fxids.h"
 #include "core/content/monster.h"
@@ -31,6 +32,9 @@ public:
         int lnr, def, att, castle, showland;
         int seeds;  // how many of SEEDS it is fought from
         std::function<void(Replay &)> build;
+        // What at least one of its hosted battles must show, read right
+        // after the battle (the log holds that battle alone).
+        std::function<bool(Replay &)> shows = nullptr;
     };
     struct Result {
         int winner;
@@ -49,7 +53,8 @@ public:
     // Content types: a captain, spearmen with javelins, militia, a mounted
     // knight of size 3.
     static constexpr int CAPTAIN = 34, LEGION = 1, MILITIA = 30, KNIGHT = 151, GUARD = 31, ELEPHANT = 150,
-                         SERAPH = 202, SHADE = 183;
+                         SERAPH = 202, SHADE = 183, LONGBOW = 75, CROSSBOW = 68, SHORTBOW = 81, HORSEARCHER = 105;
+    static constexpr int VENOM = 36;
 
     int unitof(int type, int owner, int lnr, int sqd = -1)
     {
@@ -79,6 +84,7 @@ public:
     // Everything around the battle: the record carries none of it.
     void world()
     {
+        dbglevel = 1;
         cleargame(1);
         reset();
         ntypes = 0;  // the fixtures' own types get the same rows each time
@@ -168,12 +174,6 @@ public:
         for (int i = 0; i < NBTLCHECKS && btlchecks[i] != 0; i++) c.push_back(btlchecks[i]);
         return c;
     }
-    static int count(const std::string &text, const std::string &what)
-    {
-        int n = 0;
-        for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) n++;
-        return n;
-    }
 
     // Seeds that differ in every bit the generator's seed reads (0-8, 10-13).
     static constexpr int SEEDS[] = {0, 0x1ff, 0x0aa, 0x155 | 0x2800, 0x3c00, 0x3dff, 0x1234 & 0x3dff};
@@ -184,10 +184,13 @@ public:
     {
         std::ostringstream digest;
         for (const Fixture &f : fixtures()) {
+            int shown = 0;
             for (int i = 0; i < f.seeds; i++) {
                 int seed = SEEDS[i];
                 build(f);
+                remove("log.txt");
                 Result h = host(f, seed);
+                if (f.shows && f.shows(*this)) shown++;
                 EXPECT_FALSE(h.checks.empty()) << f.name;
                 Result r = replay(f);
                 EXPECT_EQ(r.winner, h.winner) << f.name << " seed " << seed;
@@ -199,6 +202,9 @@ public:
                 digest << f.name << " " << seed << " " << h.winner;
                 for (int32_t c : h.checks) digest << " " << c;
                 digest << "\n";
+            }
+            if (f.shows) {
+                EXPECT_GT(shown, 0) << f.name << " never shows what it is for";
             }
         }
         return digest.str();
@@ -337,6 +343,89 @@ std::vector<Replay::Fixture> Replay::fixtures()
              int a = w.captain(7, 5);
              w.squad(a, 0, LEGION, 22, 0, 0);
              w.squad(a, 1, KNIGHT, 4, -3, 4);
+         }},
+        {"archers", 2, 2, 4, 0, 2, 7,
+         [](Replay &w) {
+             land[2].owner = land[2].castle = 2;
+             int c = w.captain(2, 2);
+             w.squad(c, 0, LONGBOW, 15, 6, 0);
+             com[c].sqdord[0] = 2;  // fire
+             w.squad(c, 1, MILITIA, 12, -2, 0);
+             w.squad(c, 2, SHORTBOW, 8, 6, 6);
+             com[c].sqdord[2] = 6;  // fire at will
+             int a = w.captain(4, 2);
+             w.squad(a, 0, CROSSBOW, 10, 4, 0);  // every second round
+             com[a].sqdord[0] = 2;
+             w.squad(a, 1, LEGION, 15, 0, 0);
+             w.squad(a, 2, HORSEARCHER, 6, 2, 8);
+             com[a].sqdord[2] = 9;  // fire and flee
+         },
+         [](Replay &) {
+             // Shots were taken, and reloading crossbows among them.
+             bool bows = false, reloading = false;
+             for (int u = 0; u <= highestunit; u++) {
+                 if (unit[u].type == LONGBOW && unit[u].am0 < 12) bows = true;
+                 if (unit[u].type == CROSSBOW && unit[u].am0 > 30) reloading = true;
+             }
+             return bows && reloading;
+         }},
+        {"fort with batteries", 1, 1, 3, 1, 1, 7,
+         [](Replay &w) {
+             dbglevel = 2;
+             land[1].owner = land[1].castle = 1;
+             land[1].fort = 3;
+             int c = w.captain(1, 1);
+             w.squad(c, 0, SHORTBOW, 12, 0, 0);
+             com[c].sqdord[0] = 2;
+             w.squad(c, 1, GUARD, 10, 2, 3);
+             int a = w.captain(3, 1);
+             w.squad(a, 0, LEGION, 25, 0, 0);
+             w.squad(a, 1, KNIGHT, 6, 5, 5);
+             w.squad(a, 2, LONGBOW, 10, -3, 0);
+             com[a].sqdord[2] = 2;
+         },
+         [](Replay &) { return count(logtext(), "blastsqr: unr-1 ") > 0; }},
+        {"rout", 4, 4, 5, 0, 4, 7,
+         [](Replay &w) {
+             land[4].owner = land[4].castle = 4;
+             int c = w.captain(4, 4);
+             w.squad(c, 0, MILITIA, 10, 0, 0);
+             w.squad(c, 1, MILITIA, 10, 0, 4);
+             int a = w.captain(5, 4);
+             w.squad(a, 0, KNIGHT, 12, 0, 0);
+             w.squad(a, 1, LEGION, 30, 0, 4);
+             w.squad(a, 2, LONGBOW, 10, -3, 0);
+             com[a].sqdord[2] = 2;
+             com[a].sqdtarg[2] = 1;  // at the commander
+         },
+         [](Replay &) { return count(logtext(), "Army rout") > 0 && sqdsizetab.routed >= 0; }},
+        {"auras and poison", 10, 6, 7, 0, 10, 7,
+         [](Replay &w) {
+             dbglevel = 2;
+             geo[10].spec = GEO_FARM;
+             land[10].owner = land[10].castle = 6;
+             land[10].scale[2] = 1;
+             int stinker = w.troop(2, 14), dread = w.troop(3, 25), hot = w.troop(2, 12), viper = w.troop(1, 8);
+             for (int k : {stinker, dread, hot, viper}) {
+                 monster[k].att = monster[k].def = monster[k].str = monster[k].mor = 10;
+                 monster[k].weapons[0] = 1;  // a spear
+             }
+             monster[viper].weapons[0] = VENOM;
+             w.typefx(stinker, UFX_POISONCLOUD, 2);
+             w.typefx(dread, UFX_FEAR, 6);
+             w.typefx(hot, UFX_HEATAURA, 3);
+             w.typefx(hot, UFX_REGENERATION, 10);
+             int c = w.captain(6, 10);
+             w.squad(c, 0, stinker, 8, 0, 0);
+             w.squad(c, 1, dread, 3, 3, 3);
+             w.squad(c, 2, viper, 12, 0, 5);
+             int a = w.captain(7, 10);
+             w.squad(a, 0, hot, 10, 0, 0);
+             w.squad(a, 1, MILITIA, 20, 2, 4);
+         },
+         [](Replay &) {
+             std::string log = logtext();
+             return count(log, "eff2007") > 0 && count(log, "eff4 spc262272") > 0;
          }},
         {"crowd", 7, 7, 9, 0, 7, 2,
          [](Replay &w) {

@@ -182,7 +182,7 @@ public:
         land[3].fort = 1;  // nation 2 holds a fortress in province 3
         x = force(1, 2, MILITIA, 2, 1);
         com[x].hosta1 = 3;
-        y = force(2, 3, MILITIA, 3, 1);
+        y = force(2, 3, MILITIA, 6, 1);  // strong enough to outlive the battle x's march brings
         com[y].hosta1 = 2;
         sx = comstr(x);
         sy = comstr(y);
