@@ -66,7 +66,11 @@ int candlestrength(int n)
 struct strengthcache {
     strengthcache()
     {
-        for (int n = 0; n < MAXKINGDOMS; n++) cache[n] = strength(n);
+        int temples[MAXKINGDOMS] = {};
+        for (int lnr = 1; lnr <= nbrlands && lnr < MAXLANDS; lnr++)
+            if (land[lnr].temple > 0 && land[lnr].castle >= 0 && land[lnr].castle < MAXKINGDOMS)
+                temples[land[lnr].castle]++;
+        for (int n = 0; n < MAXKINGDOMS; n++) cache[n] = godsov(n) + temples[n] / 5;
         cached = true;
     }
     ~strengthcache() { cached = false; }
