@@ -72,6 +72,7 @@ static char hostgame[PATHLEN];
 
 static void addstats() { host_addstats(hostgame); }
 static void endstatsnow() { updateendstats(curturn); }
+static void mercsnow() { hostm(curturn); }
 
 const hostphaserow hostphases[HOSTPHASES] = {
     {"Init", host_init, false, "host_init"},
@@ -119,7 +120,7 @@ const hostphaserow hostphases[HOSTPHASES] = {
     {"Aging", host_age, true, "host_age"},
     {"Heal", hallelujah, true, "hallelujah"},
     {"Insanity", host_insanity, true, "host_insanity"},
-    {"Recruit mercenaries", hostm, true, "hostm"},
+    {"Recruit mercenaries", mercsnow, true, "hostm"},
     {"Random heroes", host_heroes, true, "host_heroes"},
     {nullptr, revertlands, true, "revertlands"},
     {nullptr, autotax, true, "autotax"},
