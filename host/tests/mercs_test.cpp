@@ -63,6 +63,27 @@ public:
         s.sizelimit = 50;
         return c;
     }
+    // A band table of three rows, of levels 0, 1 and 2 in all eras, named
+    // by the format with the level.
+    void bandrows(const char *name)
+    {
+        for (int level = 0; level < 3; level++) {
+            mercbandrow &r = mercband[level];
+            r = mercbandrow{};
+            r.eramask = MERC_ALLERAS;
+            r.level = uint8_t(level);
+            snprintf(r.name, sizeof r.name, name, level);
+            r.comtype = leader;
+            r.trooptype = troop;
+            r.count = 1;
+            r.sizelimit = 10;
+            r.minprice = 50;
+            r.specnation = -1;
+            r.bidfactor = 100;
+        }
+        mercband[3] = mercbandrow{};
+        mercband[3].level = MERCENDLEVEL;
+    }
     static void bid(int n, int k, int gold, int lnr)
     {
         kingdom[n].gold -= gold;
@@ -303,22 +324,7 @@ TEST_F(Mercs, BidsOnAFreeSlotGoBack)
 TEST_F(Mercs, NoNewBandInFiveSlots)
 {
     for (int n = 0; n < 16; n++) kingdom[n].controller = 2;
-    for (int level = 0; level < 3; level++) {
-        mercbandrow &r = mercband[level];
-        r = mercbandrow{};
-        r.eramask = MERC_ALLERAS;
-        r.level = uint8_t(level);
-        snprintf(r.name, sizeof r.name, "Fresh Band");
-        r.comtype = leader;
-        r.trooptype = troop;
-        r.count = 2;
-        r.sizelimit = 10;
-        r.minprice = 50;
-        r.specnation = -1;
-        r.bidfactor = 100;
-    }
-    mercband[3] = mercbandrow{};
-    mercband[3].level = MERCENDLEVEL;
+    bandrows("Fresh Band");
     gameinfo.era = 1;
     for (int k = 0; k < 5; k++) band(k, k == 4 ? 6 : 0, k == 4 ? -1 : N, k == 4 ? 0 : 3);
     mercslot[4].sizelimit = 5;
@@ -350,22 +356,7 @@ TEST_F(Mercs, NewBands)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         world();
-        for (int level = 0; level < 3; level++) {
-            mercbandrow &r = mercband[level];
-            r = mercbandrow{};
-            r.eramask = MERC_ALLERAS;
-            r.level = uint8_t(level);
-            snprintf(r.name, sizeof r.name, "Level %d Band", level);
-            r.comtype = leader;
-            r.trooptype = troop;
-            r.count = 1;
-            r.sizelimit = 10;
-            r.minprice = 50;
-            r.specnation = -1;
-            r.bidfactor = 100;
-        }
-        mercband[3] = mercbandrow{};
-        mercband[3].level = MERCENDLEVEL;
+        bandrows("Level %d Band");
         gameinfo.era = 2;
         if (!c.band && c.wants.size() > 1) {
             for (int k = 0; k < MAXMERCBANDS; k++) mercbandused[k] = 1;
