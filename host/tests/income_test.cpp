@@ -130,6 +130,14 @@ TEST_F(Income, PillageFaults)
     // Off the map there is nobody to pillage.
     EXPECT_EQ(draws::count(h_inc), 0);
     EXPECT_TRUE(reports(N).empty());
+    // A full report store: the pillage happens, its report is dropped.
+    unit[body(c)].lnr = P;
+    land[P].pop = 99;
+    for (int m = 0; m < MAXMSG; m++) newmsg(-1, OTHER, MSG_PLAIN, 0);
+    ASSERT_EQ(newmsg(-1, N, MSG_PLAIN, 0), -1);
+    h_inc();
+    EXPECT_TRUE(reports(N).empty());
+    EXPECT_GT(land[P].unrest, 0);
     unit[body(c)].hp = 0;
     EXPECT_DEATH(h_inc(), "bad pillager");
 }
