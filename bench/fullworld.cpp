@@ -9,6 +9,7 @@
 #include "core/content/monmagic.h"
 #include "core/content/monster.h"
 #include "core/content/nation.h"
+#include "core/content/site.h"
 #include "core/mods/general.h"
 #include "core/state/cleargame.h"
 #include "core/state/gameinfo.h"
@@ -21,6 +22,14 @@
 constexpr int GRIDWIDTH = 40;
 constexpr uint32_t BEN2_GOD = 1u << 10;
 constexpr uint32_t BEN_QUICKAGEING = 0x40000;
+
+// Site attributes that act on the province's units and unrest each turn.
+static bool isprovinceeffect(int id)
+{
+    for (int e : {19, 21, 24, 67, 68, 70, 71, 168})
+        if (id == e) return true;
+    return false;
+}
 
 // The first troop and commander types of a nation's roster.
 static bool roster(int n, int *troop, int *leader)
@@ -109,6 +118,29 @@ void fullworld(const fullworldsize &size)
         land[capital].temple = 1;
     }
 
+    // Two provinces in three under their owner's Sovrant, scales of every
+    // kind, a site of province effects in every tenth, victory points in
+    // every twenty-fifth.
+    std::vector<int> sites;
+    for (int st = 1; st < MAXSITE && site[st].path != ENDPATH && sites.size() < 20; st++)
+        for (int k = 0; k < SITEFX && site[st].fxid[k] > 0; k++)
+            if (isprovinceeffect(site[st].fxid[k])) {
+                sites.push_back(st);
+                break;
+            }
+    for (int l = 1; l <= size.lands; l++) {
+        landrec &r = land[l];
+        if (l % 3 != 0) {
+            r.sovnation = r.owner;
+            r.sovstr = int16_t(1 + l % 5);
+        }
+        for (int k = 0; k < NSCALES; k++) r.scale[k] = int8_t((l + k) % 7 - 3);
+        if (l % 10 == 0 && !sites.empty()) r.site[0] = int16_t(sites[size_t(l / 10) % sites.size()]);
+        if (l % 25 == 0) r.flags |= 1;
+    }
+    for (int i = 0; i < nn; i++)
+        for (int k = 0; k < NSCALES; k++) sovrant[nations[i]].scale[k] = int8_t((i + 2 * k) % 7 - 3);
+
     // The commanders, each with his squad; the god first of every nation.
     const int coms = std::min(size.coms, MAXCOMS), units = std::min(size.units, MAXUNITS);
     const int perlead = (units - coms) / coms;
@@ -134,6 +166,7 @@ void fullworld(const fullworldsize &size)
         if (c < nn) {
             b.ben2 |= BEN2_GOD;
             kingdom[n].king_cnr = int16_t(c);
+            cr.sovstr = int8_t(2 + c % 4);
         }
         if (c % 9 == 0) b.ben |= BEN_QUICKAGEING;
         u++;

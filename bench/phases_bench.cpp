@@ -12,6 +12,9 @@
 #include "host/construction.h"
 #include "host/movement.h"
 #include "host/preach.h"
+#include "host/provfx.h"
+#include "host/scales.h"
+#include "host/sovspread.h"
 #include "host/spying.h"
 #include "host/healing.h"
 #include "host/starve.h"
@@ -78,3 +81,34 @@ BENCHMARK(BM_phase<host_preach, 3>)->Name("BM_host_preach")->Unit(benchmark::kMi
 BENCHMARK(BM_phase<host_destealth, 3>)->Name("BM_host_destealth")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_phase<host_spy, 3>)->Name("BM_host_spy")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_phase<host_move, 3>)->Name("BM_host_move")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_phase<host_sovrantfx, 3>)->Name("BM_host_sovrantfx")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_phase<host_featfx, 3>)->Name("BM_host_featfx")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_phase<h_sd, 5>)->Name("BM_h_sd")->Unit(benchmark::kMillisecond);
+
+// The draws the spread of Sovrant makes on the world, counted once.
+static long spreaddraws()
+{
+    static long n = -1;
+    if (n >= 0) return n;
+    world();
+    curturn = 5;
+    rngstaterec from = rngstate;
+    h_sd();
+    rngstaterec to = rngstate;
+    rngstate = from;
+    for (n = 0; rngstate.index != to.index || rngstate.shift != to.shift || rngstate.xorw != to.xorw; n++) rnd(1);
+    return n;
+}
+
+// As many bare draws as the spread makes: the floor it is measured by.
+static void BM_h_sd_draws(benchmark::State &state)
+{
+    long n = spreaddraws();
+    state.counters["draws"] = double(n);
+    for (auto _ : state) {
+        long sum = 0;
+        for (long i = 0; i < n; i++) sum += rnd(100);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_h_sd_draws)->Unit(benchmark::kMillisecond);

@@ -28,3 +28,11 @@ int greathorror()
     }
     return 308;
 }
+
+int randhorror(int nation, int lnr, int percent)
+{
+    static constexpr int rare[5] = {314, 718, 1005, 1006, 1093};
+    static constexpr int common[6] = {313, 712, 713, 715, 716, 717};
+    if (rnd(100) < percent) return rare[rnd(5)];
+    return common[rnd(6)];
+}

@@ -42,13 +42,16 @@
 #include "host/movement.h"
 #include "host/pmsg.h"
 #include "host/preach.h"
+#include "host/provfx.h"
 #include "host/progress.h"
 #include "host/recruitment.h"
 #include "host/research.h"
+#include "host/scales.h"
 #include "host/rituals.h"
 #include "host/scorepage.h"
 #include "host/scores.h"
 #include "host/sites.h"
+#include "host/sovspread.h"
 #include "host/spying.h"
 #include "host/starve.h"
 #include "host/stats.h"
@@ -69,6 +72,7 @@ static char hostgame[PATHLEN];
 
 static void addstats() { host_addstats(hostgame); }
 static void endstatsnow() { updateendstats(curturn); }
+static void mercsnow() { hostm(curturn); }
 
 const hostphaserow hostphases[HOSTPHASES] = {
     {"Init", host_init, false, "host_init"},
@@ -116,7 +120,7 @@ const hostphaserow hostphases[HOSTPHASES] = {
     {"Aging", host_age, true, "host_age"},
     {"Heal", hallelujah, true, "hallelujah"},
     {"Insanity", host_insanity, true, "host_insanity"},
-    {"Recruit mercenaries", hostm, true, "hostm"},
+    {"Recruit mercenaries", mercsnow, true, "hostm"},
     {"Random heroes", host_heroes, true, "host_heroes"},
     {nullptr, revertlands, true, "revertlands"},
     {nullptr, autotax, true, "autotax"},

@@ -1,9 +1,13 @@
-// Income, pillage and the spread of the gods' Sovrant with its effects on the provinces.
+// The turn's income: pillage by the armies ordered to it, gold and gems for
+// every nation in play, the effects of taxes and the work of patrols.
 #pragma once
 
+// Pillage, then income (which sees the people pillage left), then tax and
+// patrols; the pillaged gold is tallied per province for starvation.
 void h_inc();
-void h_sd();
-void host_scales();
-void host_sovrantfx();
-void host_hybrids();
-void host_featfx();
+// How much a unit adds to its army's pillage: its size, pillage bonus, fear
+// and swiftness. A number outside 0..highestunit is fatal.
+int unitpillstr(int unr);
+// The commander's own unit and every living unit of his squads standing
+// with him.
+int landpillstr(int cnr);

@@ -1,9 +1,12 @@
 #include "host/insanity.h"
 
+#include <algorithm>
+
 #include "battle/btlfx.h"
 #include "core/base/dbg.h"
 #include "core/base/rng.h"
 #include "core/content/fxids.h"
+#include "core/content/monster.h"
 #include "core/rules/economy.h"
 #include "core/rules/unitfx.h"
 #include "core/state/armies.h"
@@ -85,4 +88,19 @@ void host_insanity()
         addunitfx(u, UFX_ACTEDINSANE, 1, 1);
     }
     fixunitsquads();
+}
+
+int addinsanity(int unr, int amount, int mode)
+{
+    if (unr < 0 || unr >= MAXUNITS || unit[unr].type < 0 || unit[unr].type >= MAXMONSTER) return 0;
+    const unitrec &r = unit[unr];
+    if (mode != 1) {
+        bool godproof = (r.ben2 & BEN2_GOD) && nationfx(r.owner, LFX_HERESY) != 0;
+        if (getunitfx(unr, UFX_VOIDBEING, 1) != 0 || monster[r.type].mor == 50 || godproof) return 0;
+    }
+    int e = getunitfx(unr, UFX_INSANE, 1);
+    int half = mode == -1 ? 25 : 50, quarter = mode == -1 ? 50 : 75;
+    int add = e < half ? amount : e < quarter ? std::max(1, amount / 2) : std::max(1, amount / 4);
+    addunitfx(unr, UFX_INSANE, add, 1);
+    return amount;
 }

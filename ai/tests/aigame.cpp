@@ -136,6 +136,7 @@ void aigame()
         int god = placecom(leader, n, cap);
         int second = placecom(leader, n, cap);
         k.king_cnr = int16_t(god);
+        com[god].sovstr = 3;  // a god's Sovrant, which keeps its provinces its own
         snprintf(sovrant[n].title, sizeof sovrant[n].title, "the Lord of %s", nation[n].shortname);
         int sqd = newsquad(n);
         com[god].sqd[0] = sqd;

@@ -103,6 +103,12 @@ std::pair<int, int> warsandtruces(const std::vector<std::string> &logs)
             if (sscanf(log.c_str() + at, "Player %d started war with player %d", &a, &b) != 2) continue;
             wars++;
             if (t + 10 > logs.size()) continue;
+            // A nation out of the game by then asks for no truce.
+            auto runs = [&](int n) {
+                return n >= 0 && n < 80 && logs[t + 9].find("-- AI running " + std::string(nation[n].name) + " (") !=
+                                               std::string::npos;
+            };
+            if (!runs(a) || !runs(b)) continue;
             std::string truce = std::to_string(a) + " has requested a truce with " + std::to_string(b);
             EXPECT_NE(logs[t + 9].find(truce), std::string::npos) << "turn " << t << ": " << a << " and " << b;
             ended++;
@@ -135,7 +141,7 @@ TEST_F(AiGame, TwentyHostedTurns)
 // host runs one: a random map crowded enough (80 provinces for the 24
 // nations of the early era) that nations border each other from the start,
 // the game created and hosted with --allai, then a turn a run. Every turn
-// runs each computer nation once, in nation order; wars start and end in
+// runs each computer nation still in the game once, in nation order; wars start and end in
 // truces; and two copies of the game hosted with one seed stay alike. After
 // the first turn the provinces are emptied of most of their people, so
 // that no nation can pay its troops and a war does not wait for the 5 %
@@ -166,19 +172,28 @@ TEST_F(AiGame, ANewGameOfComputerPlayersHostedTwentyTurns)
     ASSERT_GE(names.size(), 20u);
 
     std::vector<std::string> logs;
+    int left = 0;
     for (int t = 1; t <= 20; t++) {
-        if (t == 2) {
-            loadaigame("G");
-            for (int l = 1; l <= nbrlands; l++) land[l].pop = 10;
-            writefather("G", lastgamenbr, curturn);
-        }
         if (t > 1) {
+            // Only the nations still in the game run: one that has lost its
+            // last fortress or all its Sovrant is out.
+            loadaigame("G");
+            want.clear();
+            left = 0;
+            for (int n = 0; n < 80; n++)
+                if (kingdom[n].controller == 2) want += std::string(nation[n].name) + "|", left++;
+            if (t == 2) {
+                for (int l = 1; l <= nbrlands; l++) land[l].pop = 10;
+                writefather("G", lastgamenbr, curturn);
+            }
             r = run(save, "-T -g --superhost -d -d G");
             ASSERT_EQ(r.status, 0) << "turn " << t << ": " << r.err;
         }
         logs.push_back(slurp("log.txt"));
         EXPECT_EQ(runorder(logs.back(), t), want) << "turn " << t;
     }
+    // Most are still in the game at the end.
+    EXPECT_GE(2 * left, int(names.size()));
     auto [wars, ended] = warsandtruces(logs);
     EXPECT_GT(wars, 0);
     EXPECT_GT(ended, 0);

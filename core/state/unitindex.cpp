@@ -10,6 +10,10 @@ namespace {
 
 int scopes = 0;
 bool landsfresh = false, squadsfresh = false;
+// The squad lists are sorted only when a walk first asks for them: a pass
+// that walks provinces alone never pays for the sort. Until then they count
+// as made with the province lists.
+bool squadspending = false;
 unsigned changes = 0;
 
 // Province lists (every slot placed there, the dead too): the units of
@@ -83,20 +87,20 @@ void buildsquads()
 void build()
 {
     if (!landsfresh) buildlands();
-    if (!squadsfresh) buildsquads();
+    if (!squadsfresh) squadspending = true;
 }
 
 }  // namespace
 
 unitindexscope::unitindexscope()
 {
-    if (scopes++ == 0) landsfresh = squadsfresh = false;
+    if (scopes++ == 0) landsfresh = squadsfresh = squadspending = false;
     build();
 }
 
 unitindexscope::~unitindexscope()
 {
-    if (--scopes == 0) landsfresh = squadsfresh = false;
+    if (--scopes == 0) landsfresh = squadsfresh = squadspending = false;
 }
 
 void reindexunits()
@@ -108,7 +112,7 @@ void reindexunits()
 
 void staleunitindex()
 {
-    landsfresh = squadsfresh = false;
+    landsfresh = squadsfresh = squadspending = false;
     changes++;
 }
 
@@ -122,7 +126,14 @@ unsigned unitchanges() { return changes; }
 
 bool unitindexed() { return scopes > 0 && landsfresh; }
 
-bool squadsindexed() { return scopes > 0 && squadsfresh; }
+bool squadsindexed()
+{
+    if (scopes > 0 && squadspending) {
+        buildsquads();
+        squadspending = false;
+    }
+    return scopes > 0 && squadsfresh;
+}
 
 bool staleindexopen() { return scopes > 0 && !landsfresh; }
 

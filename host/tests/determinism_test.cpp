@@ -9,12 +9,16 @@
 
 #include "core/base/paths.h"
 #include "core/base/str.h"
+#include "core/content/fxids.h"
+#include "core/content/site.h"
 #include "core/files/fileheader.h"
 #include "core/files/ordersfile.h"
 #include "core/files/worldfile.h"
 #include "core/state/gameinfo.h"
 #include "core/state/kingdoms.h"
 #include "core/state/lands.h"
+#include "core/state/units.h"
+#include "host/mercband.h"
 #include "host/tests/hostgame.h"
 
 namespace fs = std::filesystem;
@@ -61,6 +65,27 @@ const TwinFixture twinfixtures[] = {
      },
      "-T -g --superhost --statfile fixture"},
     {"March", FIXGAME, [] { writemarchfixture(); }, "-T -g --statfile fixture"},
+    {"Economy", FIXGAME,
+     [] {
+         // Gods with a Sovrant, a temple, a site of effects, a pillager and a
+         // band for hire that nation 0 bids on.
+         fixturegame();
+         for (FixNation &f : fixnations) com[f.god].sovstr = 3;
+         land[1].temple = 1;
+         for (int st = 1; st < MAXSITE && site[st].path != ENDPATH && land[3].site[0] == 0; st++)
+             for (int k = 0; k < SITEFX; k++)
+                 if (site[st].fxid[k] == LFX_DISEASE || site[st].fxid[k] == LFX_HEALING) land[3].site[0] = int16_t(st);
+         com[fixnations[1].second].hostord = 30;
+         int troop = unit[com[fixnations[2].god].unr].type;
+         ASSERT_GE(popmercs("The Test Band", "Hired Hand", troop, troop, 4, 10, 40, 5, -1, 100), 0);
+         kingdom[0].bid[0] = 80;
+         kingdom[0].bidlnr[0] = 2;
+         kingdom[0].gold -= 80;
+         fs::create_directories(fs::path(savepath) / FIXGAME);
+         writefather(FIXGAME, FIXGNUMBER, FIXTURN);
+         for (int n = 0; n < 2; n++) write2h(n, FIXGAME, FIXTURN, FIXGNUMBER, 555);
+     },
+     "-T -g --statfile fixture"},
 };
 
 class Twins : public testing::TestWithParam<TwinFixture> {};

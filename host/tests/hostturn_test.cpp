@@ -62,6 +62,40 @@ TEST_F(HostTurn, EachPhaseOnceInTheTurnsOrder)
     }
 }
 
+// The economy's and the Sovrant's phases and the hiring of bands, each once
+// in the turn's order, turn after turn; a band that comes is on offer the
+// next turn.
+TEST_F(HostTurn, TheEconomyAndTheBandsTurnAfterTurn)
+{
+    write(FIXTURN, [] {
+        for (FixNation &f : fixnations) com[f.god].sovstr = 3;
+    });
+    int came = -1;
+    std::string band;
+    for (int t = 0; t < 8; t++) {
+        RunResult r = hostrun(save, "-T -g fixture");
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::string log = slurp("log.txt");
+        fs::remove("log.txt");
+        size_t at = 0;
+        for (const char *tag : {"host: inc\n", "host: spreadsov\n", "host: scales\n", "host: sovrantfx\n",
+                                "host: hybrids\n", "host: featfx (highestland 8)\n", "host: mercs\n"}) {
+            EXPECT_EQ(count(log, tag), 1) << tag << " turn " << t;
+            size_t p = log.find(tag, at);
+            ASSERT_NE(p, std::string::npos) << tag << " turn " << t;
+            at = p;
+        }
+        if (came >= 0 && came == t - 1) EXPECT_NE(log.find("Merc 0 " + band + " owner -1 cnr "), std::string::npos) << t;
+        size_t c = log.find("Creating new mercs ");
+        if (came < 0 && c != std::string::npos) {
+            came = t;
+            band = log.substr(c + 19, log.find(" cnr ", c) - c - 19);
+        }
+    }
+    EXPECT_GE(came, 0);
+    EXPECT_LT(came, 7);
+}
+
 TEST_F(HostTurn, TheTenthMonthStrikesTheShortLived)
 {
     // A mod makes nation 0's troops old at one year and recruited at
