@@ -3,16 +3,11 @@
 // sequence. A chooser leaves this file when it is written.
 #include "ai/choosers.h"
 
-void ai_gems(int) {}
-void ai_depos(int) {}
 void ai_arena(int) {}
 void ai_prophet(int) {}
 void fillcoms(int) {}
 void ai_besieged(int) {}
 void ai_besieging(int) {}
-void ai_fort(int) {}
-void ai_lab(int) {}
-void ai_temple(int) {}
 void ai_search(int) {}
 void ai_callgod(int) {}
 void ai_forge(int) {}
@@ -27,10 +22,6 @@ void ai_magnet(int, int, int) {}
 void ai_reanimate(int) {}
 void ai_sneak(int) {}
 void ai_attack(int) {}
-void ai_recruitcom(int, int, int) {}
-void ai_recruit(int, int, int, int) {}
-void ai_mercs(int) {}
-void ai_defence(int) {}
 void ai_assassin(int) {}
 void ai_movetoarmies(int) {}
 void ai_front(int) {}
@@ -38,5 +29,3 @@ void ai_randmove(int) {}
 void ai_preach(int) {}
 void ai_patrol(int) {}
 void ai_entersite(int) {}
-void ai_tax(int) {}
-void ai_trade(int) {}
