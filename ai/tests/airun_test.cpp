@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "ai/airun.h"
+#include "ai/choosers.h"
 #include "ai/diplomacy.h"
 #include "ai/tests/aiworld.h"
 #include "core/content/fxids.h"
@@ -141,9 +142,31 @@ TEST_F(Driver, ANationOutsideThePlayersIsFatal)
     EXPECT_EXIT(aiinit(80), testing::ExitedWithCode(1), "aiinit");
 }
 
+// The choosers written so far, in the driver's order after the set-up, the
+// bonus and the diplomacy (the others give no orders and draw nothing).
+void choosersbyhand(int n)
+{
+    ai_gems(n);
+    ai_depos(n);
+    ai_fort(n);
+    ai_lab(n);
+    ai_temple(n);
+    ai_recruitcom(n, 1, 10);
+    ai_recruitcom(n, 0, 10);
+    ai_recruit(n, 1, 100, 7);
+    ai_recruitcom(n, 1, 0);
+    ai_mercs(n);
+    ai_recruit(n, 0, 500, 1);
+    ai_recruit(n, 1, 100, 15);
+    ai_defence(n);
+    ai_recruit(n, 0, 250, 3);
+    ai_tax(n);
+    ai_trade(n);
+}
+
 // A run is the set-up, the bonus and the diplomacy, in that order, and the
-// choosers after them (which give no orders yet): the same draws and the
-// same world as the three called by hand.
+// choosers after them: the same draws and the same world as the steps
+// called by hand.
 TEST_F(Driver, ARunIsItsStepsInOrder)
 {
     dbglevel = 2;
@@ -158,20 +181,27 @@ TEST_F(Driver, ARunIsItsStepsInOrder)
         s.append(reinterpret_cast<const char *>(relations), sizeof relations);
         s.append(reinterpret_cast<const char *>(com), sizeof(comrec) * size_t(highestcom + 1));
         s.append(reinterpret_cast<const char *>(&rngstate), sizeof rngstate);
+        s.append(reinterpret_cast<const char *>(land + 1), sizeof(landrec) * 3);
         return s;
     };
     kingdomrec kept = kingdom[N];
-    for (int seed = 0; seed < 40; seed++) {
+    landrec keptland[3] = {land[1], land[2], land[3]};
+    auto restore = [&] {
         kingdom[N] = kept;
+        for (int l = 0; l < 3; l++) land[l + 1] = keptland[l];
+    };
+    for (int seed = 0; seed < 40; seed++) {
+        restore();
         memset(relations, 0, sizeof relations);
         seedrnd(seed);
         aiinit(N);
         ai_bonus(N);
         ai_pm(N);
+        choosersbyhand(N);
         std::string byhand = snapshot();
         int est = aiestimate;
 
-        kingdom[N] = kept;
+        restore();
         memset(relations, 0, sizeof relations);
         seedrnd(seed);
         ai_run(N);
