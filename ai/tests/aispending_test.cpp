@@ -1,0 +1,157 @@
+// Thirty hosted turns of the hand-made game of computer players, with a
+// mage-priest beside each god, mercenary bands for hire and an unsuitable
+// item on each god: the nations queue recruits, buy defence, build
+// laboratories, temples and fortresses, bid at most once a turn, set their
+// taxes by unrest and hand items back.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ai/tests/aigame.h"
+#include "core/base/dbg.h"
+#include "core/base/paths.h"
+#include "core/base/str.h"
+#include "core/content/fxids.h"
+#include "core/content/item.h"
+#include "core/content/nation.h"
+#include "core/files/worldfile.h"
+#include "core/rules/economy.h"
+#include "core/rules/create.h"
+#include "core/state/gamelists.h"
+#include "core/state/kingdoms.h"
+#include "core/state/lands.h"
+#include "core/state/units.h"
+#include "core/tests/scratchdir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int TURNS = 30;
+
+class AiSpending : public testing::Test {
+public:
+    ScratchDir dir;
+    char keptsave[PATHLEN];
+    void SetUp() override
+    {
+        strcpyn(keptsave, savepath, PATHLEN);
+        strcpyn(savepath, dir.path("save").c_str(), PATHLEN);
+    }
+    void TearDown() override { strcpyn(savepath, keptsave, PATHLEN); }
+};
+
+// The game's state after a turn, as the tests read it.
+struct Seen {
+    int defence = 0, labs = 0, temples = 0, forts = 0;
+    std::vector<int> bids;          // per nation, bids standing
+    std::map<int, int> unrest;      // computer-held province -> unrest
+    std::map<int, int> holder, tax;
+};
+
+Seen look()
+{
+    Seen s;
+    s.bids.assign(AINATIONS, 0);
+    for (int l = 1; l <= nbrlands; l++) {
+        const landrec &r = land[l];
+        if (r.owner < 0 || r.owner >= AINATIONS || r.castle != r.owner) continue;
+        s.defence += r.defence;
+        s.labs += r.lab > 0;
+        s.temples += r.temple > 0;
+        s.forts += r.fort != 0;
+        s.unrest[l] = r.unrest;
+        s.holder[l] = r.owner;
+        s.tax[l] = r.tax;
+    }
+    for (int n = 0; n < AINATIONS; n++)
+        for (int16_t b : kingdom[n].bid) s.bids[n] += b > 0;
+    return s;
+}
+
+int taxfor(int n, int unrest)
+{
+    int dark = nationfx(n, LFX_DEATHS);
+    if (dark >= 3) return 200;
+    if (dark >= 1) return unrest < 6 ? 100 : 90;
+    return unrest >= 51 ? 50 : unrest >= 21 ? 80 : unrest >= 6 ? 90 : 100;
+}
+
+TEST_F(AiSpending, ThirtyHostedTurns)
+{
+    aigame();
+    int ring = name2item("Ring of Sorcery");
+    ASSERT_GT(ring, 0);
+    ASSERT_EQ(item[ring].fxid[0], UFX_SORCERYBOOST);
+    for (int n = 0; n < AINATIONS; n++) {
+        kingdomrec &k = kingdom[n];
+        k.gold = 3000;
+        int god = k.king_cnr;
+        com[god].items[5] = int16_t(ring);  // the god is no mage
+        for (int c = 0; c <= highestcom; c++)
+            if (c != god && unit[com[c].unr].owner == n) com[c].paths[0] = com[c].paths[8] = 1;
+        // A held province beside the capital with a laboratory and a
+        // temple, where a commander of the god's type stands: it may be
+        // fortified though its neighbours are not safe.
+        for (int l = 1; l <= nbrlands; l++)
+            if (land[l].owner == n && l != k.capital) {
+                land[l].lab = land[l].temple = 1;
+                int c = newcom(unit[com[god].unr].type, n);
+                unit[com[c].unr].lnr = unit[com[c].unr].home = int16_t(l);
+                break;
+            }
+    }
+    for (int s = 0; s < MAXMERCSLOTS; s++) {
+        int c = newcom(1, INDEPS);
+        unit[com[c].unr].lnr = 15;
+        mercslot[s] = mercslotrec{};
+        snprintf(mercslot[s].name, sizeof mercslot[s].name, "Band %d", s);
+        mercslot[s].cnr = int16_t(c);
+        mercslot[s].owner = -1;
+        mercslot[s].minprice = 100;
+    }
+    fs::create_directories(fs::path(savepath) / AIGAME);
+    writefather(AIGAME, AIGNUMBER, AITURN);
+    fs::create_directories(dir.path("home"));
+
+    std::string here = dir.dir.string();
+    std::string env = "HOME=" + here + "/home SOV3_DATA=" + here + " SOV3_CONF=" + here + " SOV3_SAVE=" + here +
+                      "/save TMPDIR=" + here + " SDL_AUDIODRIVER=dummy SOV3_SEED=7";
+    loadaigame();
+    Seen before = look(), first = before;
+    int returned = 0, recruited = 0;
+    for (int t = 0; t < TURNS; t++) {
+        RunResult r = runsov3(std::string("-T -g --superhost -d ") + AIGAME, env);
+        ASSERT_EQ(r.status, 0) << "turn " << t << ": " << r.err;
+        std::string log = slurp("log.txt");
+        fs::remove("log.txt");
+        for (size_t at = log.find("Com "); at != std::string::npos; at = log.find("Com ", at + 1))
+            returned += log.compare(at, 4, "Com ") == 0 && log.find(" returning ", at) < log.find('\n', at);
+        for (size_t at = log.find("  new unit "); at != std::string::npos; at = log.find("  new unit ", at + 1))
+            recruited++;
+        loadaigame();
+        Seen now = look();
+        for (int n = 0; n < AINATIONS; n++) EXPECT_LE(now.bids[n] - before.bids[n], 1) << "turn " << t << " " << n;
+        // The taxes set this turn follow the unrest of the turn before.
+        for (auto [l, n] : now.holder)
+            if (before.holder.count(l) && before.holder[l] == n)
+                EXPECT_EQ(now.tax[l], taxfor(n, before.unrest[l])) << "turn " << t << " province " << l;
+        before = now;
+    }
+    Seen last = before;
+    EXPECT_GT(recruited, 0);
+    EXPECT_GT(last.defence, first.defence);
+    EXPECT_GT(last.labs, first.labs);
+    EXPECT_GT(last.temples, first.temples);
+    EXPECT_GT(last.forts, first.forts);
+    EXPECT_GT(returned, 0);
+    int bids = 0;
+    for (int b : last.bids) bids += b;
+    EXPECT_GT(bids, 0);
+}
+
+}  // namespace
