@@ -1,8 +1,8 @@
-// Thirty hosted turns of the hand-made game of computer players, with a
-// mage-priest beside each god, mercenary bands for hire and an unsuitable
-// item on each god: the nations queue recruits, buy defence, build
-// laboratories, temples and fortresses, bid at most once a turn, set their
-// taxes by unrest and hand items back.
+// Thirty hosted turns of games of computer players: a new game made on a
+// random map, and the hand-made game with a mage-priest beside each god,
+// mercenary bands for hire and an unsuitable item on each god. The nations
+// queue recruits, buy defence, build laboratories, temples and fortresses,
+// bid at most once a turn, set their taxes by unrest and hand items back.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -18,8 +18,10 @@
 #include "core/content/fxids.h"
 #include "core/content/item.h"
 #include "core/content/nation.h"
+#include "core/files/fileheader.h"
 #include "core/files/worldfile.h"
 #include "core/rules/economy.h"
+#include "core/rules/getters.h"
 #include "core/rules/create.h"
 #include "core/state/gamelists.h"
 #include "core/state/kingdoms.h"
@@ -56,10 +58,10 @@ struct Seen {
 Seen look()
 {
     Seen s;
-    s.bids.assign(AINATIONS, 0);
+    s.bids.assign(MAXNATIONS, 0);
     for (int l = 1; l <= nbrlands; l++) {
         const landrec &r = land[l];
-        if (r.owner < 0 || r.owner >= AINATIONS || r.castle != r.owner) continue;
+        if (r.owner < 0 || r.owner >= MAXNATIONS || r.castle != r.owner || kingdom[r.owner].controller != 2) continue;
         s.defence += r.defence;
         s.labs += r.lab > 0;
         s.temples += r.temple > 0;
@@ -68,7 +70,7 @@ Seen look()
         s.holder[l] = r.owner;
         s.tax[l] = r.tax;
     }
-    for (int n = 0; n < AINATIONS; n++)
+    for (int n = 0; n < MAXNATIONS; n++)
         for (int16_t b : kingdom[n].bid) s.bids[n] += b > 0;
     return s;
 }
@@ -81,7 +83,45 @@ int taxfor(int n, int unrest)
     return unrest >= 51 ? 50 : unrest >= 21 ? 80 : unrest >= 6 ? 90 : 100;
 }
 
-TEST_F(AiSpending, ThirtyHostedTurns)
+// Hosts the game in the save directory TURNS times, checking each turn's
+// bids and taxes against the turn before; the counts of recruits and of
+// items handed back in the logs, and the state before and after.
+struct Hosted {
+    Seen first, last;
+    int recruited = 0, returned = 0;
+};
+
+Hosted hostturns(const std::string &env, const char *gname)
+{
+    Hosted h;
+    loadaigame(gname);
+    Seen before = look();
+    h.first = before;
+    for (int t = 0; t < TURNS; t++) {
+        RunResult r = runsov3(std::string("-T -g --superhost -d ") + gname, env);
+        EXPECT_EQ(r.status, 0) << "turn " << t << ": " << r.err;
+        if (r.status != 0) break;
+        std::string log = slurp("log.txt");
+        fs::remove("log.txt");
+        for (size_t at = log.find("Com "); at != std::string::npos; at = log.find("Com ", at + 1))
+            h.returned += log.find(" returning ", at) < log.find('\n', at);
+        for (size_t at = log.find("  new unit "); at != std::string::npos; at = log.find("  new unit ", at + 1))
+            h.recruited++;
+        loadaigame(gname);
+        Seen now = look();
+        for (int n = 0; n < MAXNATIONS; n++)
+            EXPECT_LE(now.bids[n] - before.bids[n], 1) << "turn " << t << " nation " << n;
+        // The taxes set this turn follow the unrest of the turn before.
+        for (auto [l, n] : now.holder)
+            if (before.holder.count(l) && before.holder[l] == n)
+                EXPECT_EQ(now.tax[l], taxfor(n, before.unrest[l])) << "turn " << t << " province " << l;
+        before = now;
+    }
+    h.last = before;
+    return h;
+}
+
+TEST_F(AiSpending, ThirtyTurnsOfTheHandMadeGame)
 {
     aigame();
     int ring = name2item("Ring of Sorcery");
@@ -121,36 +161,47 @@ TEST_F(AiSpending, ThirtyHostedTurns)
     std::string here = dir.dir.string();
     std::string env = "HOME=" + here + "/home SOV3_DATA=" + here + " SOV3_CONF=" + here + " SOV3_SAVE=" + here +
                       "/save TMPDIR=" + here + " SDL_AUDIODRIVER=dummy SOV3_SEED=7";
-    loadaigame();
-    Seen before = look(), first = before;
-    int returned = 0, recruited = 0;
-    for (int t = 0; t < TURNS; t++) {
-        RunResult r = runsov3(std::string("-T -g --superhost -d ") + AIGAME, env);
-        ASSERT_EQ(r.status, 0) << "turn " << t << ": " << r.err;
-        std::string log = slurp("log.txt");
-        fs::remove("log.txt");
-        for (size_t at = log.find("Com "); at != std::string::npos; at = log.find("Com ", at + 1))
-            returned += log.compare(at, 4, "Com ") == 0 && log.find(" returning ", at) < log.find('\n', at);
-        for (size_t at = log.find("  new unit "); at != std::string::npos; at = log.find("  new unit ", at + 1))
-            recruited++;
-        loadaigame();
-        Seen now = look();
-        for (int n = 0; n < AINATIONS; n++) EXPECT_LE(now.bids[n] - before.bids[n], 1) << "turn " << t << " " << n;
-        // The taxes set this turn follow the unrest of the turn before.
-        for (auto [l, n] : now.holder)
-            if (before.holder.count(l) && before.holder[l] == n)
-                EXPECT_EQ(now.tax[l], taxfor(n, before.unrest[l])) << "turn " << t << " province " << l;
-        before = now;
-    }
-    Seen last = before;
-    EXPECT_GT(recruited, 0);
-    EXPECT_GT(last.defence, first.defence);
-    EXPECT_GT(last.labs, first.labs);
-    EXPECT_GT(last.temples, first.temples);
-    EXPECT_GT(last.forts, first.forts);
-    EXPECT_GT(returned, 0);
+    Hosted h = hostturns(env, AIGAME);
+    EXPECT_GT(h.recruited, 0);
+    EXPECT_GT(h.last.defence, h.first.defence);
+    EXPECT_GT(h.last.labs, h.first.labs);
+    EXPECT_GT(h.last.temples, h.first.temples);
+    EXPECT_GT(h.last.forts, h.first.forts);
+    EXPECT_GT(h.returned, 0);
     int bids = 0;
-    for (int b : last.bids) bids += b;
+    for (int b : h.last.bids) bids += b;
+    EXPECT_GT(bids, 0);
+}
+
+// A new game of the early era on a random map, made and hosted by the
+// program. Hosting gives no income yet, so that at the normal level the
+// nations would spend their first gold and then nothing: they play at the
+// highest level, whose bonus brings them their income each turn. They hold
+// their capitals only (no army marches yet), which have their buildings
+// from the start.
+TEST_F(AiSpending, ThirtyTurnsOfANewGame)
+{
+    std::string here = dir.dir.string();
+    for (const char *d : {"home", "maps", "local"}) fs::create_directories(dir.path(d));
+    std::string data = (fs::path(SOV3_BINARY).parent_path() / "data").string();
+    std::string env = "HOME=" + here + "/home SOV3_DATA=" + data + " SOV3_CONF=" + here + " SOV3_SAVE=" + here +
+                      "/save SOV3_MAPS=" + dir.path("maps") + " SOV3_LOCALMAPS=" + dir.path("local") + " TMPDIR=" +
+                      here + " SDL_AUDIODRIVER=dummy SOV3_SEED=11";
+    RunResult made = runsov3("-T -g --superhost --allai --era 1 --randmap 10 G", env);
+    ASSERT_EQ(made.status, 0) << made.err;
+    aigame();  // the content the game's loading needs
+    loadaigame("G");
+    int computers = 0;
+    for (kingdomrec &k : kingdom)
+        if (k.controller == 2) k.ailevel = 5, computers++;
+    ASSERT_GT(computers, 1);
+    writefather("G", lastgamenbr, curturn);
+
+    Hosted h = hostturns(env, "G");
+    EXPECT_GT(h.recruited, TURNS);
+    EXPECT_GT(h.last.defence, h.first.defence);
+    int bids = 0;
+    for (int b : h.last.bids) bids += b;
     EXPECT_GT(bids, 0);
 }
 
