@@ -46,6 +46,23 @@ public:
         return c;
     }
     static int income() { return getkinc(N); }
+    // The building order given at the score and paid, with its log line;
+    // or the commander left as he was and nothing paid.
+    static void expectbuilt(bool ordered, int c, int order, int score, int before, int gold, int price,
+                            const char *what)
+    {
+        if (ordered) {
+            EXPECT_EQ(com[c].hostord, order);
+            EXPECT_EQ(aibest[c], score);
+            EXPECT_EQ(kingdom[N].gold, gold - price);
+            std::string line = std::string(com[c].name) + " building " + what + " (good " + std::to_string(score) + ")";
+            EXPECT_NE(logtext().find(line), std::string::npos) << line;
+        } else {
+            EXPECT_NE(com[c].hostord, order);
+            EXPECT_EQ(aibest[c], before);
+            EXPECT_EQ(kingdom[N].gold, gold);
+        }
+    }
 };
 
 using Setup = std::function<void(Builders &, int cnr)>;
@@ -125,18 +142,8 @@ TEST_P(Forts, Cases)
     int score = income() / 5;
     int before = aibest[c];
     ai_fort(N);
-    if (k.ordered) {
-        EXPECT_EQ(com[c].hostord, 20);
-        EXPECT_EQ(com[c].hosta1, fortress);
-        EXPECT_EQ(aibest[c], score);
-        EXPECT_EQ(kingdom[N].gold, k.gold - cost);
-        EXPECT_NE(logtext().find(std::string(com[c].name) + " building fort (good " + std::to_string(score) + ")"),
-                  std::string::npos);
-    } else {
-        EXPECT_NE(com[c].hostord, 20);
-        EXPECT_EQ(aibest[c], before);
-        EXPECT_EQ(kingdom[N].gold, k.gold);
-    }
+    expectbuilt(k.ordered, c, 20, score, before, k.gold, cost, "fort");
+    if (k.ordered) EXPECT_EQ(com[c].hosta1, fortress);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Forts, testing::ValuesIn(fortcases), casename);
@@ -215,17 +222,7 @@ TEST_P(Temples, Cases)
     k.setup(*this, c);
     int before = aibest[c];
     ai_temple(N);
-    if (k.ordered) {
-        EXPECT_EQ(com[c].hostord, 19);
-        EXPECT_EQ(aibest[c], k.score);
-        EXPECT_EQ(kingdom[N].gold, k.gold - templecost(N));
-        EXPECT_NE(logtext().find(std::string(com[c].name) + " building tmpl (good " + std::to_string(k.score) + ")"),
-                  std::string::npos);
-    } else {
-        EXPECT_NE(com[c].hostord, 19);
-        EXPECT_EQ(aibest[c], before);
-        EXPECT_EQ(kingdom[N].gold, k.gold);
-    }
+    expectbuilt(k.ordered, c, 19, k.score, before, k.gold, templecost(N), "tmpl");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Temples, testing::ValuesIn(templecases), casename);
@@ -254,16 +251,7 @@ TEST_P(Labs, Cases)
     k.setup(*this, c);
     int before = aibest[c];
     ai_lab(N);
-    if (k.ordered) {
-        EXPECT_EQ(com[c].hostord, 18);
-        EXPECT_EQ(aibest[c], 100);
-        EXPECT_EQ(kingdom[N].gold, k.gold - labcost(N));
-        EXPECT_NE(logtext().find(std::string(com[c].name) + " building lab (good 100)"), std::string::npos);
-    } else {
-        EXPECT_NE(com[c].hostord, 18);
-        EXPECT_EQ(aibest[c], before);
-        EXPECT_EQ(kingdom[N].gold, k.gold);
-    }
+    expectbuilt(k.ordered, c, 18, 100, before, k.gold, labcost(N), "lab");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Labs, testing::ValuesIn(labcases), casename);
