@@ -57,37 +57,35 @@ template <class F> int firstneighbour(int l, F test)
 void ai_lab(int nation)
 {
     kingdomrec &k = kingdom[nation];
-    for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
-        int u = ownbody(nation, c);
-        if (u < 0 || !ismage(c)) continue;
+    forowncoms(nation, [&](int c, int u) {
+        if (!ismage(c)) return;
         int l = heldplace(nation, u);
-        if (!l || land[l].lab > 0 || land[l].fort <= 0 || nbrlandorder(l, ORD_LAB) > 0) continue;
+        if (!l || land[l].lab > 0 || land[l].fort <= 0 || nbrlandorder(l, ORD_LAB) > 0) return;
         int cost = labcost(nation);
-        if (k.gold < cost || !giveorder(c, LABSCORE, ORD_LAB)) continue;
+        if (k.gold < cost || !giveorder(c, LABSCORE, ORD_LAB)) return;
         k.gold -= cost;
         dbgprint("%s building lab (good %d)\n", com[c].name, LABSCORE);
-    }
+    });
 }
 
 void ai_temple(int nation)
 {
     if (curturn % 2 != 0) return;
     kingdomrec &k = kingdom[nation];
-    for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
-        int u = ownbody(nation, c);
-        if (u < 0 || !ispriest(c)) continue;
+    forowncoms(nation, [&](int c, int u) {
+        if (!ispriest(c)) return;
         int l = heldplace(nation, u);
-        if (!l || land[l].temple > 0 || land[l].defence < 2 || nbrlandorder(l, ORD_TEMPLE) > 0) continue;
+        if (!l || land[l].temple > 0 || land[l].defence < 2 || nbrlandorder(l, ORD_TEMPLE) > 0) return;
         int score = TEMPLESCORE;
         int d = land[l].defence;
         if (firstneighbour(l, [&](int n) { return ishostile(nation, n); })) score = d > 9 ? 3 * d : 0;
         if (land[l].fort > 0) score += TEMPLEINFORT;
         int cost = templecost(nation);
         if (k.gold < cost) score -= TEMPLESHORT;
-        if (!giveorder(c, score, ORD_TEMPLE)) continue;
+        if (!giveorder(c, score, ORD_TEMPLE)) return;
         k.gold -= cost;
         dbgprint("%s building tmpl (good %d)\n", com[c].name, score);
-    }
+    });
 }
 
 void ai_fort(int nation)
@@ -95,23 +93,24 @@ void ai_fort(int nation)
     kingdomrec &k = kingdom[nation];
     int score = 0;
     bool scored = false;  // the income is summed at the first candidate
-    for (int c = 0; c <= highestcom && c < MAXCOMS && k.gold >= FORTGOLD; c++) {
-        int u = ownbody(nation, c);
-        if (u < 0) continue;
+    // Gold rises only when an order is given, and none is given below 250:
+    // the walk might as well end at the first commander who finds less.
+    forowncoms(nation, [&](int c, int u) {
+        if (k.gold < FORTGOLD) return;
         int l = heldplace(nation, u);
-        if (!l || land[l].fort > 0 || land[l].defence < 2 || nbrlandorder(l, ORD_FORT) > 0) continue;
+        if (!l || land[l].fort > 0 || land[l].defence < 2 || nbrlandorder(l, ORD_FORT) > 0) return;
         bool ok = !firstneighbour(l, [&](int n) { return ishostile(nation, n) || land[n].fort > 0; });
         if (land[l].lab > 0 && land[l].temple > 0) ok = true;
         // A nation without a fortress for this terrain (type 0), or one whose
         // attributes name no row of the table, builds none here: hosting
         // would end on such a type.
         int type = forttype(nation, l);
-        if (type < 1 || type >= MAXFORT) continue;
+        if (type < 1 || type >= MAXFORT) return;
         int cost = fortcost(nation, type);
         if (k.gold < cost) ok = false;
         if (!scored) score = getkinc(nation) / 5, scored = true;
-        if (!ok || !giveorder(c, score, ORD_FORT, type)) continue;
+        if (!ok || !giveorder(c, score, ORD_FORT, type)) return;
         k.gold -= cost;
         dbgprint("%s building fort (good %d)\n", com[c].name, score);
-    }
+    });
 }

@@ -148,11 +148,9 @@ void ai_depos(int nation)
 {
     dbgprint2("  ai_depos\n");
     kingdomrec &k = kingdom[nation];
-    for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
-        int u = ownbody(nation, c);
-        if (u < 0) continue;
+    forowncoms(nation, [&](int c, int u) {
         int l = unit[u].lnr;
-        if (!mapland(l) || land[l].castle != nation || land[l].lab <= 0) continue;
+        if (!mapland(l) || land[l].castle != nation || land[l].lab <= 0) return;
         comrec &r = com[c];
         for (int p = 0; p < 9; p++) {
             int g = r.gems[p], lv = r.paths[p];
@@ -163,5 +161,5 @@ void ai_depos(int nation)
             r.gems[p] = int8_t(g - d);
             addgems(k, p, d);
         }
-    }
+    });
 }

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 
+#include "ai/aiphase.h"
 #include "ai/airun.h"
-#include "core/state/units.h"
+#include "core/state/kingdoms.h"
+#include "core/state/unitindex.h"
 #include "host/orderrules.h"
 
 int giveorder(int cnr, int score, int order, int a1, int a2, int a3, int a4)
@@ -26,4 +28,46 @@ int ownbody(int nation, int cnr)
     int u = com[cnr].unr;
     if (u < 0 || u >= MAXUNITS || unit[u].hp <= 0 || unit[u].owner != nation) return -1;
     return u;
+}
+
+namespace {
+
+// The living commanders by nation: those of nation n are
+// listed[start[n] .. start[n + 1] - 1].
+uint32_t liststamp;  // the phase the lists belong to; 0 none
+unsigned listchanges;
+int16_t start[MAXNATIONS + 1];
+int16_t listed[MAXCOMS];
+
+void listcoms()
+{
+    int count[MAXNATIONS] = {};
+    int top = highestcom < MAXCOMS ? highestcom : MAXCOMS - 1;
+    auto nationof = [](int c) {
+        int u = com[c].unr;
+        if (u < 0 || u >= MAXUNITS || unit[u].hp <= 0) return -1;
+        int n = unit[u].owner;
+        return n >= 0 && n < MAXNATIONS ? n : -1;
+    };
+    for (int c = 0; c <= top; c++)
+        if (int n = nationof(c); n >= 0) count[n]++;
+    start[0] = 0;
+    for (int n = 0; n < MAXNATIONS; n++) {
+        start[n + 1] = int16_t(start[n] + count[n]);
+        count[n] = start[n];
+    }
+    for (int c = 0; c <= top; c++)
+        if (int n = nationof(c); n >= 0) listed[count[n]++] = int16_t(c);
+    liststamp = aiphasestamp();
+    listchanges = unitchanges();
+}
+
+}  // namespace
+
+const int16_t *keptowncoms(int nation, int *n)
+{
+    if (!aiphaseopen() || nation < 0 || nation >= MAXNATIONS) return nullptr;
+    if (liststamp != aiphasestamp() || listchanges != unitchanges()) listcoms();
+    *n = start[nation + 1] - start[nation];
+    return listed + start[nation];
 }

@@ -136,11 +136,9 @@ bool judged(int cnr)
     return u >= 0 && u < MAXUNITS && unit[u].type >= 0 && unit[u].type < MAXMONSTER;
 }
 
-// Stands alive at the nation's own laboratory.
-bool atlab(int nation, int cnr)
+// The body stands at the nation's own laboratory.
+bool atlab(int nation, int u)
 {
-    int u = ownbody(nation, cnr);
-    if (u < 0) return false;
     int l = unit[u].lnr;
     return l >= 1 && l <= nbrlands && l < MAXLANDS && land[l].castle == nation && land[l].lab > 0;
 }
@@ -213,8 +211,9 @@ void ai_gems(int nation)
     dbgprint2("  ai_gems\n");
     const kingdomrec &k = kingdom[nation];
     auto each = [&](auto f) {
-        for (int c = 0; c <= highestcom && c < MAXCOMS; c++)
-            if (atlab(nation, c)) f(c);
+        forowncoms(nation, [&](int c, int u) {
+            if (atlab(nation, u)) f(c);
+        });
     };
     int n = nbrstoreditems(nation, -1);
     if (n < STOREFULL) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <iterator>
 
+#include "ai/aiphase.h"
 #include "ai/airun.h"
 #include "ai/choosers.h"
 #include "ai/predicates.h"
@@ -57,7 +58,32 @@ int pick(const char *bad)
 
 bool oncetype(int m) { return std::find(std::begin(ONCETYPES), std::end(ONCETYPES), m) != std::end(ONCETYPES); }
 
-int perland[MAXLANDS];
+// Within the computer players' phase the units of each province are listed
+// once: no unit moves while it is open (the orders are carried out after
+// it), and making units renews the lists. The units of province l are
+// inland[landstart[l] .. landstart[l + 1] - 1], the dead too.
+uint32_t liststamp;  // the phase the lists belong to; 0 none
+unsigned listchanges;
+int landstart[MAXLANDS + 1];
+int inland[MAXUNITS];
+
+void listlands()
+{
+    static int count[MAXLANDS];
+    std::fill(std::begin(count), std::end(count), 0);
+    int top = highestunit < MAXUNITS ? highestunit : MAXUNITS - 1;
+    for (int u = 0; u <= top; u++)
+        if (unit[u].lnr >= 0 && unit[u].lnr < MAXLANDS) count[unit[u].lnr]++;
+    landstart[0] = 0;
+    for (int l = 0; l < MAXLANDS; l++) {
+        landstart[l + 1] = landstart[l] + count[l];
+        count[l] = landstart[l];
+    }
+    for (int u = 0; u <= top; u++)
+        if (unit[u].lnr >= 0 && unit[u].lnr < MAXLANDS) inland[count[unit[u].lnr]++] = u;
+    liststamp = aiphasestamp();
+    listchanges = unitchanges();
+}
 
 }  // namespace
 
@@ -68,32 +94,28 @@ int ai_freeunits(int nation, int lnr, int undead)
         for (int u = 0; u <= highestunit && u < MAXUNITS; u++) n += free_(nation, u, undead);
         return n;
     }
+    if (lnr < 0 || lnr >= MAXLANDS) return 0;
+    if (aiphaseopen()) {
+        if (liststamp != aiphasestamp() || listchanges != unitchanges()) listlands();
+        for (int i = landstart[lnr]; i < landstart[lnr + 1]; i++) {
+            int u = inland[i];
+            n += unit[u].lnr == lnr && free_(nation, u, undead);
+        }
+        return n;
+    }
     forunitsin(lnr, [&](int u) { n += free_(nation, u, undead); });
     return n;
-}
-
-void ai_freeunitsbyland(int nation, int undead, int *counts)
-{
-    std::fill(counts, counts + MAXLANDS, 0);
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
-        int l = unit[u].lnr;
-        if (l >= 0 && l < MAXLANDS && free_(nation, u, undead)) counts[l]++;
-    }
 }
 
 void ai_recruitcom(int nation, int fortress, int minfree)
 {
     dbgprint2("  ai_recruitcom\n");
     kingdomrec &k = kingdom[nation];
-    bool counted = false;
     int border = -1;  // borderlands with the dead nation, asked once
     for (int l = 1; l <= nbrlands && l < MAXLANDS; l++) {
         landrec &p = land[l];
         if (!held(nation, l) || p.ncque > 0 || k.gold < COMGOLD || hasfort(l) != (fortress != 0)) continue;
-        if (minfree > 0) {
-            if (!counted) ai_freeunitsbyland(nation, 0, perland), counted = true;
-            if (perland[l] < minfree) continue;
-        }
+        if (minfree > 0 && ai_freeunits(nation, l, 0) < minfree) continue;
         createslist(l, SL_AICOMS);
         for (int t = 0; t < COMTRIES && hghslist >= 0 && p.ncque <= 0; t++) {
             int m = pick("ai_recruit: bad com m");

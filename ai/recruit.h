@@ -4,8 +4,6 @@
 
 // The nation's living units in the province (anywhere for -1) that are in
 // no squad and are no commander's body; units of undead types only when
-// undead is non-zero.
+// undead is non-zero. Within the computer players' phase the units of each
+// province are listed at the first call.
 int ai_freeunits(int nation, int lnr, int undead);
-// The same count for every province 0..1504 at once, written to perland
-// (one pass over the units).
-void ai_freeunitsbyland(int nation, int undead, int *perland);

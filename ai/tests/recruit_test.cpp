@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "ai/aiphase.h"
 #include "ai/airun.h"
 #include "ai/choosers.h"
 #include "ai/recruit.h"
 #include "ai/tests/aiworld.h"
 #include "core/content/monmagic.h"
 #include "core/content/nation.h"
+#include "core/rules/create.h"
 #include "core/rules/economy.h"
 #include "core/rules/getters.h"
 #include "host/tests/draws.h"
@@ -361,34 +363,56 @@ TEST_F(Recruits, FreeUnits)
     newunit(plain, N, P, 0);  // dead
     newtroop(plain, N, P, N * 5000);
     newcom(plain, N, P);
-    int byland[MAXLANDS];
     struct {
         int lnr, undead, want;
-    } cases[] = {{P, 0, 2}, {P, 1, 3}, {3, 0, 1}, {1, 0, 0}, {-1, 0, 3}, {-1, 1, 4}};
+    } cases[] = {{P, 0, 2}, {P, 1, 3}, {3, 0, 1}, {1, 0, 0}, {-1, 0, 3}, {-1, 1, 4}, {MAXLANDS, 0, 0}};
     for (auto c : cases) {
         EXPECT_EQ(ai_freeunits(N, c.lnr, c.undead), c.want) << c.lnr << " " << c.undead;
-        if (c.lnr < 0) continue;
-        ai_freeunitsbyland(N, c.undead, byland);
-        EXPECT_EQ(byland[c.lnr], c.want) << c.lnr << " " << c.undead;
+        aiphasescope phase;
+        EXPECT_EQ(ai_freeunits(N, c.lnr, c.undead), c.want) << "in the phase: " << c.lnr << " " << c.undead;
     }
 }
 
-// The counts of every province at once are the counts one by one, on
-// worlds of random units.
-TEST_F(Recruits, FreeUnitsOfEveryProvinceAtOnce)
+// Within the phase the counts come from lists of the units by province:
+// the counts of a walk over the unit table, on worlds of random units, also
+// after units died, left their squads or were made while it is open.
+TEST_F(Recruits, FreeUnitsInThePhaseAreTheWalksCounts)
 {
     grid(6, 5);
     int types[] = {newtype(), newtype(10, MF_UNDEAD)};
     seedrnd(5);
-    for (int i = 0; i < 3000; i++) {
-        int u = newunit(types[rnd(2)], rnd(4) == 0 ? 5 : N, rnd(32) - 1, rnd(5) == 0 ? 0 : 10);
-        if (rnd(4) == 0) unit[u].snr = N * 5000 + rnd(3);
-    }
-    for (int c = 0; c < 50; c++) newcom(types[0], N, 1 + rnd(30));
-    int byland[MAXLANDS];
-    for (int undead = 0; undead < 2; undead++) {
-        ai_freeunitsbyland(N, undead, byland);
-        for (int l = 0; l <= 30; l++) EXPECT_EQ(byland[l], ai_freeunits(N, l, undead)) << l;
+    auto scatter = [&](int n) {
+        for (int i = 0; i < n; i++) {
+            int u = newunit(types[rnd(2)], rnd(4) == 0 ? 5 : N, rnd(32) - 1, rnd(5) == 0 ? 0 : 10);
+            if (rnd(4) == 0) unit[u].snr = N * 5000 + rnd(3);
+        }
+        for (int c = 0; c < n / 60; c++) newcom(types[0], N, 1 + rnd(30));
+    };
+    auto walk = [](int lnr, int undead) {
+        int n = 0;
+        for (int u = 0; u <= highestunit; u++) {
+            const unitrec &r = unit[u];
+            n += r.hp > 0 && r.lnr == lnr && r.owner == N && r.snr < 0 && r.cnr < 0 &&
+                 (undead || !(monster[r.type].mflags & MF_UNDEAD));
+        }
+        return n;
+    };
+    auto same = [&](const char *when) {
+        for (int undead = 0; undead < 2; undead++)
+            for (int l = 0; l <= 31; l++) ASSERT_EQ(ai_freeunits(N, l, undead), walk(l, undead)) << when << " " << l;
+    };
+    scatter(3000);
+    same("outside the phase");
+    for (int round = 0; round < 3; round++) {
+        aiphasescope phase;
+        same("in the phase");
+        for (int u = round; u <= highestunit; u += 7) unit[u].hp = 0;
+        for (int u = round; u <= highestunit; u += 11) unit[u].snr = -1;
+        same("after deaths and squads left");
+        addunits(types[0], N, 5, 7, -1);
+        addunits(types[1], N, 3, 8, -1);
+        same("after units were made");
+        scatter(200);
     }
 }
 
