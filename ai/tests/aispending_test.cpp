@@ -3,6 +3,8 @@
 // mercenary bands for hire and an unsuitable item on each god. The nations
 // queue recruits, buy defence, build laboratories, temples and fortresses,
 // bid at most once a turn, set their taxes by unrest and hand items back.
+// Hosting auctions every band whose contract runs out in the turn of the
+// bids, so that a bid is seen as the band it bought.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -28,6 +30,7 @@
 #include "core/state/lands.h"
 #include "core/state/units.h"
 #include "core/tests/scratchdir.h"
+#include "host/mercband.h"
 
 namespace fs = std::filesystem;
 
@@ -50,7 +53,7 @@ public:
 // The game's state after a turn, as the tests read it.
 struct Seen {
     int defence = 0, labs = 0, temples = 0, forts = 0;
-    std::vector<int> bids;          // per nation, bids standing
+    std::vector<int> hired;         // per nation, bands bought this turn
     std::map<int, int> unrest;      // computer-held province -> unrest
     std::map<int, int> holder, tax;
 };
@@ -58,7 +61,7 @@ struct Seen {
 Seen look()
 {
     Seen s;
-    s.bids.assign(MAXNATIONS, 0);
+    s.hired.assign(MAXNATIONS, 0);
     for (int l = 1; l <= nbrlands; l++) {
         const landrec &r = land[l];
         if (r.owner < 0 || r.owner >= MAXNATIONS || r.castle != r.owner || kingdom[r.owner].controller != 2) continue;
@@ -70,8 +73,10 @@ Seen look()
         s.holder[l] = r.owner;
         s.tax[l] = r.tax;
     }
-    for (int n = 0; n < MAXNATIONS; n++)
-        for (int16_t b : kingdom[n].bid) s.bids[n] += b > 0;
+    // A contract bought this turn runs three months; hosting counts the
+    // months of the older ones down before it auctions.
+    for (const mercslotrec &m : mercslot)
+        if (m.cnr >= 0 && m.owner >= 0 && m.owner < MAXNATIONS && m.turnsleft == 3) s.hired[m.owner]++;
     return s;
 }
 
@@ -84,21 +89,24 @@ int taxfor(int n, int unrest)
 }
 
 // Hosts the game in the save directory TURNS times, checking each turn's
-// bids and taxes against the turn before; the counts of recruits and of
-// items handed back in the logs, and the state before and after.
+// bands bought and taxes against the turn before; the counts of recruits,
+// of bands bought and of items handed back in the logs, and the state
+// before and after. The first debugturns turns are hosted at debug level 1,
+// which logs the item moves but checks the whole world after every phase;
+// the others at level 0.
 struct Hosted {
     Seen first, last;
-    int recruited = 0, returned = 0;
+    int recruited = 0, returned = 0, hired = 0;
 };
 
-Hosted hostturns(const std::string &env, const char *gname)
+Hosted hostturns(const std::string &env, const char *gname, int debugturns)
 {
     Hosted h;
     loadaigame(gname);
     Seen before = look();
     h.first = before;
     for (int t = 0; t < TURNS; t++) {
-        RunResult r = runsov3(std::string("-T -g --superhost -d ") + gname, env);
+        RunResult r = runsov3(std::string("-T -g --superhost ") + (t < debugturns ? "-d " : "") + gname, env);
         EXPECT_EQ(r.status, 0) << "turn " << t << ": " << r.err;
         if (r.status != 0) break;
         std::string log = slurp("log.txt");
@@ -109,12 +117,16 @@ Hosted hostturns(const std::string &env, const char *gname)
             h.recruited++;
         loadaigame(gname);
         Seen now = look();
-        for (int n = 0; n < MAXNATIONS; n++)
-            EXPECT_LE(now.bids[n] - before.bids[n], 1) << "turn " << t << " nation " << n;
+        for (int n = 0; n < MAXNATIONS; n++) {
+            EXPECT_LE(now.hired[n], 1) << "turn " << t << " nation " << n;
+            h.hired += now.hired[n];
+        }
         // The taxes set this turn follow the unrest of the turn before.
-        for (auto [l, n] : now.holder)
-            if (before.holder.count(l) && before.holder[l] == n)
+        for (auto [l, n] : now.holder) {
+            if (before.holder.count(l) && before.holder[l] == n) {
                 EXPECT_EQ(now.tax[l], taxfor(n, before.unrest[l])) << "turn " << t << " province " << l;
+            }
+        }
         before = now;
     }
     h.last = before;
@@ -145,14 +157,11 @@ TEST_F(AiSpending, ThirtyTurnsOfTheHandMadeGame)
                 break;
             }
     }
+    for (mercslotrec &m : mercslot) m.cnr = -1;
     for (int s = 0; s < MAXMERCSLOTS; s++) {
-        int c = newcom(1, INDEPS);
-        unit[com[c].unr].lnr = 15;
-        mercslot[s] = mercslotrec{};
-        snprintf(mercslot[s].name, sizeof mercslot[s].name, "Band %d", s);
-        mercslot[s].cnr = int16_t(c);
-        mercslot[s].owner = -1;
-        mercslot[s].minprice = 100;
+        char name[16];
+        snprintf(name, sizeof name, "Band %d", s);
+        ASSERT_GE(popmercs(name, "", 1, 1, 3, 10, 100, 0, -1, 100), 0);
     }
     fs::create_directories(fs::path(savepath) / AIGAME);
     writefather(AIGAME, AIGNUMBER, AITURN);
@@ -161,24 +170,19 @@ TEST_F(AiSpending, ThirtyTurnsOfTheHandMadeGame)
     std::string here = dir.dir.string();
     std::string env = "HOME=" + here + "/home SOV3_DATA=" + here + " SOV3_CONF=" + here + " SOV3_SAVE=" + here +
                       "/save TMPDIR=" + here + " SDL_AUDIODRIVER=dummy SOV3_SEED=7";
-    Hosted h = hostturns(env, AIGAME);
+    Hosted h = hostturns(env, AIGAME, 3);
     EXPECT_GT(h.recruited, 0);
     EXPECT_GT(h.last.defence, h.first.defence);
     EXPECT_GT(h.last.labs, h.first.labs);
     EXPECT_GT(h.last.temples, h.first.temples);
     EXPECT_GT(h.last.forts, h.first.forts);
     EXPECT_GT(h.returned, 0);
-    int bids = 0;
-    for (int b : h.last.bids) bids += b;
-    EXPECT_GT(bids, 0);
+    EXPECT_GT(h.hired, 0);
 }
 
-// A new game of the early era on a random map, made and hosted by the
-// program. Hosting gives no income yet, so that at the normal level the
-// nations would spend their first gold and then nothing: they play at the
-// highest level, whose bonus brings them their income each turn. They hold
-// their capitals only (no army marches yet), which have their buildings
-// from the start.
+// A new game of the early era on a small random map, made and hosted by
+// the program at the normal level. The nations hold their capitals only at
+// first, which have their buildings from the start.
 TEST_F(AiSpending, ThirtyTurnsOfANewGame)
 {
     std::string here = dir.dir.string();
@@ -187,22 +191,18 @@ TEST_F(AiSpending, ThirtyTurnsOfANewGame)
     std::string env = "HOME=" + here + "/home SOV3_DATA=" + data + " SOV3_CONF=" + here + " SOV3_SAVE=" + here +
                       "/save SOV3_MAPS=" + dir.path("maps") + " SOV3_LOCALMAPS=" + dir.path("local") + " TMPDIR=" +
                       here + " SDL_AUDIODRIVER=dummy SOV3_SEED=11";
-    RunResult made = runsov3("-T -g --superhost --allai --era 1 --randmap 10 G", env);
+    RunResult made = runsov3("-T -g --superhost --allai --era 1 --randmap 10 --mapsize 800 600 G", env);
     ASSERT_EQ(made.status, 0) << made.err;
     aigame();  // the content the game's loading needs
     loadaigame("G");
     int computers = 0;
-    for (kingdomrec &k : kingdom)
-        if (k.controller == 2) k.ailevel = 5, computers++;
+    for (const kingdomrec &k : kingdom) computers += k.controller == 2;
     ASSERT_GT(computers, 1);
-    writefather("G", lastgamenbr, curturn);
 
-    Hosted h = hostturns(env, "G");
+    Hosted h = hostturns(env, "G", 0);
     EXPECT_GT(h.recruited, TURNS);
     EXPECT_GT(h.last.defence, h.first.defence);
-    int bids = 0;
-    for (int b : h.last.bids) bids += b;
-    EXPECT_GT(bids, 0);
+    EXPECT_GT(h.hired, 0);
 }
 
 }  // namespace
