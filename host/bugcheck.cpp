@@ -164,6 +164,10 @@ static void fxlist(const Id *id, const Val *val, int n, const char *bad, const c
 
 static void monsters()
 {
+    // Each type asks the magic table once; held still, a query walks only its type's rows instead of the
+    // whole table, which made the check quadratic in the number of types.
+    bool washeld = monmagicheld();
+    if (!washeld) holdmonmagic(1);
     for (int m = 0; m < MAXMONSTER && monster[m].sprite != -1; m++) {
         const monsterrow &r = monster[m];
         fxlist(r.fxid, r.fxval, MONFX, "Bad unitfx for monster %d (%s)\n", "Pointless unitfx for monster %d (%s)\n",
@@ -184,6 +188,7 @@ static void monsters()
             fatal("No holiness");
         }
     }
+    if (!washeld) holdmonmagic(0);
 }
 
 static void items()

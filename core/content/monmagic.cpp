@@ -53,6 +53,8 @@ void holdmonmagic(int on)
     held = true;
 }
 
+bool monmagicheld() { return held; }
+
 int monmagic(int mnr, int query)
 {
     int sum = 0;

@@ -39,6 +39,8 @@ int monmagic(int mnr, int query);
 // Any change through the calls below ends the hold, as does on = 0; the
 // table must not be written directly while held.
 void holdmonmagic(int on);
+// Whether the table is held still now.
+bool monmagicheld();
 // Sets the level of the type's row with a path code below 25, or appends a
 // row (also for every other code). Nothing happens unless mnr >= 0, the code
 // is 0..65535 and the level 1..32767, nor when the table is full.
