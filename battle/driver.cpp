@@ -10,6 +10,7 @@
 #include "battle/btlstate.h"
 #include "battle/btlunits.h"
 #include "battle/checksum.h"
+#include "battle/coverage.h"
 #include "battle/grid.h"
 #include "battle/missiles.h"
 #include "battle/newround.h"
@@ -107,6 +108,7 @@ void initbtl(int lnr, int defender, int attacker, int castlemode, int spare1, in
     if (land[lnr].owner != INDEPS && land[lnr].owner == defender && castlemode != 1) autodefence(lnr);
 
     terrshape();
+    resetaicache();
     bgsetup(castlemode);
     if (dbglevel >= 2)
         dbgprint2("initbattle END lnr%d (check=%d) size %dx%d\n", lnr, btlchecksum(), bgsize.w, bgsize.h);

@@ -7,6 +7,7 @@
 #include "battle/btlfx.h"
 #include "battle/btlstate.h"
 #include "battle/btlunits.h"
+#include "battle/coverage.h"
 #include "battle/damage.h"
 #include "battle/missilefire.h"
 #include "battle/missiles.h"
@@ -136,6 +137,7 @@ bool alive(int u) { return unit[u].hp > 0 && unit[u].lnr == batland; }
 int newround(int s, int setup, int aftermath)
 {
     clearmissiles();
+    resetaicache();
     mksqdsizes();
     battlesprround();
 

@@ -1,0 +1,32 @@
+// How much a battle spell is worth: its value on one unit, and on the best
+// square a commander could aim it at.
+//
+// Score arithmetic is 32-bit and wraps (sums of square values times the
+// spread weights outgrow it): it is done on unsigned values and cast back,
+// so that hosting and replays agree whatever the compiler makes of it.
+#pragma once
+
+#include <cstdint>
+
+inline int32_t wadd(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
+inline int32_t wmul(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_t(b)); }
+
+// The calls of spellunitscore so far (for measurement; nothing reads it).
+extern long spellunitscores;
+
+// The best square within the spell's range for the commander to aim at
+// (x, y; the caster's own square for a self or battlefield-wide spell) and
+// its score. Its square sums are kept for the call in 64 slots, slot
+// (x + 4y) & 63, a square of the same slot overwriting another's; a square
+// read from a slot does not note again whether an enemy raised its sum.
+// Fatal "spellscore: bad caster" or "spellscore: bad unr" for a commander
+// or body outside the tables.
+int spellscore(int cnr, int splnr, int turn, int *x, int *y);
+// The same at a depth: 1 is the call nested inside a unit's value, in which
+// the benefit against cold counts nothing, so that it nests once.
+int spellscoreat(int cnr, int splnr, int turn, int *x, int *y, int depth);
+// The spell's worth on unit u: positive when good for the caster's side.
+// A benefit that guards against cold weighs in the worth of the content's
+// "area10 cold dmg3" at the unit, found by a second spellscore in which the
+// same benefit scores nothing further. Fatal "spellunitscore: bad unr".
+int spellunitscore(int cnr, int splnr, int u, int turn);
