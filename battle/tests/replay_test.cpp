@@ -17,6 +17,8 @@
 #include "core/base/rng.h"
 #include "core/content/fxids.h"
 #include "core/content/monster.h"
+#include "core/content/spellbook.h"
+#include "core/content/spells.h"
 #include "core/files/vcr.h"
 #include "core/state/cleargame.h"
 #include "core/state/enchlist.h"
@@ -79,6 +81,24 @@ public:
         com[c].sqdypos[k] = (int8_t)y;
         for (int i = 0; i < n; i++) unitof(type, unit[body(c)].owner, unit[body(c)].lnr, s);
         return s;
+    }
+
+    // A mage of the owner: a captain with the levels, the spells in his
+    // nation's book and the gems of his first path.
+    int mage(int owner, int lnr, std::initializer_list<std::pair<int, int>> levels,
+             std::initializer_list<const char *> spells, int gems = 0)
+    {
+        int c = captain(owner, lnr);
+        snprintf(com[c].name, sizeof com[c].name, "Mage%d", c);
+        for (auto [p, l] : levels) com[c].paths[p] = (int8_t)l;
+        if (gems > 0 && levels.size() > 0) com[c].gems[levels.begin()->first] = (int8_t)gems;
+        for (const char *n : spells) addtospellbook(name2spell(n), owner);
+        return c;
+    }
+    // Whether the last battle's log shows a cast of the spell.
+    static bool cast(const char *name)
+    {
+        return count(logtext(), std::string("(") + name + ") vis") > 0;
     }
 
     // Everything around the battle: the record carries none of it.
@@ -427,6 +447,59 @@ std::vector<Replay::Fixture> Replay::fixtures()
              std::string log = logtext();
              return count(log, "eff2007") > 0 && count(log, "eff4 spc262272") > 0;
          }},
+        {"fire and air mages", 5, 5, 7, 0, 5, 7,
+         [](Replay &w) {
+             land[5].owner = land[5].castle = 5;
+             int c = w.mage(5, 5, {{0, 3}}, {"Fireball", "Flame Bolt", "Fire Resistance", "Burning Ground", "Falling Sun"},
+                            4);
+             w.squad(c, 0, LEGION, 18, 4, -3);
+             w.squad(c, 1, MILITIA, 12, -2, 5);
+             int a = w.mage(7, 5, {{1, 3}, {2, 1}},
+                            {"Lightning Bolt", "Wind Ward", "Storm", "Chain Lightning", "Mistform", "Gust of Wind"});
+             com[a].script[0] = (int16_t)name2spell("Storm");
+             com[a].script[1] = 0;
+             w.squad(a, 0, MILITIA, 20, 3, 0);
+             w.squad(a, 1, LONGBOW, 8, -3, 0);
+             com[a].sqdord[1] = 2;
+         },
+         [](Replay &) { return cast("Fireball") || cast("Burning Ground") || cast("Lightning Bolt"); }},
+        {"death and nature mages", 2, 2, 4, 0, 2, 7,
+         [](Replay &w) {
+             land[2].owner = land[2].castle = 2;
+             land[2].corpses[1] = 40;
+             int c = w.mage(2, 2, {{5, 3}},
+                            {"Raise Dead", "Animate Skeleton", "Drain Life", "Darkness", "Terror", "Pestilence"});
+             w.squad(c, 0, MILITIA, 16, 2, 0);
+             int a = w.mage(4, 2, {{6, 2}}, {"Barkskin", "Poison Fog", "Regrowth", "Vine Arrow"});
+             w.squad(a, 0, LEGION, 14, 0, 0);
+             w.squad(a, 1, KNIGHT, 4, 3, 4);
+         },
+         [](Replay &) { return cast("Raise Dead") || cast("Animate Skeleton") || cast("Poison Fog"); }},
+        {"communion and blood", 4, 4, 3, 0, 4, 7,
+         [](Replay &w) {
+             land[4].owner = land[4].castle = 4;
+             int m = w.mage(4, 4, {{4, 1}}, {"Star Fires", "Arcane Bolt", "Mind Burn", "Astral Shield", "Paralyze"});
+             unit[body(m)].ben |= 1u << 29;  // the communion's master
+             for (int i = 0; i < 3; i++) {
+                 int s = w.mage(4, 4, {{4, 1}}, {});
+                 unit[body(s)].ben |= 1u << 30;
+             }
+             w.squad(m, 0, MILITIA, 14, 3, 0);
+             int b = w.mage(3, 4, {{7, 3}, {0, 1}}, {"Blood Burst", "Imp Pack", "Bleed", "Harm"}, 6);
+             w.squad(b, 0, LEGION, 14, 0, 0);
+             int e = w.mage(3, 4, {{3, 3}}, {"Stone Skin", "Flying Shards", "Landslide", "Troll Ambush"}, 3);
+             w.squad(e, 0, MILITIA, 8, 0, 4);
+         },
+         [](Replay &) { return cast("Blood Burst") || cast("Imp Pack") || cast("Harm"); }},
+        {"independent mages", 8, 25, 6, 0, 8, 7,
+         [](Replay &w) {
+             land[8].owner = land[8].castle = 25;
+             int c = w.mage(25, 8, {{2, 2}, {3, 1}}, {});
+             w.squad(c, 0, MILITIA, 18, 0, 0);
+             int a = w.mage(6, 8, {{5, 2}, {1, 1}}, {"Shadow Bolt", "Hand of Dust", "Call the Longdead", "Resist Lightning"});
+             w.squad(a, 0, LEGION, 12, 0, 0);
+         },
+         [](Replay &) { return count(logtext(), "castspell: cnr") > 0; }},
         {"crowd", 7, 7, 9, 0, 7, 2,
          [](Replay &w) {
              land[7].owner = land[7].castle = 7;
