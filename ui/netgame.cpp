@@ -6,6 +6,8 @@
 #include "core/base/settings.h"
 #include "core/base/str.h"
 #include "gfx/okmsg.h"
+#include "net/client/client.h"
+#include "net/client/screens.h"
 #include "net/serve/server.h"
 #include "net/setup/netconf.h"
 #include "net/sock/socket.h"
@@ -35,4 +37,18 @@ void hostgame()
     }
     socket_closeall();
     fatal("");
+}
+
+void joingame()
+{
+    // The window's boxes answer for the player; without them there is
+    // nobody to ask which nations to play.
+    if (!clientscreens) {
+        OkMsg("Joining a network game needs the client's screens, which this program does not draw yet.");
+        return;
+    }
+    int r = tcp_setup(0);
+    if (r == -1) OkMsg("Network Error");
+    if (r == 1) tcpc();
+    socket_closeall();
 }

@@ -74,7 +74,9 @@ void start()
     }
     if (settings.netmode == 1)
         hostgame();
-    else if (settings.netmode != 2 && settings.allai)
+    else if (settings.netmode == 2)
+        joingame();
+    else if (settings.allai)
         allaigame();
     if (settings.gamename[0]) {
         char gname[100];

@@ -60,6 +60,7 @@ int getleft();  // bytes not yet read
 // limit bytes; nothing is read then. A string's limit counts its terminator.
 bool takebyte(int &value);
 bool takeint(int &value);
+bool takeshort(int &value);
 bool takestring(char *buffer, int limit);
 // The next n bytes where they lie in the packet, or null when fewer are left.
 const unsigned char *takebytes(int n);

@@ -71,6 +71,13 @@ bool takeint(int &value)
     return true;
 }
 
+bool takeshort(int &value)
+{
+    if (getleft() < 2) return false;
+    value = getshort();
+    return true;
+}
+
 bool takestring(char *buffer, int limit)
 {
     int room = getleft() < limit ? getleft() : limit;

@@ -71,12 +71,16 @@ static void offer(const char *file)
 // port. 0 (sockets closed) when the user cancelled or the name is unknown.
 static int whichserver()
 {
+    // What was typed at a prompt is offered at the next one; what the
+    // command line gave is not kept.
+    bool typed = false;
     if (!netconf.server[0]) {
         if (settings.ipadr[0]) {
             strcpyn(netconf.server, settings.ipadr, sizeof netconf.server);
         } else {
             offer("ipadr.old");
             if (inpline("Enter IP address of the Server", netconf.server, 100, 1, 1) != 1) netconf.server[0] = 0;
+            typed = true;
         }
     }
     if (!netconf.server[0]) {
@@ -96,7 +100,8 @@ static int whichserver()
     } else {
         strcpyn(netconf.ip, netconf.server, sizeof netconf.ip);
     }
-    remember("ipadr.old", netconf.server);
+    if (typed) remember("ipadr.old", netconf.server);
+    bool asked = false;
     while (netconf.port < 1024) {
         offer("portnbr.old");
         int n = inpnbr(1024, 65535, "Enter port number of the Server");
@@ -105,10 +110,13 @@ static int whichserver()
             return 0;
         }
         if (n >= 1024) netconf.port = n;
+        asked = true;
     }
-    char text[16];
-    snprintf(text, sizeof text, "%d", netconf.port);
-    remember("portnbr.old", text);
+    if (asked) {
+        char text[16];
+        snprintf(text, sizeof text, "%d", netconf.port);
+        remember("portnbr.old", text);
+    }
     return 1;
 }
 
