@@ -33,24 +33,6 @@ bool has(const std::vector<std::string> &v, const std::string &s) { return std::
 
 int count(const std::vector<int> &k, int kind) { return int(std::count(k.begin(), k.end(), kind)); }
 
-// The saved god of fixture nation k as the client's god of nation n in
-// slot; the file's bytes.
-std::string savegod(int k, int n, int slot, const char *password = "")
-{
-    fixturegame();
-    // A saved god is written into the first free slot; it is moved to its
-    // slot afterwards.
-    FILE *f = createtempfileheader("newlords", -1, 0, 0, n, password, 0);
-    char path[PATHLEN];
-    strcpyn(path, lastfilepath, sizeof path);
-    int c = fixnations[k].god;
-    putnewlord(com[c].unr, c, k, f);
-    commitfile(f, path, 1);
-    std::string want = std::string(savepath) + "/newlords/" + nationstem(n) + "_" + std::to_string(slot) + ".2h";
-    fs::rename(path, want);
-    return slurp(want);
-}
-
 TEST_F(Client, PlaysARunningGameFromTheFirstDownloadToTheGoodbye)
 {
     int result = -1;
@@ -356,6 +338,46 @@ TEST_F(Client, OrdersFinishedHereGoUpBeforeTheTurnLoop)
     EXPECT_NE(logtext().find("sending 2h for nation 0 turn 3\n"), std::string::npos);
 }
 
+// What the command line gives is not asked; what was typed at a prompt is
+// kept for the next one, and only that.
+TEST_F(Client, TheServerAddressAndPortTypedAreKept)
+{
+    struct {
+        const char *what;
+        const char *ipadr;
+        int port;
+        const char *typed;
+        const char *keptaddress, *keptport;
+    } cases[] = {
+        {"both typed", "", 0, "127.0.0.1 4321", "127.0.0.1", "4321"},
+        {"both given", "127.0.0.2", 5000, "", "old address", "old port"},
+        {"the port typed", "127.0.0.2", 0, "4322", "old address", "4322"},
+        {"the address typed", "", 5000, "127.0.0.3", "127.0.0.3", "old port"},
+    };
+    std::string address = dir.path("client/ipadr.old"), port = dir.path("client/portnbr.old");
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        spit(address, "old address");
+        spit(port, "old port");
+        // An answer nobody should read: asked, the run would take it.
+        spit(dir.path("typed.txt"), std::string(c.typed) + " 9999\n");
+        ASSERT_NE(freopen(dir.path("typed.txt").c_str(), "r", stdin), nullptr);
+        strcpyn(settings.ipadr, c.ipadr, sizeof settings.ipadr);
+        settings.port = c.port;
+        netconf = netconfrec{};
+        testing::internal::CaptureStdout();
+        int r = tcp_setup(0);
+        std::string prompts = testing::internal::GetCapturedStdout();
+        socket_closeall();
+        EXPECT_EQ(r, 1);
+        EXPECT_EQ(prompts.find("Enter IP address of the Server") != std::string::npos, c.ipadr[0] == 0);
+        EXPECT_EQ(prompts.find("Enter port number of the Server") != std::string::npos, c.port == 0);
+        EXPECT_EQ(slurp(address), c.keptaddress);
+        EXPECT_EQ(slurp(port), c.keptport);
+    }
+    EXPECT_NE(freopen("/dev/null", "r", stdin), nullptr);
+}
+
 TEST_F(Client, CancelledStepsEndTheConnection)
 {
     struct {
@@ -384,15 +406,17 @@ TEST_F(Client, CancelledStepsEndTheConnection)
 TEST_F(Client, NoServerForAMinuteAsksTheUser)
 {
     script.retries = 1;
+    // Long frames, so that two minutes pass in a few hundred tries.
+    script.framems = 250;
     strcpyn(settings.ipadr, "127.0.0.1", sizeof settings.ipadr);
     settings.port = freeport();
     ASSERT_EQ(tcp_setup(0), 1);
     EXPECT_EQ(tcpc(), 0);
     ASSERT_EQ(script.failedat.size(), 2u);
     EXPECT_GT(script.failedat[0], 60000);
-    EXPECT_LE(script.failedat[0], 60100);
+    EXPECT_LE(script.failedat[0], 60250);
     EXPECT_GT(script.failedat[1] - script.failedat[0], 60000);
-    EXPECT_LE(script.failedat[1] - script.failedat[0], 60100);
+    EXPECT_LE(script.failedat[1] - script.failedat[0], 60250);
     EXPECT_NE(script.questions[0].find("ip-address (127.0.0.1) and port number (" + std::to_string(settings.port) +
                                        ")"),
               std::string::npos);

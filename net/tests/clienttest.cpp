@@ -12,6 +12,7 @@
 #include "core/base/settings.h"
 #include "core/base/str.h"
 #include "core/files/fileheader.h"
+#include "core/files/newlords.h"
 #include "core/files/ordersfile.h"
 #include "core/files/turnfile.h"
 #include "core/files/worldfile.h"
@@ -19,6 +20,7 @@
 #include "core/state/gameinfo.h"
 #include "core/state/guards.h"
 #include "core/state/kingdoms.h"
+#include "core/state/units.h"
 #include "host/tests/hostgame.h"
 #include "net/client/client.h"
 #include "net/client/screens.h"
@@ -34,7 +36,7 @@ screenscript script;
 // the script server a moment.
 static int testframe(int, int)
 {
-    FakeClock::ms += 20;
+    FakeClock::ms += script.framems;
     sleepms(1);
     return 0;
 }
@@ -132,7 +134,8 @@ static void playturn(const char *gname, int n)
 {
     cleargame(1);
     int turn = 0;
-    FILE *f = readfileheader(gname, 0, -1, 1, n, &turn, nullptr, nullptr, nullptr);
+    // The orders carry the password the turn file names, as a played turn does.
+    FILE *f = readfileheader(gname, 0, -1, 1, n, &turn, nationpass[n], nullptr, nullptr);
     ASSERT_NE(f, nullptr);
     int gnumber = lastgamenbr;
     gettrndta(n, f);
@@ -247,4 +250,20 @@ std::vector<std::string> Client::twins() const
     for (auto &e : fs::recursive_directory_iterator(dir.path("client")))
         if (e.path().extension() == ".tmp") found.push_back(e.path().string());
     return found;
+}
+
+std::string savegod(int k, int n, int slot, const char *password)
+{
+    fixturegame();
+    // A saved god is written into the first free slot; it is moved to its
+    // slot afterwards.
+    FILE *f = createtempfileheader("newlords", -1, 0, 0, n, password, 0);
+    char path[PATHLEN];
+    strcpyn(path, lastfilepath, sizeof path);
+    int c = fixnations[k].god;
+    putnewlord(com[c].unr, c, k, f);
+    commitfile(f, path, 1);
+    std::string want = std::string(savepath) + "/newlords/" + nationstem(n) + "_" + std::to_string(slot) + ".2h";
+    fs::rename(path, want);
+    return slurp(want);
 }

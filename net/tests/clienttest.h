@@ -19,6 +19,7 @@ struct screenscript {
     int confirm = 1;
     int pickgod = 0;
     int statusframes = 60;   // status frames before "Exit"
+    int framems = 20;        // the test clock's step in each frame
     // The lobby's choice in its frame (counted from 1); Disconnect after
     // lobbyframes when nothing else says so.
     std::function<int(int frame)> lobby;
@@ -62,3 +63,7 @@ public:
 // The turn file answer (message 8) with the file's bytes.
 bytes turnanswer(const std::string &file);
 bytes mapanswer(const std::string &file);
+
+// The saved god of fixture nation k as the god of nation n in slot of the
+// save directory's "newlords"; the file's bytes.
+std::string savegod(int k, int n, int slot, const char *password = "");

@@ -8,14 +8,16 @@
 #include "core/base/clock.h"
 #include "core/tests/scratchdir.h"
 
+static std::string in(const std::string &dir, const char *file) { return dir.empty() ? file : dir + "/" + file; }
+
 void ServerProcess::start(const std::string &args, const std::string &env, const std::string &input)
 {
-    spit("server-in.txt", input);
-    std::string here = std::filesystem::current_path().string();
+    spit(in(dir, "server-in.txt"), input);
+    std::string here = dir.empty() ? std::filesystem::current_path().string() : dir;
     std::filesystem::create_directories(here + "/home");
-    std::string cmd = "exec env HOME=" + here + "/home SOV3_DATA=" + here + " SOV3_CONF=" + here +
-                      " SOV3_SAVE=" + here + "/save TMPDIR=" + here + " SDL_AUDIODRIVER=dummy " + env + " " SOV3_BINARY
-                      " " + args + " <server-in.txt >server-out.txt 2>server-err.txt";
+    std::string cmd = "cd " + here + " && exec env HOME=" + here + "/home SOV3_DATA=" + here + " SOV3_CONF=" + here +
+                      " SOV3_SAVE=" + here + "/save TMPDIR=" + here + " SDL_AUDIODRIVER=dummy " + env + " " +
+                      program + " " + args + " <server-in.txt >server-out.txt 2>server-err.txt";
     pid = fork();
     if (pid == 0) {
         execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char *>(nullptr));
@@ -65,5 +67,5 @@ bool ServerProcess::waitfor(const std::string &text, int ms) const
     }
 }
 
-std::string ServerProcess::out() const { return slurp("server-out.txt"); }
-std::string ServerProcess::err() const { return slurp("server-err.txt"); }
+std::string ServerProcess::out() const { return slurp(in(dir, "server-out.txt")); }
+std::string ServerProcess::err() const { return slurp(in(dir, "server-err.txt")); }

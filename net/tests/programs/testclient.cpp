@@ -2,10 +2,12 @@
 // answer from the command line instead of a player. Its turn reads the
 // downloaded turn file and writes the orders again unchanged.
 //
-//   net_testclient ADDRESS PORT [--god NATION] [--play NATION]...
-//                  [--password TEXT] [--turns N] [--limit SECONDS]
+//   net_testclient ADDRESS PORT [--god NATION] [--start HUMANS]
+//                  [--play NATION]... [--password TEXT] [--turns N]
+//                  [--limit SECONDS]
 //
 // --god hands the nation's saved god in while the server's lobby runs;
+// --start presses "Start Game" once the lobby has that many human gods;
 // --play picks the nation when the game already runs; --turns is how many
 // turns are played before the client leaves, once the server has hosted
 // the last of them; --limit ends a run that takes longer (status 1).
@@ -38,6 +40,8 @@
 
 static int godnation = -1;
 static bool godhanded = false;
+static int starthumans = 0;
+static bool started = false;
 static int plays[80];
 static char password[21] = "";
 static int turns = 1;
@@ -103,6 +107,14 @@ static int lobby()
         godhanded = true;
         return godnation;
     }
+    int humans = 0;
+    for (int n = 0; n < 80; n++) humans += clientgame.state[n] == 1;
+    if (starthumans > 0 && !started && humans >= starthumans && clientgame.maystart) {
+        started = true;
+        printf("Starting the game\n");
+        fflush(stdout);
+        return SCREEN_START;
+    }
     return SCREEN_NOTHING;
 }
 
@@ -132,7 +144,8 @@ static void playturn(const char *gname, int n)
 {
     cleargame(1);
     int turn = 0;
-    FILE *f = readfileheader(gname, 0, -1, 1, n, &turn, nullptr, nullptr, nullptr);
+    // The orders carry the password the turn file names, as a played turn does.
+    FILE *f = readfileheader(gname, 0, -1, 1, n, &turn, nationpass[n], nullptr, nullptr);
     if (!f) fatal("net_testclient: no turn file to play");
     int gnumber = lastgamenbr;
     gettrndta(n, f);
@@ -162,7 +175,7 @@ static int nationarg(const char *text)
 int main(int argc, char **argv)
 {
     if (argc < 3) {
-        fprintf(stderr, "usage: net_testclient ADDRESS PORT [--god N] [--play N]... [--password P] [--turns N]\n");
+        fprintf(stderr, "usage: net_testclient ADDRESS PORT [--god N] [--start H] [--play N]... [--password P] [--turns N] [--limit S]\n");
         return 2;
     }
     dbglevel = 0;
@@ -177,6 +190,8 @@ int main(int argc, char **argv)
         const char *a = argv[i], *v = argv[i + 1];
         if (!strcmp(a, "--god"))
             godnation = nationarg(v);
+        else if (!strcmp(a, "--start"))
+            starthumans = atoi(v);
         else if (!strcmp(a, "--play"))
             plays[nationarg(v)] = 1;
         else if (!strcmp(a, "--password"))
