@@ -35,6 +35,8 @@ int count(const std::vector<int> &k, int kind) { return int(std::count(k.begin()
 
 TEST_F(Client, PlaysARunningGameFromTheFirstDownloadToTheGoodbye)
 {
+    running.message = "Hosting at noon";
+    server.answers[3] = {plainreply(infobody(running))};
     int result = -1;
     std::vector<bytes> wires;
     server.start(dir.path(""));
@@ -62,6 +64,7 @@ TEST_F(Client, PlaysARunningGameFromTheFirstDownloadToTheGoodbye)
     EXPECT_EQ(wires.back(), (bytes{0x66, 0x48, 0x01, 0x00, 0x00, 0x00, 0x0B}));
     EXPECT_EQ(slurp(game + "/" + nationstem(0) + ".trn"), trnfile);
     EXPECT_EQ(slurp(localmappath + std::string("/ring.tga")), mapbytes);
+    EXPECT_EQ(script.messages.front(), "Message\n\nHosting at noon");
     EXPECT_TRUE(has(script.messages, "2h file for " + name(0) + " has been uploaded"));
     EXPECT_EQ(script.waits, (std::vector<std::string>{"Waiting for game info", "Waiting for game data, please wait!"}));
     EXPECT_TRUE(twins().empty());

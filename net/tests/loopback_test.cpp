@@ -80,11 +80,11 @@ TEST(Loopback, TwoClientsPlayThreeTurnsOfANewGame)
     int status[2] = {-1, -1};
     for (int i = 0; i < 2; i++)
         EXPECT_TRUE(clients[i].ended(LIMITS * 1000, &status[i])) << "client " << i << "\n" << clients[i].out();
-    std::string log = slurp("server-out.txt");
+    std::string served = server.out();
     for (int i = 0; i < 2; i++) {
         SCOPED_TRACE("client " + std::to_string(i));
         std::string out = clients[i].out();
-        EXPECT_EQ(status[i], 0) << out << clients[i].err() << "\n---- server ----\n" << log;
+        EXPECT_EQ(status[i], 0) << out << clients[i].err() << "\n---- server ----\n" << served;
         EXPECT_NE(out.find("Your god is now in control of " + std::string(nation[players[i].nation].name)),
                   std::string::npos)
             << out;
@@ -96,6 +96,10 @@ TEST(Loopback, TwoClientsPlayThreeTurnsOfANewGame)
         EXPECT_EQ(count(out, "2h file for " + std::string(nation[players[i].nation].name) + " has been uploaded"), 3)
             << out;
         EXPECT_NE(out.find("Server turn 4\n"), std::string::npos) << out;
+        // The turn files of turns 1 to 4 came whole, each once.
+        std::string log = slurp(clients[i].dir + "/log.txt");
+        EXPECT_EQ(count(log, "  getturnfile completed\n"), 4) << log;
+        EXPECT_EQ(count(log, "bad crc"), 0);
         EXPECT_NE(out.find("Leaving the game\n"), std::string::npos) << out;
         // The map picture was fetched whole from the server.
         EXPECT_EQ(slurp(dir.path("client" + std::to_string(i) + "/localmaps/eye.rgb")),

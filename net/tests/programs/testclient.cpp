@@ -10,10 +10,12 @@
 // --start presses "Start Game" once the lobby has that many human gods;
 // --play picks the nation when the game already runs; --turns is how many
 // turns are played before the client leaves, once the server has hosted
-// the last of them; --limit ends a run that takes longer (status 1).
+// the last of them; --limit ends a run that takes longer (status 1, or the
+// alarm's signal when it waits for an answer).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 #include "core/base/clock.h"
 #include "core/base/dbg.h"
@@ -202,6 +204,9 @@ int main(int argc, char **argv)
             limit = atoi(v);
     }
     deadline = getticks() + uint32_t(limit) * 1000;
+    // The screens give up at the limit; a wait without a screen (for an
+    // answer that never comes) is ended by the alarm soon after.
+    alarm(unsigned(limit) + 10);
     settings.textonly = 1;
     makemoddir();
     loadcontent();
