@@ -48,6 +48,7 @@ TEST(Loopback, TwoClientsPlayThreeTurnsOfANewGame)
 {
     ScratchDir dir;
     std::string data = (fs::path(SOV3_BINARY).parent_path() / "data").string();
+    ASSERT_TRUE(fs::exists(data + "/maps/eye.map")) << "the build makes the starter map in " << data;
     ServerProcess server;
     int port = 0;
     for (int tries = 0; tries < 3 && !port; tries++) port = startserver(server, data);
