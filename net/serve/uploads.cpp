@@ -1,12 +1,14 @@
 #include "net/serve/uploads.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "core/base/dbg.h"
 #include "core/base/str.h"
 #include "core/files/crc.h"
 #include "core/files/fileheader.h"
 #include "core/files/ordersfile.h"
+#include "core/state/kingdoms.h"
 #include "net/serve/server.h"
 #include "net/transfer/transfer.h"
 
@@ -26,8 +28,16 @@ const char *judgeorders(const char *path, int n)
     char tmp[PATHLEN + 8];
     strcpyn(tmp, path, sizeof tmp);
     if (!checkcrc(tmp)) return "its checksum is wrong";
-    f = readplayerheaderat(path, servergnumber, serverturn, n, &turn, nullptr);
+    char pass[PASSLEN] = "";
+    f = readplayerheaderat(path, servergnumber, serverturn, n, &turn, pass);
     if (!f) return "it changed while it was read";
+    // Hosting drops orders sealed with another password than the nation's;
+    // refusing them here tells the player at once instead of acknowledging
+    // orders that will never be used.
+    if (nationpass[n][0] && strcmp(pass, nationpass[n]) != 0) {
+        fclose(f);
+        return "its password is not the nation's";
+    }
     int fine = check2hdata(n, f);
     fclose(f);
     if (fine) return nullptr;

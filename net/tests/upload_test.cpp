@@ -7,6 +7,7 @@
 #include "core/base/str.h"
 #include "core/files/fileheader.h"
 #include "core/files/ordersfile.h"
+#include "core/state/kingdoms.h"
 #include "core/state/lands.h"
 #include "core/state/units.h"
 #include "host/tests/hostgame.h"
@@ -75,6 +76,9 @@ TEST_F(Uploads, OnlyOrdersHostingWouldTakeReplaceTheOldFile)
          orders(0, FIXTURN, FIXGNUMBER, [] { land[5].owner = 0; }), "province 5 is not the nation's"},
         {"a unit of another nation",
          orders(0, FIXTURN, FIXGNUMBER, [] { unit[com[fixnations[2].second].unr].owner = 0; }), "is not the nation's"},
+        {"orders sealed with another password",
+         orders(0, FIXTURN, FIXGNUMBER, [] { strcpyn(nationpass[0], "beta", sizeof nationpass[0]); }),
+         "its password is not the nation's"},
         {"not a game file", std::string(200, 'z'), "it is not a game file"},
         {"a header of a newer program", resealed(good.substr(0, 10) + std::string("\xff\x7f\x00\x00", 4) + good.substr(14)),
          "version"},
