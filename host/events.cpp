@@ -161,8 +161,27 @@ int aversion(int lnr, int nation)
     return v;
 }
 
-// The chance in per cent of a nation's roll of the turn.
-int rollchance(int nation, int roll)
+void nationroll(int nation, int roll)
+{
+    if (rnd(100) >= luckchance(nation, roll)) return;
+    int lnr = randland(nation);
+    if (lnr < 1) return;
+    const landrec &l = land[lnr];
+    int f = l.scale[SC_LUCK] * generalvals.misfortune;
+    if (l.sovnation != nation && f < 0) f = 0;
+    int kind;
+    if (rnd(100) < 50 - f) {
+        kind = rnd(100) < generalvals.eventisrare ? EVK_RAREGOOD : EVK_GOOD;
+    } else {
+        kind = rnd(100) < generalvals.eventisrare ? EVK_RAREBAD : EVK_BAD;
+        if (rnd(100) < aversion(lnr, nation)) return;
+    }
+    tryevents(lnr, kind);
+}
+
+}  // namespace
+
+int luckchance(int nation, int roll)
 {
     int p = nofprovs(nation);
     int c;
@@ -181,26 +200,6 @@ int rollchance(int nation, int roll)
     }
     return roll == 3 ? c / 2 : c;
 }
-
-void nationroll(int nation, int roll)
-{
-    if (rnd(100) >= rollchance(nation, roll)) return;
-    int lnr = randland(nation);
-    if (lnr < 1) return;
-    const landrec &l = land[lnr];
-    int f = l.scale[SC_LUCK] * generalvals.misfortune;
-    if (l.sovnation != nation && f < 0) f = 0;
-    int kind;
-    if (rnd(100) < 50 - f) {
-        kind = rnd(100) < generalvals.eventisrare ? EVK_RAREGOOD : EVK_GOOD;
-    } else {
-        kind = rnd(100) < generalvals.eventisrare ? EVK_RAREBAD : EVK_BAD;
-        if (rnd(100) < aversion(lnr, nation)) return;
-    }
-    tryevents(lnr, kind);
-}
-
-}  // namespace
 
 int randomevent(int kind)
 {
@@ -276,7 +275,7 @@ void luck()
     for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
         const unitrec &r = unit[u];
         if (r.hp <= 0 || r.lnr < 1 || r.lnr > nbrlands) continue;
-        int a = getunitfx(u, UFX_EVENTAURA, 0);
+        int a = getunitfx(u, UFX_EVENTAURA, 1);  // summed: a bad aura is negative
         if (rnd(100) >= std::abs(a)) continue;
         int kind = rnd(100) < generalvals.eventisrare ? EVK_RAREGOOD : EVK_GOOD;
         tryevents(r.lnr, a < 0 ? -kind : kind);

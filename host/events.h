@@ -9,6 +9,11 @@ void luck();
 void host_conscription();
 void host_heroes();
 
+// The chance in per cent that the nation's roll 0..3 of the turn brings
+// an event: from its provinces, its capital's turmoil and luck, the turn
+// and the game's event rarity; the independents' from their provinces
+// alone.
+int luckchance(int nation, int roll);
 // A row of the event table of that kind, drawn uniformly among them; -1
 // when the table has none of the kind (nothing is drawn then).
 int randomevent(int kind);

@@ -65,7 +65,9 @@ void repland(int lnr)
 int movetoland(int cnr, int from, int to, int bodyguards)
 {
     if (cnr < 0) return 0;
-    int u = cnr < MAXCOMS ? com[cnr].unr : -1;
+    int u = cnr < MAXCOMS ? com[cnr].unr : -2;
+    // A free record (-1) is a commander gone, as one who fell in the fight.
+    if (u == -1) return from;
     fatalif(u < 0 || u >= MAXUNITS, "movetoland: bad unr");
     if (unit[u].hp <= 0 || unit[u].lnr != from) return from;
     const comrec &c = com[cnr];

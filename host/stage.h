@@ -17,9 +17,9 @@ void repland(int lnr);
 // Moves the commander's body from province from to province to, with up to
 // his bodyguard allowance (5 + attribute 152) of the living units of his
 // bodyguard squads that stand in from when bodyguards is set. Returns the
-// allowance; from when his body is dead or elsewhere (nothing moves); 0
-// for a negative commander. A body outside the unit table is fatal
-// "movetoland: bad unr".
+// allowance; from when his body is dead or elsewhere or his record free
+// (nothing moves); 0 for a negative commander. A body outside the unit
+// table is fatal "movetoland: bad unr".
 int movetoland(int cnr, int from, int to, int bodyguards);
 
 // A commander on a battle order that leaves the field (retreat, fire and
