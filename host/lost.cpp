@@ -14,13 +14,13 @@
 #include "host/afflict.h"
 #include "host/horrors.h"
 #include "host/hostbattle.h"
+#include "host/provfx.h"
 #include "host/shapes.h"
 #include "host/stage.h"
 #include "host/upkeep.h"
 #include "ui/messages.h"
 
 namespace {
-int PENDINGVOIDSPAWN(int, int *) { return -1; }
 
 constexpr int PATH_FIRE = 1, PATH_WATER = 3, PATH_ASTRAL = 4;
 constexpr int IMP = 303, DEVIL = 304, ICEELEMENTAL = 831, UNFROZEN = 1203, WINTERWOLF = 511, FROSTFIEND = 449;
@@ -108,7 +108,7 @@ void hellreturn(int place, int fxid, int path, const char *placename, const char
 int spawnfromvoid()
 {
     int count = 0;
-    return PENDINGVOIDSPAWN(roll(25), &count);
+    return voidspawn(roll(25), &count);
 }
 
 }  // namespace
