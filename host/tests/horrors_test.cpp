@@ -306,6 +306,11 @@ TEST_F(HorrorBattle, TheAttackIsFoughtAndReported)
         // A commander the horrors cannot kill, with two men.
         int tough = troop(2, 5000);
         monster[tough].prot = 100;
+        // Armed and steady: he wins before anyone breaks, for one who
+        // flees the field of a staged fight dies with it.
+        monster[tough].mor = 30;
+        monster[tough].att = monster[tough].str = 30;
+        memcpy(monster[tough].weapons, monster[KNIGHT].weapons, sizeof monster[tough].weapons);
         int k = newcom(tough, 1, 3);
         unit[body(k)].hp = 5000;
         snprintf(com[k].name, sizeof com[k].name, "Captain%d", k);
@@ -313,6 +318,7 @@ TEST_F(HorrorBattle, TheAttackIsFoughtAndReported)
         for (int i = 0; i < 2; i++) newtroop(MILITIA, 1, 3, s, monster[MILITIA].hp);
         com[k].cord = 7;
         monsterrow keep = monster[307];
+        monster[307].hp = 1;
         if (c.unique) typefx(307, UFX_UNIQUE, 1);
         horrorattack(k, 307, c.count);
         monster[307] = keep;
