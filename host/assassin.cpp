@@ -1,6 +1,7 @@
 // The agents' phase: commanders sent to stir up a province, or to seduce,
 // corrupt, lure or kill an enemy commander there.
 #include <algorithm>
+#include <vector>
 
 #include "battle/damage.h"
 #include "core/base/dbg.h"
@@ -36,6 +37,51 @@ struct agent {
 };
 
 const char *typename_(int unr) { return monster[unit[unr].type].name; }
+
+// The commanders standing in each province, in commander order, listed
+// once and again after an agent's work has moved anyone: a victim is then
+// drawn from his province's few instead of a look over every commander.
+struct comsbyland {
+    bool fresh = false;
+    std::vector<int> start, list;
+
+    void build()
+    {
+        start.assign(size_t(nbrlands) + 2, 0);
+        auto at = [](int c) {
+            int u = com[c].unr;
+            if (u < 0 || u >= MAXUNITS || unit[u].hp <= 0) return -1;
+            int l = unit[u].lnr;
+            return l >= 1 && l <= nbrlands ? l : -1;
+        };
+        int top = std::min(highestcom, MAXCOMS - 1);
+        for (int c = 0; c <= top; c++)
+            if (int l = at(c); l > 0) start[size_t(l) + 1]++;
+        for (size_t l = 1; l < start.size(); l++) start[l] += start[l - 1];
+        list.assign(size_t(start.back()), 0);
+        std::vector<int> fill(start.begin(), start.end() - 1);
+        for (int c = 0; c <= top; c++)
+            if (int l = at(c); l > 0) list[size_t(fill[size_t(l)]++)] = c;
+        fresh = true;
+    }
+    // As randcom(lnr, owner, 1): a random living commander of the owner in
+    // the province, one draw among them; -1 (no draw) when there is none.
+    int pick(int lnr, int owner)
+    {
+        if (!fresh) build();
+        auto ok = [&](int c) {
+            int u = com[c].unr;
+            return u >= 0 && u < MAXUNITS && unit[u].hp > 0 && unit[u].lnr == lnr && unit[u].owner == owner;
+        };
+        int n = 0;
+        for (int i = start[size_t(lnr)]; i < start[size_t(lnr) + 1]; i++) n += ok(list[size_t(i)]);
+        if (n == 0) return -1;
+        int r = rnd(n);
+        for (int i = start[size_t(lnr)]; i < start[size_t(lnr) + 1]; i++)
+            if (ok(list[size_t(i)]) && r-- == 0) return list[size_t(i)];
+        return -1;
+    }
+};
 
 // Whether the victim would give in to a seducer or a siren at all.
 bool willing(int vu)
@@ -241,6 +287,7 @@ void assassinate(const agent &g)
 void host_assassin()
 {
     dbgprint("host: assassin\n");
+    comsbyland present;
     for (int a = 0; a <= highestcom && a < MAXCOMS; a++) {
         int ord = com[a].hostord;
         if (ord != ORD_UPRISING && ord != ORD_ASSASSINATE && ord != ORD_SEDUCE && ord != ORD_CORRUPT &&
@@ -249,7 +296,7 @@ void host_assassin()
         int au = com[a].unr;
         if (au < 0 || au >= MAXUNITS || unit[au].hp <= 0 || unit[au].lnr < 1 || unit[au].lnr > nbrlands) continue;
         agent g{a, au, unit[au].owner, unit[au].lnr, -1, -1, -1};
-        g.v = randcom(g.lnr, land[g.lnr].owner, 1);
+        g.v = present.pick(g.lnr, land[g.lnr].owner);
         if (g.v >= 0) {
             g.vu = com[g.v].unr;
             g.vnation = unit[g.vu].owner;
@@ -262,6 +309,7 @@ void host_assassin()
             case ORD_LURE: lure(g); break;
             default: assassinate(g); break;
             }
+            if (ord != ORD_UPRISING) present.fresh = false;
         }
         com[a].hostord = ORD_HIDE;
         com[a].hosta1 = 0;

@@ -136,6 +136,36 @@ bool meets(int lnr, int code, int v)
     return true;
 }
 
+// The phase makes its units in one run (beginunitrun), which spares a look
+// over the whole unit table for every unit and squad made; an event that
+// kills or stages a fight frees slots and squads, so the run stops for it.
+struct makingrun {
+    makingrun() { beginunitrun(); }
+    ~makingrun() { endunitrun(); }
+    makingrun(const makingrun &) = delete;
+    makingrun &operator=(const makingrun &) = delete;
+};
+
+bool freesunits(int evt)
+{
+    const eventrow &e = event[evt];
+    for (int i = 0; i < EVENTEFFS && e.eff[i] > 0; i++)
+        if (e.eff[i] == EVE_ATTACK || e.eff[i] == EVE_SLAY) return true;
+    return false;
+}
+
+void happen(int lnr, int evt)
+{
+    if (evt >= 0 && evt < MAXEVENT && freesunits(evt)) {
+        endunitrun();
+        processevent(lnr, evt);
+        beginunitrun();
+    } else {
+        processevent(lnr, evt);
+    }
+    alive.fresh = false;
+}
+
 // Up to 100 draws of the kind; the first event the province meets happens.
 void tryevents(int lnr, int kind)
 {
@@ -143,8 +173,7 @@ void tryevents(int lnr, int kind)
         int e = randomevent(kind);
         if (e < 0) return;
         if (validevent(lnr, e)) {
-            processevent(lnr, e);
-            alive.fresh = false;
+            happen(lnr, e);
             return;
         }
     }
@@ -258,6 +287,7 @@ void luck()
     dbgprint("host: luck\n");
     unitindexscope index;
     typecountscope counts;
+    makingrun run;
     for (int i = 0; i <= hghspellevent && i < MAXSPELLEVENTS; i++) {
         int e = eventforspell(spellevents[i].event);
         if (e <= 0) {
@@ -265,8 +295,7 @@ void luck()
             dbgprint("***** Warning: luck: unkwn evt id (the event is skipped)\n");
             continue;
         }
-        processevent(spellevents[i].lnr, e);
-        alive.fresh = false;
+        happen(spellevents[i].lnr, e);
     }
     for (int n = 0; n < MAXNATIONS; n++) {
         if (n == 23 || n == 24 || kingdom[n].controller < 1) continue;

@@ -201,6 +201,26 @@ TEST_F(Agents, ASeductionThatSucceeds)
     }
 }
 
+// Agents later in the commander order see the commanders where the
+// earlier ones have taken them: the seducer and his catch, now in Land2,
+// are there for a spy of nation 3 to work against.
+TEST_F(Agents, ALaterAgentFindsTheSeducedWhereTheyWent)
+{
+    order(57, UFX_SEDUCTION, 50);
+    int spy = newcom(atype, 3, 2);
+    unit[body(spy)].hp = monster[atype].hp;
+    com[spy].hostord = 34;
+    land[2].unrest = 0;
+    std::vector<draws::want> w = victim(true);
+    low(w);
+    low(w);
+    ASSERT_TRUE(draws::seek(w));
+    host_assassin();
+    EXPECT_EQ(unit[body(v)].lnr, 2);
+    EXPECT_GT(land[2].unrest, 0);
+    EXPECT_EQ(com[spy].hostord, 2);
+}
+
 TEST_F(Agents, ASeductionThatFails)
 {
     struct Case {

@@ -217,3 +217,37 @@ TEST_F(Luck, TheRitualsEventsComeFirst)
 }
 
 }  // namespace
+
+namespace {
+
+// Past the append limit the units an event makes fill the slots of the
+// dead first, also slots an earlier event of the phase has just freed.
+TEST_F(Luck, UnitsMadeFillTheSlotsOfTheSlain)
+{
+    for (int n = 0; n < 80; n++) kingdom[n].controller = 0;
+    int doomed = newtype(), kept = newtype(), first = newtype(), second = newtype();
+    for (int u = 0; u < 100; u++) newunit(doomed, 0, 2);
+    for (int u = 100; u < 20100; u++) newunit(kept, 0, 5);
+    row(0, EVK_GOOD, {}, {}, "Nothing.");
+    row(1, EVK_BAD, {}, {{EVE_RITUAL, 1}, {EVE_UNITS, first}}, "Newcomers.");
+    row(2, EVK_BAD, {}, {{EVE_RITUAL, 2}, {EVE_SLAY, doomed}}, "A massacre.");
+    row(3, EVK_BAD, {}, {{EVE_RITUAL, 3}, {EVE_UNITS, second}}, "More newcomers.");
+    spellevents[0] = {2, 1};
+    spellevents[1] = {2, 2};
+    spellevents[2] = {2, 3};
+    hghspellevent = 2;
+    luck();
+    int made[2] = {0, 0};
+    for (int u = 0; u <= highestunit; u++) {
+        if (unit[u].hp <= 0) continue;
+        if (unit[u].type == first) EXPECT_GE(u, 20100) << "behind the last: no slot was free yet";
+        if (unit[u].type == second) EXPECT_LT(u, 100) << "in a slain one's slot";
+        made[0] += unit[u].type == first;
+        made[1] += unit[u].type == second;
+        EXPECT_NE(unit[u].type, doomed);
+    }
+    EXPECT_GT(made[0], 0);
+    EXPECT_GT(made[1], 0);
+}
+
+}  // namespace
