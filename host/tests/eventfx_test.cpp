@@ -10,6 +10,7 @@
 #include "core/rules/unitfx.h"
 #include "core/state/popstate.h"
 #include "host/afflict.h"
+#include "host/stage.h"
 #include "host/tests/draws.h"
 #include "host/tests/eventworld.h"
 
@@ -366,6 +367,29 @@ TEST_F(EventFx, AProvinceOfNoNationIsSkipped)
     EXPECT_EQ(draws::count([] { happen({{EVE_GOLD, 100}}); }), 0);
     EXPECT_EQ(highestmsg, -1);
     EXPECT_NE(logtext().find("***** Warning: Land 2 is owned by player 90\n"), std::string::npos);
+}
+
+// With the report store full the event still happens; its reports, and
+// those of a staged fight, are dropped, and no other report is written to.
+TEST_F(EventFx, AFullReportStoreDropsTheReports)
+{
+    while (newmsg(-1, 3, MSG_PLAIN, 0) >= 0) {
+    }
+    ASSERT_EQ(highestmsg, MAXMSG - 1);
+    for (int m = 0; m < MAXMSG; m++) snprintf(mess[m].text, sizeof mess[m].text, "kept %d", m);
+    steer();
+    land[P].unrest = 0;
+    land[P + 1].owner = 2;
+    happen({{EVE_UNREST, 30}, {EVE_MIGRATE, 50}});
+    EXPECT_EQ(land[P].unrest, 30);
+    int m = stagereport(1, MSG_BATTLE, 0, P);
+    EXPECT_EQ(m, -1);
+    stageseed(m, 1234);
+    for (int i = 0; i < MAXMSG; i++) {
+        EXPECT_EQ(std::string(mess[i].text), "kept " + std::to_string(i)) << i;
+        EXPECT_EQ(mess[i].recipient, 3) << i;
+        EXPECT_EQ(mess[i].value[0], 0) << i;
+    }
 }
 
 TEST_F(EventFx, GemsOfNoPathEndTheProgram)
