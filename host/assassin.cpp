@@ -55,13 +55,14 @@ struct comsbyland {
             return l >= 1 && l <= nbrlands ? l : -1;
         };
         int top = std::min(highestcom, MAXCOMS - 1);
+        std::vector<int> where(size_t(top + 1));
         for (int c = 0; c <= top; c++)
-            if (int l = at(c); l > 0) start[size_t(l) + 1]++;
+            if ((where[size_t(c)] = at(c)) > 0) start[size_t(where[size_t(c)]) + 1]++;
         for (size_t l = 1; l < start.size(); l++) start[l] += start[l - 1];
         list.assign(size_t(start.back()), 0);
         std::vector<int> fill(start.begin(), start.end() - 1);
         for (int c = 0; c <= top; c++)
-            if (int l = at(c); l > 0) list[size_t(fill[size_t(l)]++)] = c;
+            if (int l = where[size_t(c)]; l > 0) list[size_t(fill[size_t(l)]++)] = c;
         fresh = true;
     }
     // As randcom(lnr, owner, 1): a random living commander of the owner in
