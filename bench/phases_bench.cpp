@@ -3,13 +3,19 @@
 // cost a few such passes, not one per province and nation.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstring>
+
 #include "bench/fullworld.h"
 #include "core/base/rng.h"
+#include "core/content/event.h"
 #include "core/rules/combat.h"
 #include "core/rules/getters.h"
 #include "core/state/units.h"
 #include "host/ageing.h"
 #include "host/construction.h"
+#include "host/events.h"
+#include "host/horrors.h"
 #include "host/movement.h"
 #include "host/preach.h"
 #include "host/provfx.h"
@@ -19,12 +25,14 @@
 #include "host/healing.h"
 #include "host/starve.h"
 #include "host/upkeep.h"
+#include "ui/messages.h"
 
 static void world()
 {
     static bool made = false;
     if (!made) {
         fullworld();
+        loadevents();
         keepworld();
         made = true;
     }
@@ -112,3 +120,84 @@ static void BM_h_sd_draws(benchmark::State &state)
     }
 }
 BENCHMARK(BM_h_sd_draws)->Unit(benchmark::kMillisecond);
+
+// The time of one plain pass over the unit table, the yardstick of the
+// phases below: the best of many, measured in the same run.
+static double plainpassseconds()
+{
+    static double best = -1;
+    if (best >= 0) return best;
+    world();
+    for (int i = 0; i < 50; i++) {
+        auto t0 = std::chrono::steady_clock::now();
+        long sum = 0;
+        for (int u = 0; u <= highestunit; u++)
+            if (unit[u].hp > 0) sum += unit[u].hp + unit[u].type;
+        benchmark::DoNotOptimize(sum);
+        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (best < 0 || s < best) best = s;
+    }
+    return best;
+}
+
+// The events the phase processed: the reports they gave their owners.
+static int eventsprocessed()
+{
+    int n = 0;
+    for (int m = 0; m <= highestmsg && m < MAXMSG; m++)
+        n += strncmp(mess[m].text, "An unexpected event has occured in ", 35) == 0 &&
+             strstr(mess[m].text, "immigrated") == nullptr;
+    return n;
+}
+
+// The random events of a turn late enough for every nation's four rolls,
+// in passes over the unit table: the budget is two per event processed
+// and two besides.
+static void BM_luck(benchmark::State &state)
+{
+    double pass = plainpassseconds(), spent = 0;
+    int events = 0, runs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        world();
+        clearmsgs();
+        curturn = 10;
+        state.ResumeTiming();
+        auto t0 = std::chrono::steady_clock::now();
+        luck();
+        spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.PauseTiming();
+        events += eventsprocessed();
+        runs++;
+        state.ResumeTiming();
+    }
+    double e = double(events) / runs;
+    state.counters["events"] = e;
+    state.counters["passes"] = spent / runs / pass;
+    state.counters["budget"] = 2 * (e + 1);
+}
+BENCHMARK(BM_luck)->Unit(benchmark::kMillisecond);
+
+// The horror attacks and the agents of a turn, one commander in fifty a spy
+// stirring up unrest, none horror-marked (no staged fight): at most three
+// passes over the unit table.
+static void BM_horrors_assassin(benchmark::State &state)
+{
+    double pass = plainpassseconds(), spent = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        world();
+        clearmsgs();
+        curturn = 10;
+        for (int c = 0; c <= highestcom; c += 50) com[c].hostord = 34;
+        state.ResumeTiming();
+        auto t0 = std::chrono::steady_clock::now();
+        host_horrors();
+        host_assassin();
+        spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        runs++;
+    }
+    state.counters["passes"] = spent / runs / pass;
+}
+BENCHMARK(BM_horrors_assassin)->Unit(benchmark::kMillisecond);

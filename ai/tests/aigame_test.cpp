@@ -70,7 +70,10 @@ TEST_F(AiGame, OneWorldLoadedTwiceGivesTheSameWorld)
 // The program hosting the game turn after turn.
 RunResult hostturn(const std::string &here, const std::string &args)
 {
-    std::string env = "HOME=" + here + "/home SOV3_DATA=" + here + " SOV3_CONF=" + here + " SOV3_SAVE=" + here +
+    // The data the build generated beside the program: the battle maps
+    // that random events and horrors fight on.
+    std::string data = (fs::path(SOV3_BINARY).parent_path() / "data").string();
+    std::string env = "HOME=" + here + "/home SOV3_DATA=" + data + " SOV3_CONF=" + here + " SOV3_SAVE=" + here +
                       "/save TMPDIR=" + here + " SDL_AUDIODRIVER=dummy SOV3_SEED=11";
     return runsov3(args, env);
 }
@@ -151,10 +154,13 @@ TEST_F(AiGame, ANewGameOfComputerPlayersHostedTwentyTurns)
     std::string here = dir.dir.string();
     fs::create_directories(here + "/home");
     std::string data = (fs::path(SOV3_BINARY).parent_path() / "data").string();
+    // A seed under which a war is declared early enough, between nations
+    // that both stay in the game, for its truce to be seen: random events
+    // knock the defenceless out of the game.
     auto run = [&](const std::string &save, const std::string &args) {
         return runsov3(args, "HOME=" + here + "/home SOV3_DATA=" + data + " SOV3_CONF=" + here + " SOV3_SAVE=" +
                                  save + " SOV3_MAPS=" + here + "/maps SOV3_LOCALMAPS=" + here +
-                                 "/local TMPDIR=" + here + " SDL_AUDIODRIVER=dummy SOV3_SEED=11");
+                                 "/local TMPDIR=" + here + " SDL_AUDIODRIVER=dummy SOV3_SEED=1");
     };
     std::string save = here + "/save";
     RunResult r = run(save, "-T --makemap crowd --mapprov 80");

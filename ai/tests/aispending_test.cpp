@@ -31,6 +31,7 @@
 #include "core/state/units.h"
 #include "core/tests/scratchdir.h"
 #include "host/mercband.h"
+#include "ui/infoboxes.h"
 
 namespace fs = std::filesystem;
 
@@ -56,7 +57,24 @@ struct Seen {
     std::vector<int> hired;         // per nation, bands bought this turn
     std::map<int, int> unrest;      // computer-held province -> unrest
     std::map<int, int> holder, tax;
+    std::map<int, bool> autotax;    // the tax follows the unrest at the turn's end
+    std::map<int, int> defences;
+
+    // The defence of the provinces that the same nations hold in both.
+    static std::pair<int, int> heldthrough(const Seen &a, const Seen &b)
+    {
+        std::pair<int, int> d{0, 0};
+        for (auto [l, n] : a.holder) {
+            auto it = b.holder.find(l);
+            if (it == b.holder.end() || it->second != n) continue;
+            d.first += a.defences.at(l);
+            d.second += b.defences.at(l);
+        }
+        return d;
+    }
 };
+
+constexpr int LAND_AUTOTAX = 0x10;
 
 Seen look()
 {
@@ -72,6 +90,8 @@ Seen look()
         s.unrest[l] = r.unrest;
         s.holder[l] = r.owner;
         s.tax[l] = r.tax;
+        s.autotax[l] = (r.flags & LAND_AUTOTAX) != 0;
+        s.defences[l] = r.defence;
     }
     // A contract bought this turn runs three months; hosting counts the
     // months of the older ones down before it auctions.
@@ -121,9 +141,13 @@ Hosted hostturns(const std::string &env, const char *gname, int debugturns)
             EXPECT_LE(now.hired[n], 1) << "turn " << t << " nation " << n;
             h.hired += now.hired[n];
         }
-        // The taxes set this turn follow the unrest of the turn before.
+        // The taxes set this turn follow the unrest of the turn before;
+        // where the province's own rule sets them at the turn's end, after
+        // the events, agents and income have moved the unrest, that rule's.
         for (auto [l, n] : now.holder) {
-            if (before.holder.count(l) && before.holder[l] == n) {
+            if (now.autotax[l]) {
+                EXPECT_EQ(now.tax[l], unrestpct(l)) << "turn " << t << " province " << l;
+            } else if (before.holder.count(l) && before.holder[l] == n) {
                 EXPECT_EQ(now.tax[l], taxfor(n, before.unrest[l])) << "turn " << t << " province " << l;
             }
         }
@@ -168,7 +192,10 @@ TEST_F(AiSpending, ThirtyTurnsOfTheHandMadeGame)
     fs::create_directories(dir.path("home"));
 
     std::string here = dir.dir.string();
-    std::string env = "HOME=" + here + "/home SOV3_DATA=" + here + " SOV3_CONF=" + here + " SOV3_SAVE=" + here +
+    // The data the build generated beside the program: the battle maps
+    // that random events and horrors fight on.
+    std::string data = (fs::path(SOV3_BINARY).parent_path() / "data").string();
+    std::string env = "HOME=" + here + "/home SOV3_DATA=" + data + " SOV3_CONF=" + here + " SOV3_SAVE=" + here +
                       "/save TMPDIR=" + here + " SDL_AUDIODRIVER=dummy SOV3_SEED=7";
     Hosted h = hostturns(env, AIGAME, 3);
     EXPECT_GT(h.recruited, 0);
@@ -201,7 +228,10 @@ TEST_F(AiSpending, ThirtyTurnsOfANewGame)
 
     Hosted h = hostturns(env, "G", 0);
     EXPECT_GT(h.recruited, TURNS);
-    EXPECT_GT(h.last.defence, h.first.defence);
+    // Some capitals fall to the independents that bad events raise: the
+    // defence bought is counted where the same nation still holds.
+    auto [before, after] = Seen::heldthrough(h.first, h.last);
+    EXPECT_GT(after, before);
     EXPECT_GT(h.hired, 0);
 }
 

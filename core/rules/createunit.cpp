@@ -123,6 +123,8 @@ static int freeslot()
         if (u > highestunit) return runfrom = u;
         if (unit[u].hp < 1 && !reserved(u)) return runfrom = u;
     }
+    // A full table stays full for the rest of a run.
+    if (inrun) runfrom = MAXUNITS;
     dbgprint1("Warning: Out of units!!!!\n");
     return -1;
 }

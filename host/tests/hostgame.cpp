@@ -159,6 +159,8 @@ void battlefixture()
     for (int u : freeunits(0)) unit[u].lnr = 2;
     unit[com[fixnations[0].second].unr].lnr = 4;
     land[4].defence = 1;
+    // Too few people for a random event to bring it a defender.
+    land[4].pop = 9;
 }
 
 // The commander's first squad, made when he has none, with count more of

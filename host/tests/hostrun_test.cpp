@@ -16,6 +16,7 @@
 #include "core/state/gameinfo.h"
 #include "core/state/kingdoms.h"
 #include "core/state/lands.h"
+#include "core/state/units.h"
 #include "ui/messages.h"
 #include "host/host.h"
 #include "host/tests/hostgame.h"
@@ -81,6 +82,27 @@ TEST_F(HostRun, ATurnIsHostedWithItsTurnFiles)
         tagged++;
     }
     EXPECT_EQ(tagged, 51);
+    // The phases of events, horrors, agents and the lost each run once, and
+    // the events drawn are rows of the table.
+    for (const char *tag : {"host: lostintimeandspace\n", "host: lost in some hell\n", "host: luck\n",
+                            "host: horror attacks\n", "host: special horrors2\n", "host: special horrors1\n",
+                            "host: assassin\n", "host: conscription\n", "host: heroes\n"})
+    {
+        size_t first = log.find(tag);
+        EXPECT_NE(first, std::string::npos) << tag;
+        EXPECT_EQ(log.find(tag, first + 1), std::string::npos) << tag << " twice";
+    }
+    size_t luck = log.find("host: luck\n"), horrors = log.find("host: horror attacks\n");
+    ASSERT_LT(luck, horrors);
+    int drawn = 0;
+    for (size_t p = log.find("  random event ", luck); p < horrors; p = log.find("  random event ", p + 1)) {
+        int e = -1;
+        ASSERT_EQ(sscanf(log.c_str() + p, "  random event %d\n", &e), 1);
+        EXPECT_GE(e, 0);
+        EXPECT_LT(e, 173);
+        drawn++;
+    }
+    EXPECT_GT(drawn, 0) << "the nations roll for events";
     EXPECT_EQ(log.find("Warning"), std::string::npos) << "the fixture passes every check";
     EXPECT_NE(log.find("host_bugcheck\n"), std::string::npos);
 
@@ -100,6 +122,11 @@ TEST_F(HostRun, ATurnIsHostedWithItsTurnFiles)
     }
     EXPECT_FALSE(fs::exists(trn(2)));
     for (const auto &[name, bytes] : dirfiles(game)) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+
+    // The scratch province of staged fights is left empty.
+    loadworld();
+    for (int u = 0; u <= highestunit; u++)
+        if (unit[u].hp > 0) EXPECT_NE(unit[u].lnr, 0) << "unit " << u;
 }
 
 // A world file that cannot be hosted ends the run with its message and
