@@ -1,8 +1,13 @@
 #include "host/horrors.h"
 
+#include <algorithm>
+
 #include "core/base/dbg.h"
+#include "core/base/fatal.h"
 #include "core/base/rng.h"
+#include "core/content/spell.h"
 #include "core/state/units.h"
+#include "host/host.h"
 
 // Not written yet: each phase only marks its place in the turn.
 void host_horrors() { dbgprint("host: horror attacks\n"); }
@@ -35,4 +40,16 @@ int randhorror(int nation, int lnr, int percent)
     static constexpr int common[6] = {313, 712, 713, 715, 716, 717};
     if (rnd(100) < percent) return rare[rnd(5)];
     return common[rnd(6)];
+}
+
+// The horrors are not loose before their global enchantment is cast: the
+// spending only feeds the turn's ritual power.
+void hgu(int cnr, int path, int gems)
+{
+    fatalif(cnr < 0, "hgu: bad cnr");
+    if (cnr >= MAXCOMS) return;
+    int u = com[cnr].unr;
+    if (u < 0 || u >= MAXUNITS || unit[u].hp <= 0) return;
+    if (path != PATH_ASTRAL && path != PATH_BLOOD)
+        ritualpower = int16_t(std::clamp(ritualpower + gems, -32768, 32767));
 }
