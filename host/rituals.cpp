@@ -105,7 +105,7 @@ void castphase::cast(int cnr)
     int s = c.hosta1;
     int gems = c.hosta2;
     bool fromitem = false;
-    if (s < 0 || s >= MAXSPELL || !inspellbook(nation, s)) {
+    if (s < 0 || s >= MAXSPELL || inspellbook(nation, s) < 0) {
         fromitem = s >= 1 && s < MAXSPELL && itemspell(cnr, s, false);
         if (!fromitem) {
             dbgprint("Trying to cast a non researched spell\n");
