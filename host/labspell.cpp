@@ -2,6 +2,7 @@
 
 #include <bitset>
 
+#include "battle/castspell.h"
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
 #include "core/content/fxids.h"
@@ -15,16 +16,6 @@
 // A chain that names a spell again, or runs this long, is a mod's mistake:
 // it is cut short rather than cast for ever.
 constexpr int MAXCHAIN = 100;
-
-int scalelab(int value, int level)
-{
-    if (value <= 999) return value;
-    // Each step takes away 1000 - level; the loop runs once per thousand.
-    int step = 1000 - level;
-    if (step <= 0) return 999;
-    while (value > 999) value = value - 1000 + level;
-    return value;
-}
 
 // The amounts of these effects are counts or points; the others hold a
 // unit type, a bit mask or an enchantment id, which the caster's level
@@ -93,8 +84,8 @@ void castlabspell(int cnr, int splnr, int gems)
         if (gems < s.fatiguecost / 100) gems = s.fatiguecost / 100;
         c.gems = gems;
         int level = firstlevel(cnr, splnr);
-        c.damage = scalesdamage(s.effect) ? scalelab(s.damage, level) : s.damage;
-        c.count = scalelab(s.nreff, level);
+        c.damage = scalesdamage(s.effect) ? scaledval(s.damage, level) : s.damage;
+        c.count = scaledval(s.nreff, level);
         c.pen = level / 2 + getitemfx(cnr, UFX_PENETRATION, 1);
         c.target = com[cnr].hosta3;
         if (link == 0 && s.effect >= 10000 && wanted) {

@@ -24,6 +24,3 @@ struct labcast {
     int report;
     int target;  // the order's target argument
 };
-// A value of the spell row read through the caster's level in its first
-// path: each thousand above 999 becomes that level.
-int scalelab(int value, int level);

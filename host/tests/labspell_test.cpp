@@ -10,6 +10,7 @@
 #include "core/rules/combat.h"
 #include "core/rules/getters.h"
 #include "core/state/enchlist.h"
+#include "core/state/scales.h"
 #include "host/afflict.h"
 #include "host/labspell.h"
 #include "host/rituals.h"
@@ -110,18 +111,96 @@ TEST_F(Labspell, AChainCastsEachSpellAtItsOwnCostIntoOneReport)
     EXPECT_EXIT(castlabspell(9, trolls, 0), testing::ExitedWithCode(1), "castlabspell: bad unr");
 }
 
-TEST_F(Labspell, TheThousandsRuleScalesCountsNotTypes)
+TEST_F(Labspell, TheCastersLevelScalesCountsNotTypes)
 {
-    struct Case {
-        int value, level, scaled;
-    } cases[] = {{999, 3, 999}, {1000, 3, 3}, {1019, 3, 22}, {3034, 3, 43}, {-10, 3, -10}, {0, 5, 0}, {2000, 0, 0}};
-    for (const Case &k : cases) EXPECT_EQ(scalelab(k.value, k.level), k.scaled) << k.value << " at " << k.level;
-
-    // Inner Sun's bit stays the bit: its damage is no amount.
-    int s = sp("Inner Sun");
-    int c = mage(N, 4, {{FIRE, 3}});
-    castlabspell(c, s, 0);
+    // Inner Sun's bit stays the bit, Dire Wolves stay their type: neither
+    // damage is an amount. The count is (Vine Men: 1003 at nature 4).
+    int c = mage(N, 4, {{FIRE, 3}, {NATURE, 4}});
+    castlabspell(c, sp("Inner Sun"), 0);
     EXPECT_EQ(unit[body(c)].ben2, 0x4000000u);
+    castlabspell(c, sp("Summon Vine Men"), 0);
+    EXPECT_EQ(alive(361, 4, N), 7);
+    spell[sp("Summon Vine Men")].damage = 1224;
+    castlabspell(c, sp("Summon Vine Men"), 0);
+    EXPECT_EQ(alive(1224, 4, N), 7);
+}
+
+TEST_F(Labspell, SummonsOfTheLandTheGateAndTheSnow)
+{
+    using types = std::vector<int>;
+    auto only = [](const types &allowed, int lnr) {
+        int n = 0;
+        for (int u = 0; u <= highestunit; u++)
+            if (unit[u].hp > 0 && unit[u].owner == N && unit[u].lnr == lnr && unit[u].cnr < 0) {
+                EXPECT_NE(std::find(allowed.begin(), allowed.end(), unit[u].type), allowed.end()) << unit[u].type;
+                n++;
+            }
+        return n;
+    };
+    // The animals of each terrain, 3 and the caster's nature level.
+    struct Land {
+        uint32_t terrain;
+        int cold;
+        types animals;
+    } lands[] = {
+        {GEO_SWAMP | GEO_FOREST, 0, {782, 403}},
+        {GEO_SEA, 0, {1062, 1058, 1063, 1064, 816, 815, 438}},
+        {GEO_WASTE | GEO_MOUNTAIN, 0, {517, 782, 628}},
+        {GEO_WASTE, 1, {782, 284}},
+        {GEO_MOUNTAIN | GEO_FOREST, 0, {284, 517, 694}},
+        {GEO_FOREST, 0, {549, 782, 694, 284, 1084}},
+        {GEO_FARM, 0, {628, 782, 517, 284}},
+    };
+    for (const Land &k : lands) {
+        SCOPED_TRACE(k.terrain);
+        world();
+        geo[4].spec = k.terrain;
+        land[4].scale[SC_HEAT] = int8_t(k.cold);
+        int c = mage(N, 4, {{NATURE, 2}});
+        castlabspell(c, sp("Summon Animals"), 0);
+        EXPECT_EQ(only(k.animals, 4), 5);
+    }
+
+    // Cross-breeding makes foul spawn mostly, now and then a rarer beast.
+    world();
+    int c = mage(N, 4, {{NATURE, 3}, {7, 2}});
+    castlabspell(c, sp("Improved Cross Breeding"), 0);
+    EXPECT_EQ(only({453, 454, 455, 456, 457, 458, 459, 460, 461, 468, 467, 466, 487, 488, 530, 636, 637, 659}, 4), 9);
+
+    // The gate lets one being of the deep through.
+    world();
+    c = mage(N, 4, {{DEATH, 5}});
+    castlabspell(c, sp("Tartarian Gate"), 0);
+    int deep = 0;
+    for (int u = 0; u <= highestunit; u++)
+        if (unit[u].hp > 0 && u != body(c) && unit[u].type >= 771 && unit[u].type <= 777 && unit[u].lnr == 4) deep++;
+    EXPECT_EQ(deep, 1);
+
+    // Hidden in Snow: a lord, his warriors, the unfrozen, up to two mages.
+    world();
+    c = mage(N, 4, {{WATER, 3}, {DEATH, 2}});
+    castlabspell(c, sp("Hidden in Snow"), 0);
+    EXPECT_EQ(alive(1201, 4, N), 1);
+    int warriors = alive(1202, 4, N), frozen = alive(1203, 4, N);
+    EXPECT_GE(warriors, 1);
+    EXPECT_LE(warriors, 8);
+    EXPECT_GE(frozen, 1);
+    EXPECT_LE(frozen, 26);
+    EXPECT_LE(alive(1200, 4, N), 2);
+    spell[sp("Hidden in Snow")].damage = 2;
+    world();
+    c = mage(N, 4, {{WATER, 3}, {DEATH, 2}});
+    castlabspell(c, sp("Hidden in Snow"), 0);
+    EXPECT_EQ(alive(-1, 4, N), 1) << "only a damage of 1 raises the army";
+
+    // A unique monster once; the second time no one answers.
+    world();
+    c = mage(N, 4, {{DEATH, 5}});
+    castlabspell(c, sp("Call the Eater of the Dead"), 0);
+    EXPECT_EQ(alive(994, 4, N), 1);
+    castlabspell(c, sp("Call the Eater of the Dead"), 0);
+    EXPECT_EQ(alive(994, -1, N), 1);
+    EXPECT_NE(told(N).find("No one answered the spell."), std::string::npos);
 }
 
 TEST_F(Labspell, SummonedCommandersAndTheLamp)

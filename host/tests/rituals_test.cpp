@@ -7,6 +7,7 @@
 
 #include "battle/spellchoice.h"
 #include "core/content/site.h"
+#include "core/state/enchlist.h"
 #include "core/rules/combat.h"
 #include "host/labspell.h"
 #include "host/rituals.h"
@@ -403,6 +404,114 @@ TEST_F(Rituals, BattlefieldEffectsNameTheirSpells)
     spell[end + 1].effect = 81;
     spell[end + 1].damage = 31999;
     EXPECT_EQ(bfxspell(31999), 0) << "the search ends at the end row";
+}
+
+}  // namespace
+
+namespace {
+
+// One seed, four provinces: a monthly summoner, a teleporter into a foe's
+// domed province and a walker of the paths of death. Every draw of the
+// phase decides something here, so any draw moved shows.
+class RitualSeed : public RitualWorld {
+public:
+    int summoner = -1, teleporter = -1, walker = -1;
+    void build()
+    {
+        world();
+        nbrlands = 4;
+        for (int l = 1; l <= 4; l++) {
+            geo[l].nbor[0] = int16_t(l == 1 ? 4 : l - 1);
+            geo[l].nbor[1] = int16_t(l == 4 ? 1 : l + 1);
+        }
+        holds(1, N);
+        holds(2, N);
+        holds(3, FOE);
+        for (int id : {62, 64}) ench[addench(id, 3, -1, 10)].nation = FOE;
+        const int trolls = sp("10 Trolls"), teleport = sp("Teleport"), stygian = sp("Stygian Paths");
+        for (int s : {trolls, teleport, stygian}) learn(N, s);
+        summoner = mage(N, 1, {{EARTH, 3}, {NATURE, 1}});
+        order(summoner, 60, trolls, 12);
+        teleporter = mage(N, 2, {{ASTRAL, 3}}, 30);
+        order(teleporter, 9, teleport, 3, 3);
+        walker = mage(N, 1, {{5, 4}}, 30);
+        int s = givesquad(walker, 0);
+        for (int i = 0; i < 4; i++) newtroop(MILITIA, N, 1, s, 10);
+        order(walker, 9, stygian, 6, 4);
+        force(FOE, 3, MILITIA, 2);
+        seedrnd(2026);
+    }
+};
+
+TEST_F(RitualSeed, OneSeedGivesTheseCastsAndBattles)
+{
+    build();
+    seedrnd(2049);
+    rngstaterec from = rngstate;
+    host_c();
+    std::string log = logtext();
+
+    // The walk went up: the summoner first, the walker last; the only
+    // spell battle finds no one to fight the foe in his own province. (A
+    // battle fought would seed the generator afresh.)
+    size_t m = log.find("  com0(Mage0) is casting spell 400(10 Trolls) (a2=12, a3=0)\n");
+    size_t t = log.find("  com1(Mage1) is casting spell 300(Teleport) (a2=3, a3=3)\n");
+    size_t w = log.find("  com2(Mage2) is casting spell 305(Stygian Paths) (a2=6, a3=4)\n");
+    ASSERT_NE(m, std::string::npos) << log;
+    EXPECT_LT(m, t);
+    EXPECT_LT(t, w);
+    EXPECT_NE(log.find("Labspell: Mage0 casts 10 Trolls\nmonthly 400\n"), std::string::npos);
+    EXPECT_NE(log.find("Labspell: Mage2 casts Stygian Paths\nhost_battle att -1 def 2\nResolve spell battle 3 0\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(count(log, "Resolve spell battle"), 1);
+
+    // The trolls came and the summoner paid for next month; the frost
+    // dome let the teleporter through with 10 hit points lost, the warding
+    // stopped him; the walker lost two of his four and 11 hit points.
+    EXPECT_EQ(alive(spell[sp("10 Trolls")].damage, 1, N), 10);
+    EXPECT_EQ(com[summoner].hostord, 60);
+    EXPECT_EQ(kingdom[N].treasury[EARTH], 88);
+    EXPECT_EQ(unit[body(teleporter)].lnr, 2);
+    EXPECT_EQ(unit[body(teleporter)].hp, 20);
+    EXPECT_EQ(com[teleporter].hostord, 0);
+    EXPECT_EQ(unit[body(walker)].lnr, 4);
+    EXPECT_EQ(unit[body(walker)].hp, 19);
+    EXPECT_EQ(alive(MILITIA, 4, N), 2);
+    EXPECT_EQ(com[walker].hostord, 0);
+    EXPECT_EQ(alive(-1, 3, FOE), 3);
+    EXPECT_EQ(land[3].owner, FOE);
+    EXPECT_EQ(findench(62, 3, -1), 0);
+    EXPECT_EQ(findench(64, 3, -1), 1);
+
+    ASSERT_EQ(highestmsg, 4);
+    const struct {
+        int to, kind, value;
+        const char *text;
+    } want[] = {
+        {N, MSG_COM, summoner, "Mage0 has cast 10 Trolls.\n\n"},
+        {N, MSG_COM, teleporter,
+         "Mage1 has cast Teleport.\n\nMage1 was hit by a powerful frost blast shortly after casting the spell  but "
+         "Mage1 survived.\n\nThe spell was destroyed by a dome that protects the province of Land3."},
+        {FOE, MSG_LAND, 3,
+         "A report from Land3\n\nA spell has been cast at the Frost Dome which in turn blasted the enemy spell "
+         "caster with frost. However the enemy spell caster survived the attack."},
+        {FOE, MSG_LAND, 3, "A report from Land3\n\nA hostile spell has been stopped by the astral dome."},
+        {N, MSG_COM, walker,
+         "Mage2 has cast Stygian Paths.\n\n2 units were lost during the journey through the realm of death."},
+    };
+    for (int i = 0; i < 5; i++) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(mess[i].recipient, want[i].to);
+        EXPECT_EQ(mess[i].kind, want[i].kind);
+        EXPECT_EQ(mess[i].value[0], want[i].value);
+        EXPECT_EQ(std::string(mess[i].text), want[i].text);
+    }
+
+    EXPECT_EQ(rngstate.index, 125);
+    EXPECT_EQ(rngstate.shift, 2);
+    EXPECT_EQ(rngstate.xorw, 0u);
+    EXPECT_EQ(draws::since(from), 124);
 }
 
 }  // namespace
