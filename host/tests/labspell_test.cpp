@@ -396,6 +396,30 @@ TEST_F(Labspell, TransformationHasThreeOutcomes)
     }
 }
 
+TEST_F(Labspell, ATransformationWithNoBeastForTheSeaLeavesHimAsHeWas)
+{
+    // Were no beast of the list at home under water, the draws stop after a
+    // hundred and he keeps his body.
+    const int16_t listed[] = {210, 284, 368, 487, 517, 520, 522, 523, 524, 438, 549, 565, 578, 579, 628, 642, 694, 719,
+                              816, 884, 1058, 1063, 1084, 1140, 1179, 1199, 1224, 1364, 1380, 1383, 1412, 782, 815,
+                              1062, 1064, 1087, 1560};
+    uint32_t flags[std::size(listed)];
+    for (size_t i = 0; i < std::size(listed); i++) {
+        flags[i] = monster[listed[i]].mflags;
+        monster[listed[i]].mflags &= ~(MF_AQUATIC | MF_AMPHIBIAN);
+    }
+    geo[4].spec = GEO_SEA;
+    int c = mage(N, 4, {{NATURE, 3}, {ASTRAL, 1}});
+    int t = unit[body(c)].type;
+    EXPECT_TRUE(draws::seek({draws::lt(100, 80)}));
+    rngstaterec from = rngstate;
+    castlabspell(c, sp("Transformation"), 0);
+    EXPECT_EQ(unit[body(c)].type, t);
+    EXPECT_NE(logtext().find("***** Warning: no beast of the transformation fits the province\n"), std::string::npos);
+    EXPECT_EQ(draws::since(from), 1 + 101);
+    for (size_t i = 0; i < std::size(listed); i++) monster[listed[i]].mflags = flags[i];
+}
+
 TEST_F(Labspell, AGiftOfReasonMakesOwnUnitsCommanders)
 {
     const int gift = sp("Gift of Reason");

@@ -270,6 +270,18 @@ TEST_F(Rituals, RitualsCauseSpellBattlesInQueueOrder)
     EXPECT_EQ(unit[body(b)].lnr, 5);
 }
 
+TEST_F(Rituals, AFullQueueDropsFurtherBattles)
+{
+    const int teleport = sp("Teleport");
+    learn(N, teleport);
+    for (int i = 0; i < 101; i++) order(mage(N, 1, {{ASTRAL, 3}}), 9, teleport, 3, 5);
+    host_c();
+    std::string log = logtext();
+    EXPECT_EQ(count(log, "***** Warning: no room for the spell battle in province 5\n"), 1);
+    EXPECT_EQ(count(log, "Resolve spell battle 5 0\n"), 100) << "each of the hundred entries visited";
+    EXPECT_EQ(alive(-1, 5, N), 101) << "the cast itself is not lost";
+}
+
 TEST_F(Rituals, ATeleporterIntoAnArmyFightsUntilTheProvinceIsQuiet)
 {
     const int teleport = sp("Teleport");
