@@ -16,6 +16,7 @@
 #include "core/files/ordersfile.h"
 #include "core/rules/building.h"
 #include "core/rules/getters.h"
+#include "core/state/ench.h"
 #include "core/state/kingdoms.h"
 #include "core/state/lands.h"
 #include "core/state/unitindex.h"
@@ -101,6 +102,11 @@ static const char *badorder(const comrec &c)
         // Gems of its path are held back for it every month.
         if (c.hostord == 60 && (spell[c.hosta1].path[0] < 0 || spell[c.hosta1].path[0] > 7))
             return "a spell without gems";
+        // The promotion ritual aims at a unit, the dispel at an entry of
+        // the enchantment list; the others at a province.
+        if (spell[c.hosta1].effect == 10039) return c.hosta3 >= 0 && c.hosta3 < MAXUNITS ? nullptr : "no such unit";
+        if (spell[c.hosta1].effect == 10030)
+            return c.hosta3 >= 0 && c.hosta3 < MAXENCH ? nullptr : "no such enchantment";
         return c.hosta3 <= 0 || validland(c.hosta3) ? nullptr : "no such target";
     case 11:
         if (!validitem(c.hosta1)) return "no such item";

@@ -72,7 +72,9 @@ static long long reserve(int cnr, long long *gems)
     case 9:
         if (c.hosta1 > 0 && c.hosta1 < spelllimit) {
             int p = spell[c.hosta1].path[0];
-            if (p >= 0 && p <= 7) gems[p] += atleast(spell[c.hosta1].fatiguecost / 100, c.hosta2);
+            // What the order holds is what was paid: a magic site may
+            // lower the price, an item's ritual costs nothing.
+            if (p >= 0 && p <= 7) gems[p] += c.hosta2 > 0 ? c.hosta2 : 0;
         }
         return 0;
     case 11:

@@ -151,7 +151,15 @@ TEST_F(Wealth, GainsNoOrderExplainsAreTakenBack)
              c.hosta2 = 1;
              kingdom[0].treasury[rpath] = int16_t(kingdom[0].treasury[rpath] - 1);
          },
-         -2},
+         0},  // casting refuses it; the one gem comes back
+        {"a ritual reserving nothing", [&] { kingdom[0].treasury[rpath] = 100; },
+         [&] {
+             comrec &c = com[second0()];
+             c.hostord = 9;
+             c.hosta1 = ritual;
+             c.hosta2 = 0;
+         },
+         0},
         {"a ritual with gems from nowhere", none,
          [&] {
              comrec &c = com[second0()];

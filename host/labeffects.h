@@ -1,0 +1,11 @@
+// The effect codes of the ritual dispatcher, by what they act on. Each
+// returns true when the whole cast ends (nothing chained follows).
+#pragma once
+
+#include "host/labspell.h"
+
+bool labsummon(const labcast &c, int effect);
+bool labtravel(const labcast &c, int effect);
+bool labself(const labcast &c, int effect);
+// Whether the caster's body of the cast still lives.
+bool casteralive(const labcast &c);

@@ -1,0 +1,74 @@
+// A ritual ordered by a human player, hosted by running the program: the
+// log of the cast and the world file it leaves.
+#include <gtest/gtest.h>
+
+#include "core/base/paths.h"
+#include "core/base/str.h"
+#include "core/content/spellbook.h"
+#include "core/content/spell.h"
+#include "core/content/spells.h"
+#include "core/state/kingdoms.h"
+#include "core/state/units.h"
+#include "host/tests/hostgame.h"
+
+namespace {
+
+class RitualRun : public testing::Test {
+public:
+    ScratchDir d;
+    std::string save;
+    void SetUp() override
+    {
+        save = d.path("save");
+        strcpyn(savepath, save.c_str(), PATHLEN);
+    }
+};
+
+TEST_F(RitualRun, AHumanRitualOrderIsCastAndSpent)
+{
+    int trolls = 0, troll = 0, mage = 0, capital = 0, before = 0;
+    writeturn(
+        [&] {
+            trolls = name2spell("10 Trolls");
+            troll = spell[trolls].damage;
+            mage = fixnations[0].second;
+            addtospellbook(trolls, 0);
+            com[mage].paths[3] = 3;
+            com[mage].paths[6] = 1;
+            kingdom[0].treasury[3] = 20;
+            capital = fixnations[0].capital;
+            for (int u = 0; u <= highestunit; u++) before += unit[u].hp > 0 && unit[u].type == troll;
+        },
+        [&] {
+            comrec &c = com[mage];
+            c.hostord = 9;
+            c.hosta1 = trolls;
+            c.hosta2 = 12;
+            c.hosta3 = 0;
+            kingdom[0].treasury[3] = 8;  // the order screen took the gems
+        });
+    RunResult r = hostrun(save, "-T -d -d --host fixture");
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+
+    std::string log = slurp("log.txt");
+    size_t cast = log.find("host: cast\n");
+    ASSERT_NE(cast, std::string::npos);
+    char casting[200];
+    snprintf(casting, sizeof casting, "  com%d(%s) is casting spell %d(10 Trolls) (a2=12, a3=0)\n", mage,
+             com[mage].name, trolls);
+    size_t order = log.find(casting, cast);
+    ASSERT_NE(order, std::string::npos) << log.substr(cast, 2000);
+    EXPECT_NE(log.find(std::string("Labspell: ") + com[mage].name + " casts 10 Trolls\n", order), std::string::npos);
+    EXPECT_LT(order, log.find("host: lostintimeandspace\n", cast));
+    EXPECT_EQ(log.find("unexplainable increase"), std::string::npos);
+
+    loadworld();
+    int after = 0;
+    for (int u = 0; u <= highestunit; u++)
+        if (unit[u].hp > 0 && unit[u].type == troll && unit[u].owner == 0 && unit[u].lnr == capital) after++;
+    EXPECT_EQ(after, before + 10);
+    EXPECT_EQ(com[mage].hostord, 0) << "the order is spent";
+    EXPECT_EQ(kingdom[0].treasury[3], 8) << "paid once, when it was given";
+}
+
+}  // namespace
