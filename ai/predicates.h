@@ -4,6 +4,12 @@
 // nations.
 #pragma once
 
+// The own unit of the nation's living commander: a commander slot in use
+// whose unit lives and belongs to the nation; -1 for anything else.
+int ownbody(int nation, int cnr);
+// Whether the nation owns the province 1..nbrlands and holds its castle.
+bool held(int nation, int lnr);
+
 // Whether the computer player may give the commander a new order: not a
 // free slot, not building a fortress, not immobile; the pretender god only
 // with an army of strength 100 and some research behind him.

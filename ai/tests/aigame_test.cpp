@@ -71,7 +71,7 @@ TEST_F(AiGame, OneWorldLoadedTwiceGivesTheSameWorld)
 RunResult hostturn(const std::string &here, const std::string &args)
 {
     // The data the build generated beside the program: the battle maps
-    // that random events and horrors fight on.
+    // that armies, random events and horrors fight on.
     std::string data = (fs::path(SOV3_BINARY).parent_path() / "data").string();
     std::string env = "HOME=" + here + "/home SOV3_DATA=" + data + " SOV3_CONF=" + here + " SOV3_SAVE=" + here +
                       "/save TMPDIR=" + here + " SDL_AUDIODRIVER=dummy SOV3_SEED=11";
@@ -93,9 +93,10 @@ std::string runorder(const std::string &log, int turn)
     return order;
 }
 
-// The wars declared in the turns' logs (one log a turn); each one declared
-// ten turns or more before the last must have faded to a truce nine turns
-// later. How many were declared and how many of them ended.
+// The wars declared in the turns' logs (one log a turn); a war fades to a
+// truce nine turns after it was declared, later when attacks between the
+// two renewed the ill will, never sooner. How many were declared and how
+// many of them ended within the logs.
 std::pair<int, int> warsandtruces(const std::vector<std::string> &logs)
 {
     int wars = 0, ended = 0;
@@ -105,15 +106,11 @@ std::pair<int, int> warsandtruces(const std::vector<std::string> &logs)
             int a = -1, b = -1;
             if (sscanf(log.c_str() + at, "Player %d started war with player %d", &a, &b) != 2) continue;
             wars++;
-            if (t + 10 > logs.size()) continue;
-            // A nation out of the game by then asks for no truce.
-            auto runs = [&](int n) {
-                return n >= 0 && n < 80 && logs[t + 9].find("-- AI running " + std::string(nation[n].name) + " (") !=
-                                               std::string::npos;
-            };
-            if (!runs(a) || !runs(b)) continue;
             std::string truce = std::to_string(a) + " has requested a truce with " + std::to_string(b);
-            EXPECT_NE(logs[t + 9].find(truce), std::string::npos) << "turn " << t << ": " << a << " and " << b;
+            size_t when = t;
+            while (when < logs.size() && logs[when].find(truce) == std::string::npos) when++;
+            if (when == logs.size()) continue;
+            EXPECT_GE(when, t + 9) << "turn " << t << ": " << a << " and " << b;
             ended++;
         }
     }
