@@ -3,6 +3,7 @@
 #include "ai/aiphase.h"
 #include "ai/battleplan.h"
 #include "ai/choosers.h"
+#include "ai/giveorder.h"
 #include "ai/predicates.h"
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"

@@ -41,12 +41,12 @@ int ai_travel(int cnr, int target)
     noquestions quiet;
     int flags = moveflags(cnr), answer = 0;
     // Each step lies nearer the target than the one before; the cap only
-    // guards the walk.
+    // guards the walk. The walk goes on while the army can be ordered to
+    // the step this turn, whether or not the target itself is in reach (the
+    // path finder's own answer to that is not asked here).
     for (int steps = 0, at = from; steps < nbrlands; steps++) {
-        int ok = 0;
-        int step = findpath(owner, at, target, flags, &ok);
-        if (!mapmove(cnr, step)) ok = 0;
-        if (!ok) break;
+        int step = findpath(owner, at, target, flags, nullptr);
+        if (step <= 0 || !mapmove(cnr, step)) break;
         answer = step;
         if (step == target) break;
         at = step;

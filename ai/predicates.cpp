@@ -25,14 +25,6 @@ bool playing(int n)
     return n >= 0 && n < MAXNATIONS && (kingdom[n].controller == CTRL_HUMAN || kingdom[n].controller == CTRL_COMPUTER);
 }
 
-int ownbody(int nation, int cnr)
-{
-    if (cnr < 0 || cnr >= MAXCOMS) return -1;
-    int u = com[cnr].unr;
-    if (u < 0 || u >= MAXUNITS || unit[u].hp <= 0 || unit[u].owner != nation) return -1;
-    return u;
-}
-
 bool held(int nation, int lnr) { return mapland(lnr) && land[lnr].owner == nation && land[lnr].castle == nation; }
 
 int ai_avail(int cnr)

@@ -4,9 +4,6 @@
 // nations.
 #pragma once
 
-// The own unit of the nation's living commander: a commander slot in use
-// whose unit lives and belongs to the nation; -1 for anything else.
-int ownbody(int nation, int cnr);
 // Whether the nation owns the province 1..nbrlands and holds its castle.
 bool held(int nation, int lnr);
 

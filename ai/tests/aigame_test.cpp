@@ -3,6 +3,7 @@
 // which wars start and end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -106,7 +107,8 @@ std::pair<int, int> warsandtruces(const std::vector<std::string> &logs)
             int a = -1, b = -1;
             if (sscanf(log.c_str() + at, "Player %d started war with player %d", &a, &b) != 2) continue;
             wars++;
-            std::string truce = std::to_string(a) + " has requested a truce with " + std::to_string(b);
+            // A line of its own: nation 1's truce is not found in nation 11's.
+            std::string truce = "\n" + std::to_string(a) + " has requested a truce with " + std::to_string(b) + "\n";
             size_t when = t;
             while (when < logs.size() && logs[when].find(truce) == std::string::npos) when++;
             if (when == logs.size()) continue;
@@ -117,16 +119,20 @@ std::pair<int, int> warsandtruces(const std::vector<std::string> &logs)
     return {wars, ended};
 }
 
-// Twenty hosted turns: each runs every computer nation once, in nation
-// order, and wars start and end in truces.
+// Twenty hosted turns: each runs every computer nation still in the game
+// once, in nation order, and wars start and end in truces.
 TEST_F(AiGame, TwentyHostedTurns)
 {
     writeaigame();
     fs::create_directories(dir.path("home"));
-    std::string want;
-    for (int n = 0; n < AINATIONS; n++) want += std::string(nation[n].name) + "|";
     std::vector<std::string> logs;
     for (int t = 0; t < 20; t++) {
+        // The nations still in the game (a nation may be conquered).
+        loadaigame(AIGAME);
+        std::string want;
+        for (int n = 0; n < AINATIONS; n++)
+            if (kingdom[n].controller == 2) want += std::string(nation[n].name) + "|";
+        if (t == 0) ASSERT_EQ(std::count(want.begin(), want.end(), '|'), AINATIONS);
         RunResult r = hostturn(dir.dir.string(), std::string("-T -g --superhost -d -d ") + AIGAME);
         ASSERT_EQ(r.status, 0) << "turn " << t << ": " << r.err;
         logs.push_back(slurp("log.txt"));
