@@ -113,7 +113,7 @@ TEST_F(Armies, AProvinceIsItsRecordedDefenceAndItsOwnersUnits)
 struct Trace {
     std::unique_ptr<unitrec[]> units{new unitrec[MAXUNITS]};
     std::unique_ptr<comrec[]> coms{new comrec[MAXCOMS]};
-    int hu = 0, hc = 0, peek = 0;
+    int hu = 0, hc = 0, peek = 0, refused = 0;
     rngstaterec rng{};
     unitindexmark index{};
     bool lands = false, squads = false;
@@ -122,6 +122,7 @@ struct Trace {
         memcpy(units.get(), unit, sizeof unit);
         memcpy(coms.get(), com, sizeof com);
         hu = highestunit, hc = highestcom;
+        refused = unitsrefused;
         rng = rngstate;
         peek = peekrnd(1000000);
         index = unitindexnow();
@@ -133,6 +134,7 @@ struct Trace {
         EXPECT_EQ(memcmp(coms.get(), com, sizeof com), 0) << what << ": the commanders changed";
         EXPECT_EQ(highestunit, hu) << what;
         EXPECT_EQ(highestcom, hc) << what;
+        EXPECT_EQ(unitsrefused, refused) << what << ": a unit counted as refused";
         EXPECT_EQ(memcmp(&rng, &rngstate, sizeof rng), 0) << what << ": the generator moved";
         EXPECT_EQ(peekrnd(1000000), peek) << what;
         EXPECT_EQ(unitchanges(), index.changes) << what;
