@@ -27,7 +27,6 @@ constexpr int TEMPLESCORE = 50, TEMPLEINFORT = 200, TEMPLESHORT = 1000;
 constexpr int FORTGOLD = 250;  // no fortress is thought of with less
 
 bool mapland(int l) { return l >= 1 && l <= nbrlands && l < MAXLANDS; }
-bool held(int nation, int l) { return land[l].owner == nation && land[l].castle == nation; }
 bool sealand(int l) { return geo[l].spec & GEO_SEA; }
 
 // The province the commander's body stands in, when it is on the map and

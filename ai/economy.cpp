@@ -26,7 +26,6 @@ constexpr int TREASURYMAX = 32767;
 constexpr int MERCGOLD = 75;  // no bid is thought of with this much or less
 
 bool mapland(int l) { return l >= 1 && l <= nbrlands && l < MAXLANDS; }
-bool held(int nation, int l) { return land[l].owner == nation && land[l].castle == nation; }
 bool sealand(int l) { return geo[l].spec & GEO_SEA; }
 
 // Gems into a treasury, which holds no more than its 16 bits.

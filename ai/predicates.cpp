@@ -25,6 +25,8 @@ bool playing(int n)
     return n >= 0 && n < MAXNATIONS && (kingdom[n].controller == CTRL_HUMAN || kingdom[n].controller == CTRL_COMPUTER);
 }
 
+bool held(int nation, int lnr) { return mapland(lnr) && land[lnr].owner == nation && land[lnr].castle == nation; }
+
 int ai_avail(int cnr)
 {
     if (cnr < 0 || cnr >= MAXCOMS || com[cnr].unr < 0 || com[cnr].unr >= MAXUNITS) return 0;

@@ -4,6 +4,9 @@
 // nations.
 #pragma once
 
+// Whether the nation owns the province 1..nbrlands and holds its castle.
+bool held(int nation, int lnr);
+
 // Whether the computer player may give the commander a new order: not a
 // free slot, not building a fortress, not immobile; the pretender god only
 // with an army of strength 100 and some research behind him.

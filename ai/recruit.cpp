@@ -38,7 +38,6 @@ constexpr int PATH_HOLY = 8;
 // Types bought once per choice: after one of them the next is drawn anew.
 constexpr int ONCETYPES[] = {2, 295, 668, 689, 719, 860};
 
-bool held(int nation, int l) { return land[l].owner == nation && land[l].castle == nation; }
 bool hasfort(int l) { return land[l].fort > 0; }
 
 bool free_(int nation, int u, int undead)

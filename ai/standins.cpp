@@ -5,9 +5,6 @@
 
 void ai_arena(int) {}
 void ai_prophet(int) {}
-void fillcoms(int) {}
-void ai_besieged(int) {}
-void ai_besieging(int) {}
 void ai_search(int) {}
 void ai_callgod(int) {}
 void ai_forge(int) {}
@@ -18,14 +15,6 @@ void ai_schools(int) {}
 void ai_research(int) {}
 void ai_bloodhunt(int) {}
 void ai_train(int) {}
-void ai_magnet(int, int, int) {}
 void ai_reanimate(int) {}
-void ai_sneak(int) {}
-void ai_attack(int) {}
-void ai_assassin(int) {}
-void ai_movetoarmies(int) {}
-void ai_front(int) {}
-void ai_randmove(int) {}
 void ai_preach(int) {}
-void ai_patrol(int) {}
 void ai_entersite(int) {}

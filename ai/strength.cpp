@@ -1,11 +1,14 @@
 #include "ai/strength.h"
 
+#include "ai/aiphase.h"
+#include "ai/specimen.h"
 #include "core/base/fatal.h"
 #include "core/content/fxids.h"
 #include "core/content/monster.h"
 #include "core/rules/combat.h"
 #include "core/rules/unitfx.h"
 #include "core/rules/wpnarm.h"
+#include "core/state/lands.h"
 #include "core/state/unitindex.h"
 #include "core/state/units.h"
 
@@ -46,5 +49,58 @@ int comstr(int cnr)
         for (int k = 0; k < 5; k++) times += c.sqd[k] == r.snr;
         if (times) s += times * unitstr(u);
     }
+    return s;
+}
+
+namespace {
+
+constexpr int SPECIMENFAILED = 10;
+constexpr int INDEPENDENTS = 25;
+
+int32_t typecache[MAXMONSTER];
+uint32_t typestamp[MAXMONSTER];
+
+bool mapland(int lnr) { return lnr >= 0 && lnr <= nbrlands && lnr < MAXLANDS; }
+
+}  // namespace
+
+int typestr(int mnr)
+{
+    bool cached = aiphaseopen() && mnr >= 0 && mnr < MAXMONSTER;
+    if (cached && typestamp[mnr] == aiphasestamp()) return typecache[mnr];
+    int s = SPECIMENFAILED;
+    {
+        specimen one(mnr);
+        if (one.unr >= 0) s = unitstr(one.unr);
+    }
+    if (cached) {
+        typecache[mnr] = s;
+        typestamp[mnr] = aiphasestamp();
+    }
+    return s;
+}
+
+int landstr(int lnr)
+{
+    if (!mapland(lnr)) return 0;
+    int owner = land[lnr].owner;
+    int s = 10 * land[lnr].fortdef;
+    forunitsin(lnr, [&](int u) {
+        if (unit[u].owner == owner) s += unitstr(u);
+    });
+    return s;
+}
+
+int fixedlandstr(int lnr)
+{
+    if (!mapland(lnr)) return 0;
+    int owner = land[lnr].owner;
+    bool all = owner == 23 || owner == 24 || owner == INDEPENDENTS;
+    int s = 10 * land[lnr].fortdef;
+    forunitsin(lnr, [&](int u) {
+        const unitrec &r = unit[u];
+        if (r.owner != owner) return;
+        if (all || (r.type >= 0 && r.type < MAXMONSTER && (monster[r.type].mflags & MF_IMMOBILE))) s += unitstr(u);
+    });
     return s;
 }

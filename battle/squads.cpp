@@ -12,6 +12,7 @@
 #include "core/rules/combat.h"
 #include "core/rules/create.h"
 #include "core/state/kingdoms.h"
+#include "core/state/unitindex.h"
 #include "core/state/units.h"
 
 sqdsizetabrec sqdsizetab;
@@ -154,12 +155,23 @@ int squadcount(int sqd)
 int squadsize(int sqd)
 {
     int n = 0;
+    if (!sqindexed) {
+        forsquad(sqd, [&](int u) { n += monster[unit[u].type].size; });
+        return n;
+    }
     for (int c = -1, u = squadwalk(sqd, &c); u >= 0; u = squadwalk(sqd, &c)) n += monster[unit[u].type].size;
     return n;
 }
 
 int squadfirst(int sqd)
 {
+    if (!sqindexed) {
+        int first = -1;
+        forsquad(sqd, [&](int u) {
+            if (first < 0) first = u;
+        });
+        return first;
+    }
     int c = -1;
     return squadwalk(sqd, &c);
 }

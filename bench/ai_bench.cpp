@@ -179,6 +179,7 @@ void BM_hostedturn(benchmark::State &state)
     dbglevel = 0;
     for (int32_t *g : guardwords) *g = GUARDVALUE;  // as the program's start sets them
     source s = findgame();
+    strcpyn(datapath, SOV3_DATA_DIR, PATHLEN);  // the battle maps
     std::string tmpl = (fs::temp_directory_path() / "sov3aiturn-XXXXXX").string();
     std::string copy = mkdtemp(tmpl.data());
     double turn = 0, ai = 0;

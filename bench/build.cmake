@@ -30,3 +30,10 @@ foreach(b randmap_bench newgame_bench)
     add_dependencies(${b} gfxdata)
   endif()
 endforeach()
+
+# The computer players' hosted turn fights its battles on the battle maps
+# the build generated.
+if(TARGET ai_bench)
+  target_compile_definitions(ai_bench PRIVATE SOV3_DATA_DIR="${SOV3_DATA_DIR}")
+  add_dependencies(ai_bench battledata)
+endif()

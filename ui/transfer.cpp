@@ -5,6 +5,7 @@
 #include "core/rules/create.h"
 #include "core/base/fatal.h"
 #include "core/content/monster.h"
+#include "core/state/unitindex.h"
 #include "core/state/units.h"
 
 tusourcerec tusource = {0, 0, 0, 0};
@@ -16,9 +17,9 @@ constexpr int ORDER_SNEAK = 2;
 // No live member of the squad stands outside the province.
 static bool squadhere(int sqd, int lnr)
 {
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
-        if (unit[u].hp > 0 && unit[u].snr == sqd && unit[u].lnr != lnr) return false;
-    return true;
+    bool here = true;
+    forsquad(sqd, [&](int u) { here = here && unit[u].lnr == lnr; });
+    return here;
 }
 
 // Room for one more unit of its kind under the commander.
@@ -76,6 +77,7 @@ int tu1(int unr, int cnr, int sqd, int drop)
         return fail();
     }
     u.snr = sqd;
+    notesquad(unr);
     if (c.hostord == ORDER_SNEAK && !(u.type >= 0 && u.type < MAXMONSTER && (monster[u.type].mflags & MF_STEALTHY)))
         c.hostord = ORDER_MOVE;
     return 1;

@@ -137,6 +137,7 @@ void aigame()
         int second = placecom(leader, n, cap);
         k.king_cnr = int16_t(god);
         com[god].sovstr = 3;  // a god's Sovrant, which keeps its provinces its own
+        unit[com[god].unr].ben2 |= 1u << 10;  // the pretender god, reborn when he falls
         snprintf(sovrant[n].title, sizeof sovrant[n].title, "the Lord of %s", nation[n].shortname);
         int sqd = newsquad(n);
         com[god].sqd[0] = sqd;

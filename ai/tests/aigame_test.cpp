@@ -3,6 +3,7 @@
 // which wars start and end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -71,7 +72,7 @@ TEST_F(AiGame, OneWorldLoadedTwiceGivesTheSameWorld)
 RunResult hostturn(const std::string &here, const std::string &args)
 {
     // The data the build generated beside the program: the battle maps
-    // that random events and horrors fight on.
+    // that armies, random events and horrors fight on.
     std::string data = (fs::path(SOV3_BINARY).parent_path() / "data").string();
     std::string env = "HOME=" + here + "/home SOV3_DATA=" + data + " SOV3_CONF=" + here + " SOV3_SAVE=" + here +
                       "/save TMPDIR=" + here + " SDL_AUDIODRIVER=dummy SOV3_SEED=11";
@@ -93,9 +94,10 @@ std::string runorder(const std::string &log, int turn)
     return order;
 }
 
-// The wars declared in the turns' logs (one log a turn); each one declared
-// ten turns or more before the last must have faded to a truce nine turns
-// later. How many were declared and how many of them ended.
+// The wars declared in the turns' logs (one log a turn); a war fades to a
+// truce nine turns after it was declared, later when attacks between the
+// two renewed the ill will, never sooner. How many were declared and how
+// many of them ended within the logs.
 std::pair<int, int> warsandtruces(const std::vector<std::string> &logs)
 {
     int wars = 0, ended = 0;
@@ -105,31 +107,32 @@ std::pair<int, int> warsandtruces(const std::vector<std::string> &logs)
             int a = -1, b = -1;
             if (sscanf(log.c_str() + at, "Player %d started war with player %d", &a, &b) != 2) continue;
             wars++;
-            if (t + 10 > logs.size()) continue;
-            // A nation out of the game by then asks for no truce.
-            auto runs = [&](int n) {
-                return n >= 0 && n < 80 && logs[t + 9].find("-- AI running " + std::string(nation[n].name) + " (") !=
-                                               std::string::npos;
-            };
-            if (!runs(a) || !runs(b)) continue;
-            std::string truce = std::to_string(a) + " has requested a truce with " + std::to_string(b);
-            EXPECT_NE(logs[t + 9].find(truce), std::string::npos) << "turn " << t << ": " << a << " and " << b;
+            // A line of its own: nation 1's truce is not found in nation 11's.
+            std::string truce = "\n" + std::to_string(a) + " has requested a truce with " + std::to_string(b) + "\n";
+            size_t when = t;
+            while (when < logs.size() && logs[when].find(truce) == std::string::npos) when++;
+            if (when == logs.size()) continue;
+            EXPECT_GE(when, t + 9) << "turn " << t << ": " << a << " and " << b;
             ended++;
         }
     }
     return {wars, ended};
 }
 
-// Twenty hosted turns: each runs every computer nation once, in nation
-// order, and wars start and end in truces.
+// Twenty hosted turns: each runs every computer nation still in the game
+// once, in nation order, and wars start and end in truces.
 TEST_F(AiGame, TwentyHostedTurns)
 {
     writeaigame();
     fs::create_directories(dir.path("home"));
-    std::string want;
-    for (int n = 0; n < AINATIONS; n++) want += std::string(nation[n].name) + "|";
     std::vector<std::string> logs;
     for (int t = 0; t < 20; t++) {
+        // The nations still in the game (a nation may be conquered).
+        loadaigame(AIGAME);
+        std::string want;
+        for (int n = 0; n < AINATIONS; n++)
+            if (kingdom[n].controller == 2) want += std::string(nation[n].name) + "|";
+        if (t == 0) ASSERT_EQ(std::count(want.begin(), want.end(), '|'), AINATIONS);
         RunResult r = hostturn(dir.dir.string(), std::string("-T -g --superhost -d -d ") + AIGAME);
         ASSERT_EQ(r.status, 0) << "turn " << t << ": " << r.err;
         logs.push_back(slurp("log.txt"));

@@ -148,9 +148,15 @@ void choosersbyhand(int n)
 {
     ai_gems(n);
     ai_depos(n);
+    fillcoms(n);
+    ai_besieged(n);
+    ai_besieging(n);
     ai_fort(n);
     ai_lab(n);
     ai_temple(n);
+    ai_magnet(n, kingdom[n].aifront, 4);
+    ai_sneak(n);
+    ai_attack(n);
     ai_recruitcom(n, 1, 10);
     ai_recruitcom(n, 0, 10);
     ai_recruit(n, 1, 100, 7);
@@ -160,6 +166,12 @@ void choosersbyhand(int n)
     ai_recruit(n, 1, 100, 15);
     ai_defence(n);
     ai_recruit(n, 0, 250, 3);
+    ai_assassin(n);
+    ai_movetoarmies(n);
+    ai_magnet(n, kingdom[n].aitarget, 7);
+    ai_front(n);
+    ai_randmove(n);
+    ai_patrol(n);
     ai_tax(n);
     ai_trade(n);
 }

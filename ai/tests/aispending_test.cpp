@@ -59,19 +59,6 @@ struct Seen {
     std::map<int, int> holder, tax;
     std::map<int, bool> autotax;    // the tax follows the unrest at the turn's end
     std::map<int, int> defences;
-
-    // The defence of the provinces that the same nations hold in both.
-    static std::pair<int, int> heldthrough(const Seen &a, const Seen &b)
-    {
-        std::pair<int, int> d{0, 0};
-        for (auto [l, n] : a.holder) {
-            auto it = b.holder.find(l);
-            if (it == b.holder.end() || it->second != n) continue;
-            d.first += a.defences.at(l);
-            d.second += b.defences.at(l);
-        }
-        return d;
-    }
 };
 
 constexpr int LAND_AUTOTAX = 0x10;
@@ -117,6 +104,7 @@ int taxfor(int n, int unrest)
 struct Hosted {
     Seen first, last;
     int recruited = 0, returned = 0, hired = 0;
+    int defencebought = 0;  // the rises of defence where the same nation held
 };
 
 Hosted hostturns(const std::string &env, const char *gname, int debugturns)
@@ -151,6 +139,10 @@ Hosted hostturns(const std::string &env, const char *gname, int debugturns)
                 EXPECT_EQ(now.tax[l], taxfor(n, before.unrest[l])) << "turn " << t << " province " << l;
             }
         }
+        // Defence is bought where it rises; battles wear it down elsewhere.
+        for (auto [l, n] : now.holder)
+            if (before.holder.count(l) && before.holder[l] == n && now.defences[l] > before.defences[l])
+                h.defencebought += now.defences[l] - before.defences[l];
         before = now;
     }
     h.last = before;
@@ -228,10 +220,10 @@ TEST_F(AiSpending, ThirtyTurnsOfANewGame)
 
     Hosted h = hostturns(env, "G", 0);
     EXPECT_GT(h.recruited, TURNS);
-    // Some capitals fall to the independents that bad events raise: the
-    // defence bought is counted where the same nation still holds.
-    auto [before, after] = Seen::heldthrough(h.first, h.last);
-    EXPECT_GT(after, before);
+    // Some capitals fall to the independents that bad events raise, and the
+    // armies' battles wear the defence down: what counts is the defence
+    // bought turn by turn where the same nation still holds.
+    EXPECT_GT(h.defencebought, TURNS);
     EXPECT_GT(h.hired, 0);
 }
 

@@ -32,17 +32,18 @@ public:
 struct OrderCase {
     const char *name;
     int best, score;
-    bool insane;  // his order may not be changed this turn
+    int refuse;  // his order may not be changed this turn: 1 acted insane, 2 his fort is under way
     bool given;
 };
 
 const OrderCase ordercases[] = {
-    {"AboveTheBest", 10, 11, false, true},
-    {"EqualToTheBest", 10, 10, false, false},
-    {"BelowTheBest", 10, 9, false, false},
-    {"AFirstOrder", 0, 1, false, true},
-    {"NoScoreAtAll", 0, 0, false, false},
-    {"AnOrderThatMayNotChange", 0, 500, true, false},
+    {"AboveTheBest", 10, 11, 0, true},
+    {"EqualToTheBest", 10, 10, 0, false},
+    {"BelowTheBest", 10, 9, 0, false},
+    {"AFirstOrder", 0, 1, 0, true},
+    {"NoScoreAtAll", 0, 0, 0, false},
+    {"AnOrderThatMayNotChange", 0, 500, 1, false},
+    {"AFortUnderWay", 0, 500, 2, false},
 };
 
 class Give : public Orders, public testing::WithParamInterface<OrderCase> {};
@@ -54,10 +55,11 @@ TEST_P(Give, ByTheScore)
     com[c].hostord = 1;  // a move, whose destination cancelling keeps
     com[c].hosta1 = 2;
     com[c].hosta2 = com[c].hosta3 = com[c].hosta4 = 9;
-    if (k.insane) {
+    if (k.refuse == 1) {
         unit[com[c].unr].fxid[0] = UFX_ACTEDINSANE;
         unit[com[c].unr].fxval[0] = 1;
     }
+    if (k.refuse == 2) com[c].hostord = 20, land[1].fort = -1;
     aibest[c] = k.best;
     EXPECT_EQ(giveorder(c, k.score, 20, 41, 0, 7), k.given);
     if (k.given) {
@@ -68,7 +70,7 @@ TEST_P(Give, ByTheScore)
         EXPECT_EQ(com[c].hosta4, 0);
         EXPECT_EQ(aibest[c], k.score);
     } else {
-        EXPECT_EQ(com[c].hostord, 1);
+        EXPECT_EQ(com[c].hostord, k.refuse == 2 ? 20 : 1);
         EXPECT_EQ(com[c].hosta1, 2);
         EXPECT_EQ(com[c].hosta4, 9);
         EXPECT_EQ(aibest[c], k.best);

@@ -41,6 +41,9 @@ int comroom();
 // the table is full. sample = 1 makes a preview unit: no random age spread,
 // no random affliction and no ageing. A type outside the table is fatal.
 int newunit(int mnr, int owner, int sample);
+// newunit in the given slot, which must be free (a specimen made to be
+// measured takes one that the world would not give out).
+int newunitin(int unr, int mnr, int owner, int sample);
 // newunit, except that a unique type's existing unit (dead or alive) is
 // brought back for the new owner.
 int makeunit(int mnr, int owner);

@@ -49,9 +49,14 @@ static void carry(int sqd)
 int sqdfree(int sqd)
 {
     if (inrun && sqd >= 0 && sqd < SQUADNUMBERS) return carried[size_t(sqd)] ? 0 : 1;
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
-        if (unit[u].hp > 0 && unit[u].snr == sqd) return 0;
-    return 1;
+    if (sqd == -1) {
+        for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
+            if (unit[u].hp > 0 && unit[u].snr == -1) return 0;
+        return 1;
+    }
+    bool carried = false;
+    forsquad(sqd, [&](int) { carried = true; });
+    return carried ? 0 : 1;
 }
 
 int newsquad(int nation)
@@ -137,6 +142,13 @@ int newunit(int mnr, int owner, int sample)
         unitsrefused++;
         return -1;
     }
+    return newunitin(u, mnr, owner, sample);
+}
+
+int newunitin(int u, int mnr, int owner, int sample)
+{
+    fatalif(mnr < 0 || mnr >= MAXMONSTER, "newunit: bad mnr");
+    fatalif(u < 0 || u >= MAXUNITS, "newunit: bad unr");
     // A commander record left behind on this slot belongs to a being that is
     // gone for good. A slot past highestunit has never held a unit since the
     // game was reset (highestunit only grows), so no record names it: the

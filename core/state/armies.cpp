@@ -10,6 +10,7 @@
 #include "core/rules/create.h"
 #include "core/rules/getters.h"
 #include "core/state/lands.h"
+#include "core/state/unitindex.h"
 #include "core/content/monster.h"
 #include "core/state/units.h"
 #include "ui/messages.h"
@@ -92,17 +93,15 @@ int comunits(int cnr, int *undead, int *magic)
     int body = combody(cnr);
     int n = 0, nu = 0, nm = 0;
     int lnr = unit[body].lnr;
-    for (int32_t s : com[cnr].sqd) {
-        if (s == -1) continue;
-        for (int u = 0; u <= lastunit(); u++) {
+    for (int32_t s : com[cnr].sqd)
+        forsquad(s, [&](int u) {
             const unitrec &r = unit[u];
-            if (r.hp <= 0 || r.lnr != lnr || r.snr != s) continue;
+            if (r.lnr != lnr) return;
             uint32_t f2 = r.type >= 0 && r.type < MAXMONSTER ? monster[r.type].mflags2 : 0;
             if (f2 & MF2_UNHOLY) nu++;
             else if (f2 & MF2_MAGICBEING) nm++;
             else n++;
-        }
-    }
+        });
     if (undead) *undead = nu;
     if (magic) *magic = nm;
     return n;

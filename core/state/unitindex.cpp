@@ -27,6 +27,22 @@ uint32_t squadkey[MAXUNITS];
 int bysquad[MAXUNITS];
 int nsquadded = 0;
 
+// Joins since the squad lists were made: chains of nodes by a hash of the
+// squad number, each in number order of its units; a unit has at most one
+// node in a chain. listed[] is each unit's squad in the lists (-1 none).
+constexpr int JOINBITS = 16;
+constexpr int MAXJOINS = MAXUNITS;
+struct joinnode {
+    int32_t unr, next;
+};
+int32_t joinhead[1 << JOINBITS];
+joinnode joins[MAXJOINS];
+int njoins = 0;
+int32_t listed[MAXUNITS];
+int listedlast = -1;  // units above it were not there when the lists were made
+
+uint32_t joinhash(int snr) { return (uint32_t(snr) * 2654435761u) >> (32 - JOINBITS); }
+
 int lastunit() { return highestunit < MAXUNITS ? highestunit : MAXUNITS - 1; }
 
 void buildlands()
@@ -81,6 +97,12 @@ void buildsquads()
         memcpy(squadkey, from, sizeof(uint32_t) * size_t(nsquadded));
         memcpy(bysquad, ufrom, sizeof(int) * size_t(nsquadded));
     }
+    for (int u = 0; u <= last; u++) listed[u] = unit[u].hp > 0 ? unit[u].snr : -1;
+    listedlast = last;
+    static bool cleared = false;
+    if (njoins > 0 || !cleared) memset(joinhead, 0xff, sizeof joinhead);
+    cleared = true;
+    njoins = 0;
     squadsfresh = true;
 }
 
@@ -108,6 +130,42 @@ void reindexunits()
     if (scopes == 0) return;
     landsfresh = squadsfresh = false;
     build();
+}
+
+void notesquad(int unr)
+{
+    if (scopes == 0 || !squadsfresh || unr < 0 || unr >= MAXUNITS) return;
+    const unitrec &r = unit[unr];
+    if (r.hp <= 0 || r.snr == -1) return;
+    if (unr > listedlast) {
+        // Not there when the lists were made, so not announced as made.
+        squadsfresh = false;
+        return;
+    }
+    if (listed[unr] == r.snr) return;
+    int32_t *link = &joinhead[joinhash(r.snr)];
+    while (*link >= 0 && joins[*link].unr < unr) link = &joins[*link].next;
+    if (*link >= 0 && joins[*link].unr == unr) return;
+    if (njoins >= MAXJOINS) {
+        squadsfresh = false;  // more joins than the chains hold: whole-table walks
+        return;
+    }
+    joins[njoins] = {unr, *link};
+    *link = njoins++;
+}
+
+int joinedfirst(int snr) { return njoins > 0 ? joinhead[joinhash(snr)] : -1; }
+int joinedunit(int node) { return joins[node].unr; }
+int joinedafter(int node) { return joins[node].next; }
+int listedsquad(int unr) { return unr <= listedlast ? listed[unr] : -1; }
+
+unitindexmark unitindexnow() { return {landsfresh, squadsfresh, changes}; }
+
+void unitindexback(const unitindexmark &m)
+{
+    landsfresh = m.lands && scopes > 0;
+    squadsfresh = m.squads && scopes > 0;
+    changes = m.changes;
 }
 
 void staleunitindex()

@@ -7,8 +7,9 @@
 // walks below test every unit again when they reach it; but a unit that
 // arrived later is missing. Whoever moves units into a province or a squad
 // while a scope is open calls reindexunits() (or staleunitindex(), which
-// sends the walks back to the whole table) before the next walk. Without a
-// scope every walk goes over the whole table.
+// sends the walks back to the whole table) before the next walk; a unit
+// that only joined a squad is announced with notesquad(), which keeps the
+// lists. Without a scope every walk goes over the whole table.
 #pragma once
 
 #include "core/state/units.h"
@@ -29,6 +30,19 @@ void staleunitindex();
 // Units moved, none joined a squad: only the province walks go over the
 // whole table.
 void stalelandlists();
+// The living unit now carries a squad number it did not carry when the
+// lists were made: the squad walks find it there from now on, in number
+// order, and the lists stay in use. Leaving a squad needs no notice.
+void notesquad(int unr);
+// The lists' state, for a caller that makes a unit and unmakes it again,
+// leaving every slot as it was, before anything walks (a specimen made to be
+// measured): what unitindexnow() read is put back by unitindexback().
+struct unitindexmark {
+    bool lands, squads;
+    unsigned changes;
+};
+unitindexmark unitindexnow();
+void unitindexback(const unitindexmark &m);
 // Counts the calls of staleunitindex (units made or moved), scope or none:
 // a pass with a list of its own made beforehand sees whether it still holds.
 unsigned unitchanges();
@@ -43,6 +57,15 @@ bool staleindexopen();
 // returned pointer. While a scope is open.
 const int *indexedinland(int lnr, int *n);
 const int *indexedinsquad(int snr, int *n);
+// The units that joined a squad since the lists were made, by a hash of the
+// squad number: a chain of nodes in number order of their units from
+// joinedfirst(snr) (-1 ends it). It may hold units of other squads and units
+// that left again, and a unit found there may also be in the squad's list:
+// listedsquad() gives the squad it was listed in (-1 none).
+int joinedfirst(int snr);
+int joinedunit(int node);
+int joinedafter(int node);
+int listedsquad(int unr);
 
 // Making a unit makes the lists stale (core/rules/createunit.cpp).
 
@@ -79,14 +102,26 @@ template <class F> void forunitsin(int lnr, F f)
 }
 
 // Every living unit carrying the squad number (not -1), in number order.
+// f may take units out of squads, not put them into one.
 template <class F> void forsquad(int snr, F f)
 {
     if (snr == -1) return;
     if (squadsindexed()) {
         int n = 0;
         const int *l = indexedinsquad(snr, &n);
-        for (int i = 0; i < n; i++)
-            if (unit[l[i]].hp > 0 && unit[l[i]].snr == snr) f(l[i]);
+        // The units listed then and those that joined since, both in
+        // number order, merged.
+        int i = 0;
+        for (int node = joinedfirst(snr); i < n || node >= 0;) {
+            int j = node >= 0 ? joinedunit(node) : MAXUNITS;
+            if (i < n && l[i] < j) {
+                int u = l[i++];
+                if (unit[u].hp > 0 && unit[u].snr == snr) f(u);
+                continue;
+            }
+            node = joinedafter(node);
+            if (unit[j].hp > 0 && unit[j].snr == snr && listedsquad(j) != snr) f(j);
+        }
         return;
     }
     for (int u = 0; u <= highestunit && u < MAXUNITS; u++)

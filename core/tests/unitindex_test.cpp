@@ -76,6 +76,52 @@ TEST_F(UnitIndex, WalksSeeWhatTheTableHolds)
     EXPECT_FALSE(unitindexed()) << "no scope, no lists";
 }
 
+// Units announced as they join squads are walked with the squad, in number
+// order and once each, whatever they did before: left, came back, joined
+// a squad sharing a chain with another, died.
+TEST_F(UnitIndex, JoinsAnnouncedKeepTheSquadListsInUse)
+{
+    seedrnd(4711);
+    int t = newtype();
+    for (int i = 0; i < 2000; i++) {
+        int u = newunit(t, 1, rnd(4), rnd(10) ? 10 : 0);
+        unit[u].snr = rnd(4) ? 5000 + rnd(40) : -1;
+    }
+    auto literal = [](int snr) {
+        std::vector<int> v;
+        for (int u = 0; u <= highestunit; u++)
+            if (unit[u].hp > 0 && unit[u].snr == snr) v.push_back(u);
+        return v;
+    };
+    unitindexscope index;
+    for (int round = 0; round < 3000; round++) {
+        int u = rnd(highestunit + 1);
+        switch (rnd(4)) {
+        case 0: unit[u].snr = -1; break;
+        case 1: unit[u].hp = 0; break;
+        default:
+            // Squads far apart share hash chains too.
+            unit[u].snr = rnd(2) ? 5000 + rnd(40) : 5000 + 65536 * rnd(3) + rnd(40);
+            notesquad(u);
+            break;
+        }
+        if (round % 100 == 0)
+            for (int s = 5000; s < 5040; s++) ASSERT_EQ(insquad(s), literal(s)) << "round " << round << " squad " << s;
+    }
+    ASSERT_TRUE(squadsindexed()) << "the joins were kept, not listed again";
+    for (int k = 0; k < 3; k++)
+        for (int s = 5000 + 65536 * k; s < 5040 + 65536 * k; s++) EXPECT_EQ(insquad(s), literal(s)) << s;
+    // A slot made after the lists is unknown to them: the walks go back to
+    // the whole table rather than miss it.
+    int late = highestunit + 1;
+    clearunit(late);
+    unit[late].hp = 10, unit[late].type = int16_t(t), unit[late].snr = 5001;
+    highestunit = late;
+    notesquad(late);
+    EXPECT_FALSE(squadsindexed());
+    EXPECT_EQ(insquad(5001), literal(5001));
+}
+
 // The squad repairs give what a walk over the commanders for every unit gives.
 TEST_F(UnitIndex, SquadRepairsFindTheFirstCommander)
 {

@@ -197,7 +197,10 @@ void marchfixture()
     com[god].hostord = 2;
     com[god].hosta1 = 8;
     for (int u : freeunits(1)) unit[u].lnr = 4;
-    // Nation 2, a computer, attacks them there.
+    // Nation 2 attacks them there: played by hand this turn (without an
+    // orders file the order in the world stands), so that no computer
+    // player's choice replaces it.
+    kingdom[2].controller = 1;
     int z = fixnations[2].second;
     unit[com[z].unr].lnr = 5;
     reinforce(z, 10);

@@ -1,5 +1,5 @@
 // A turn of marches hosted by running the program: two armies meet on the
-// road, the winner and a computer's army attack, a god sneaks away and
+// road, the winner and a third nation's army attack, a god sneaks away and
 // scouts, and the scout's report reaches his nation's turn file.
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ TEST(MarchRun, MovesInterceptionsSneakersAndScouts)
     EXPECT_NE(sneak, std::string::npos);
     size_t flee = log.find("host: fleeunits\n", met);
     ASSERT_NE(flee, std::string::npos);
-    // The winner's attack on the loser's province, and the computer's.
+    // The winner's attack on the loser's province, and the third nation's.
     for (const char *line : {xlost ? "host_battle att 1 def 0\n" : "host_battle att 0 def 1\n",
                              "host_battle att 2 def 1\n"}) {
         size_t at = log.find(line, met);

@@ -4,6 +4,10 @@
 #include "core/tests/createworld.h"
 #include "ui/transfer.h"
 
+#include <vector>
+
+#include "core/state/unitindex.h"
+
 namespace {
 
 class Transfer : public CreateWorld {
@@ -113,6 +117,22 @@ TEST_F(Transfer, SneakersWithoutStealthJustMove)
     EXPECT_EQ(com[c].hostord, 2);
     EXPECT_EQ(tu1(newunit(troop, 2, 4), c, sqd, 0), 1);
     EXPECT_EQ(com[c].hostord, 1);
+}
+
+// Within a scope of unit lists a move is announced: the squad's walk finds
+// the unit at once, and a squad with a member elsewhere still refuses.
+TEST_F(Transfer, MovesSeenByTheSquadLists)
+{
+    int away = newtroop(troop, 2, 5, 2 * 5000 + 88);
+    int u = newunit(troop, 2, 4), v = newunit(troop, 2, 4);
+    unitindexscope index;
+    EXPECT_EQ(tu1(u, c, sqd, 0), 1);
+    ASSERT_TRUE(squadsindexed());
+    std::vector<int> members;
+    forsquad(sqd, [&](int m) { members.push_back(m); });
+    EXPECT_EQ(members, std::vector<int>{u});
+    EXPECT_EQ(tu1(v, c, 2 * 5000 + 88, 0), 0) << "a member stands elsewhere";
+    EXPECT_EQ(unit[away].snr, 2 * 5000 + 88);
 }
 
 }  // namespace
