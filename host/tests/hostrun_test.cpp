@@ -42,7 +42,10 @@ public:
 
 TEST_F(HostRun, ATurnIsHostedWithItsTurnFiles)
 {
-    RunResult r = hostrun(save, "-T -g -d -d fixture");
+    // A seed under which the nations' rolls bring random events (about one
+    // seed in two does on this small fixture); pick another when the draws of
+    // the turn change.
+    RunResult r = hostrun(save, "-T -g -d -d fixture", "SOV3_SEED=2");
     ASSERT_EQ(r.status, 0) << r.err << r.out;
 
     // Each step says how long it took, the reading first and the writing last.
