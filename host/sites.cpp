@@ -183,13 +183,14 @@ void host_app()
 
 namespace {
 
-// The nation's god commander whose body is dead, or -1.
+// The nation's god commander whose body is dead, or -1. A god gone for
+// good (his commander record free) is no god to call back.
 int deadgod(int n, const char *bad)
 {
     int g = kingdom[n].king_cnr;
-    if (g < 0 || g >= MAXCOMS) return -1;
+    if (g < 0 || g >= MAXCOMS || com[g].unr < 0) return -1;
     int u = com[g].unr;
-    fatalif(u < 0 || u >= MAXUNITS, bad);
+    fatalif(u >= MAXUNITS, bad);
     return unit[u].hp <= 0 ? g : -1;
 }
 

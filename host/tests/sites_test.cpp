@@ -222,6 +222,20 @@ TEST_F(Sites, CallingGodNeedsFifty)
     }
 }
 
+TEST_F(Sites, AGoneGodIsNoneToCall)
+{
+    int g = deadgod(N);
+    sovrant[N].awake = 1;
+    curturn = 30;
+    kingdom[N].deadgod = 60;
+    clearcom(g);  // the record freed: no body at all
+    mage(2, 14);
+    host_reb();
+    host_awa();
+    EXPECT_EQ(kingdom[N].deadgod, 60);
+    EXPECT_EQ(sovrant[N].awake, 1);
+}
+
 TEST_F(Sites, DormantAndImprisonedGodsAwake)
 {
     struct Case {
