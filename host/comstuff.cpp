@@ -80,8 +80,14 @@ void create(const actor &a, int type, int count)
 {
     if (count < 1 || type < 0 || type >= MAXMONSTER) return;
     for (int i = 0; i < count; i++) {
+        // A full table is known from the count: no search for a free slot
+        // that cannot succeed.
+        if (freeslots <= 0) return;
         int u = addunits2com(type, a.n, 1, a.P, com[a.c].sqd[0]);
-        if (u < 0) break;
+        if (u < 0) {
+            freeslots = 0;
+            return;
+        }
         freeslots--;
         if (!ismade[u]) made.push_back(u), ismade[u] = 1;
     }
