@@ -254,16 +254,25 @@ TEST_F(Comstuff, SitesGiveUnitsAndExperienceOnlyWhenFound)
 
 TEST_F(Comstuff, AFirstExplorationCanNeitherTrapNorEnrich)
 {
-    int s = placesite({{192, 0}});
+    // Only the guardian may come: the visit's report tells of no trap and
+    // no treasure, and no gold comes home. The explorer is an independent,
+    // whose guardians (independents too) are staged without a battle.
     for (int seed = 0; seed < 6; seed++) {
         again();
-        s = placesite({{192, 0}});
-        int c = mage(2, 50);
+        int s = placesite({{192, 0}});
+        int c = mage(2, 50, INDEPS);
         seedrnd(seed);
         comstuff();
-        EXPECT_EQ(said(N), "Mage0 has entered Testsite. |") << seed;
-        EXPECT_EQ(unit[body(c)].xp, 20) << seed;
-        EXPECT_EQ(kingdom[N].gold, 0) << seed;
+        std::string visit;
+        for (int m = 0; m <= highestmsg; m++)
+            if (mess[m].kind == MSG_COM && mess[m].recipient == INDEPS && mess[m].value[0] == c) visit = mess[m].text;
+        bool alive = unit[body(c)].hp > 0;
+        EXPECT_EQ(visit, alive ? "Mage0 has entered Testsite. "
+                               : "Mage0 has entered Testsite. Mage0 died before he managed to return with any "
+                                 "treasure. ")
+            << seed;
+        if (alive) EXPECT_EQ(unit[body(c)].xp, 20) << seed;
+        EXPECT_EQ(kingdom[INDEPS].gold, 0) << seed;
         EXPECT_EQ(land[2].abil[0], 1) << "the visit is counted";
         EXPECT_TRUE(logged("host: par. 0 " + std::to_string(s) + " 0\n"));
     }

@@ -4,8 +4,12 @@
 // the reports they receive.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
+
+#include "core/base/paths.h"
+#include "core/base/str.h"
 
 #include "core/state/gamelists.h"
 #include "core/state/kingdoms.h"
@@ -17,6 +21,7 @@ public:
     struct KeptMagic {
         spellstuffrec stuff[MAXKINGDOMS];
         uint8_t inplay[MAXITEMS];
+        char temppath[PATHLEN];
     };
     std::unique_ptr<KeptMagic> keptMagic = std::make_unique<KeptMagic>();
 
@@ -26,6 +31,10 @@ public:
         memcpy(keptMagic->stuff, spellstuff, sizeof spellstuff);
         memcpy(keptMagic->inplay, itemsinplay, sizeof itemsinplay);
         memset(itemsinplay, 0, sizeof itemsinplay);
+        // A site's guardian is fought as a battle, which parks its file there.
+        memcpy(keptMagic->temppath, temppath, sizeof temppath);
+        strcpyn(temppath, dir.path("tmp").c_str(), PATHLEN);
+        std::filesystem::create_directories(temppath);
         for (spellstuffrec &s : spellstuff) s.research = researchrec{};
         for (int l = 1; l <= nbrlands; l++) prov(l, N);
     }
@@ -33,6 +42,7 @@ public:
     {
         memcpy(spellstuff, keptMagic->stuff, sizeof spellstuff);
         memcpy(itemsinplay, keptMagic->inplay, sizeof itemsinplay);
+        memcpy(temppath, keptMagic->temppath, sizeof temppath);
         SovWorld::TearDown();
     }
     void again()
