@@ -205,26 +205,26 @@ static void BM_horrors_assassin(benchmark::State &state)
 }
 BENCHMARK(BM_horrors_assassin)->Unit(benchmark::kMillisecond);
 
-// The commanders' orders of magic, every commander given one: healing,
-// raising, calling and entering sites in turn, or all hunting blood. A
-// kept count of free slots and the hunters gathered by province keep
-// them to a few passes over the unit table, not one per commander or
-// province; the cost left is the dozen attributes the orders ask of each
-// commander.
-static void comorders()
+// The commanders' orders of magic: one commander in ten healing, raising,
+// calling or entering a site, or one in twenty hunting blood; or every one
+// of them. A kept count of free slots and the hunters gathered by province
+// keep the phases to a few passes over the unit table, not one per
+// commander or province; with every commander ordered the cost is the
+// dozen attributes the orders ask of each of them.
+template <int every> static void comorders()
 {
-    static constexpr int orders[] = {16, 21, 22, 23, 24, 54, 55, 56, 50, 17, 51, 0};
+    static constexpr int orders[] = {16, 21, 22, 23, 24, 54, 55, 56, 50, 17, 51};
     for (int c = 0; c <= highestcom; c++) {
-        com[c].hostord = int8_t(orders[c % 12]);
+        com[c].hostord = int8_t(c % every == 0 ? orders[(c / every) % 11] : 0);
         com[c].hosta1 = c % 4;
         com[c].paths[8] = int8_t(1 + c % 3);
     }
 }
 
-static void hunters()
+template <int every> static void hunters()
 {
     for (int c = 0; c <= highestcom; c++) {
-        com[c].hostord = 8;
+        com[c].hostord = int8_t(c % every == 0 ? 8 : 0);
         com[c].paths[7] = int8_t(1 + c % 3);
     }
 }
@@ -252,6 +252,8 @@ static void BM_orders(benchmark::State &state)
     dbglevel = 0;
     state.counters["passes"] = spent / runs / pass;
 }
-BENCHMARK(BM_orders<comstuff, comorders, 0>)->Name("BM_comstuff_logged")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_orders<comstuff, comorders, -1>)->Name("BM_comstuff")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_orders<host_b, hunters, -1>)->Name("BM_host_b")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_orders<comstuff, comorders<10>, -1>)->Name("BM_comstuff")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_orders<comstuff, comorders<1>, -1>)->Name("BM_comstuff_everyone")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_orders<comstuff, comorders<1>, 0>)->Name("BM_comstuff_everyone_logged")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_orders<host_b, hunters<20>, -1>)->Name("BM_host_b")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_orders<host_b, hunters<1>, -1>)->Name("BM_host_b_everyone")->Unit(benchmark::kMillisecond);
