@@ -211,11 +211,13 @@ BENCHMARK(BM_horrors_assassin)->Unit(benchmark::kMillisecond);
 // keep the phases to a few passes over the unit table, not one per
 // commander or province; with every commander ordered the cost is the
 // dozen attributes the orders ask of each of them.
-template <int every> static void comorders()
+template <int every, bool healing = true> static void comorders()
 {
     static constexpr int orders[] = {16, 21, 22, 23, 24, 54, 55, 56, 50, 17, 51};
     for (int c = 0; c <= highestcom; c++) {
-        com[c].hostord = int8_t(c % every == 0 ? orders[(c / every) % 11] : 0);
+        int o = orders[(c / every) % 11];
+        if (!healing && o == 16) o = 21;
+        com[c].hostord = int8_t(c % every == 0 ? o : 0);
         com[c].hosta1 = c % 4;
         com[c].paths[8] = int8_t(1 + c % 3);
     }
@@ -253,6 +255,9 @@ static void BM_orders(benchmark::State &state)
     state.counters["passes"] = spent / runs / pass;
 }
 BENCHMARK(BM_orders<comstuff, comorders<10>, -1>)->Name("BM_comstuff")->Unit(benchmark::kMillisecond);
+// The healers' work is healaff's on every unit of their provinces.
+static void comordersnoheal() { comorders<10, false>(); }
+BENCHMARK(BM_orders<comstuff, comordersnoheal, -1>)->Name("BM_comstuff_noheal")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_orders<comstuff, comorders<1>, -1>)->Name("BM_comstuff_everyone")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_orders<comstuff, comorders<1>, 0>)->Name("BM_comstuff_everyone_logged")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_orders<host_b, hunters<20>, -1>)->Name("BM_host_b")->Unit(benchmark::kMillisecond);

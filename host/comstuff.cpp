@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "battle/btlfx.h"
@@ -9,6 +10,7 @@
 #include "core/base/fatal.h"
 #include "core/base/rng.h"
 #include "core/content/fxids.h"
+#include "core/content/item.h"
 #include "core/content/monster.h"
 #include "core/content/site.h"
 #include "core/content/spell.h"
@@ -42,8 +44,22 @@ constexpr int SITE_UNIT = 18, SITE_XP = 22, SITE_VOID = 57, SITE_EXPLORE = 192, 
 
 namespace {
 
-// Free unit slots, counted once and lowered by every unit asked for.
-int freeslots;
+// Free unit slots: counted at the first need, then lowered by every unit
+// made; -1 not counted. The slots above the highest one in use are free,
+// so while a thousand of them are left there is no need to count.
+int freeslots = -1;
+
+int countfree();
+int slotsfree()
+{
+    int top = MAXUNITS - 1 - highestunit;
+    if (freeslots < 0 && top >= LOWSLOTS) return top;
+    if (freeslots < 0) freeslots = countfree();
+    return freeslots;
+}
+
+// The province lists, made at the first walk of a province.
+std::optional<unitindexscope> listed;
 // The units made in this phase, which the province lists taken at its start
 // do not hold.
 std::vector<int> made;
@@ -52,6 +68,7 @@ std::vector<uint8_t> ismade(MAXUNITS);
 // Every living unit in the province, those made in this phase included.
 template <class F> void eachin(int lnr, F f)
 {
+    if (!listed) listed.emplace();
     forlisted(lnr, [&](int w) {
         if (!ismade[w] && unit[w].hp > 0 && unit[w].lnr == lnr) f(w);
     });
@@ -69,10 +86,57 @@ int countfree()
     return n;
 }
 
+// The void contact and the summoning abilities are asked of every
+// commander each turn. They come only from a body's own attribute slots,
+// its type's row and its items (no flag, path or hero rule gives them), so
+// a commander none of whose sources names one is passed by without the ten
+// look-ups.
+constexpr int ABILITYIDS[] = {UFX_VOIDCONTACT, UFX_SOVSUMMON, UFX_SOVSUMMONHALF, UFX_CHANCESUMMON, UFX_ORDERSUMMON,
+                              UFX_SUMMON1,     UFX_SUMMON5,   UFX_COLDSUMMON,    UFX_RAISESCALE,   UFX_LOWERSCALE};
+constexpr int NABILITIES = sizeof ABILITYIDS / sizeof ABILITYIDS[0];
+
+unsigned abilitybit(int id)
+{
+    for (int i = 0; i < NABILITIES; i++)
+        if (ABILITYIDS[i] == id) return 1u << i;
+    return 0;
+}
+
+// Each commander's, taken before the orders; UNKNOWN for one off the map then.
+std::vector<uint16_t> typeabilities(MAXMONSTER), itemabilities(MAXITEM), comabilities(MAXCOMS);
+constexpr uint16_t UNKNOWN = 0xffff;
+
+void gatherabilities()
+{
+    for (int t = 0; t < MAXMONSTER; t++) {
+        unsigned m = 0;
+        for (int i = 0; i < MONFX && monster[t].fxid[i] != 0; i++) m |= abilitybit(monster[t].fxid[i]);
+        typeabilities[t] = uint16_t(m);
+    }
+    for (int it = 0; it < MAXITEM; it++) {
+        unsigned m = 0;
+        for (int i = 0; i < ITEMFX && item[it].fxid[i] != 0; i++) m |= abilitybit(item[it].fxid[i]);
+        itemabilities[it] = uint16_t(m);
+    }
+}
+
+// Which of the abilities the commander may have: a bit clear is one he
+// has not.
+unsigned abilities(int c)
+{
+    const unitrec &u = unit[com[c].unr];
+    unsigned m = u.type >= 0 && u.type < MAXMONSTER ? typeabilities[u.type] : 0;
+    for (int i = 0; i < 4; i++) m |= abilitybit(u.fxid[i]);
+    for (int16_t it : com[c].items)
+        if (it > 0 && it < MAXITEM) m |= itemabilities[it];
+    return m;
+}
+
 struct actor {
     int c, u, n, P, H;
     bool sea, ownsov;
     int sov;  // P's Sovrant strength when it is N's, else 0
+    unsigned may;  // the abilities he may have
 };
 
 // count units of the type for the commander, into his first squad.
@@ -82,13 +146,13 @@ void create(const actor &a, int type, int count)
     for (int i = 0; i < count; i++) {
         // A full table is known from the count: no search for a free slot
         // that cannot succeed.
-        if (freeslots <= 0) return;
+        if (slotsfree() <= 0) return;
         int u = addunits2com(type, a.n, 1, a.P, com[a.c].sqd[0]);
         if (u < 0) {
             freeslots = 0;
             return;
         }
-        freeslots--;
+        if (freeslots > 0) freeslots--;
         if (!ismade[u]) made.push_back(u), ismade[u] = 1;
     }
 }
@@ -101,7 +165,7 @@ void summon(const actor &a, int type, int count)
 }
 
 int sovbonus(const actor &a, int die) { return a.ownsov && rnd(die) < a.sov ? 1 : 0; }
-int fewslots(int n) { return freeslots < LOWSLOTS ? std::min(n, 1) : n; }
+int fewslots(int n) { return slotsfree() < LOWSLOTS ? std::min(n, 1) : n; }
 
 const char *tname(int t) { return t >= 0 && t < MAXMONSTER ? monster[t].name : ""; }
 
@@ -269,9 +333,9 @@ void order(const actor &a)
 }
 
 // The summoning abilities, after the order.
-void abilities(const actor &a)
+void summons(const actor &a)
 {
-    auto fx = [&](int id) { return getitemfx(a.c, id, 0); };
+    auto fx = [&](int id) { return a.may & abilitybit(id) ? getitemfx(a.c, id, 0) : 0; };
     int t;
     if ((t = fx(UFX_SOVSUMMON)) > 0) {
         dbgprint(" fx_sovsummon\n");
@@ -333,17 +397,20 @@ int bodyonmap(int c)
 void comstuff()
 {
     dbgprint("host: comstuff\n");
+    gatherabilities();
     for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
         int u = bodyonmap(c);
+        comabilities[c] = UNKNOWN;
         if (u < 0) continue;
+        comabilities[c] = uint16_t(abilities(c));
+        if (!(comabilities[c] & abilitybit(UFX_VOIDCONTACT))) continue;
         int v = getitemfx(c, UFX_VOIDCONTACT, 1);
         if (v > 0 && !(land[unit[u].lnr].temple && com[c].hostord == ORD_ENTERSITE))
             addunitfx(u, UFX_VOIDCONTACT, -v, 1);
     }
-    freeslots = countfree();
+    freeslots = -1;
     for (int u : made) ismade[u] = 0;
     made.clear();
-    unitindexscope index;
     for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
         int u = bodyonmap(c);
         if (u < 0) continue;
@@ -351,7 +418,11 @@ void comstuff()
         fatalif(unit[u].owner < 0, "comstuff: bad player");
         actor a;
         a.c = c, a.u = u, a.n = unit[u].owner, a.P = unit[u].lnr;
-        a.H = getpathlvl(c, PATH_HOLY);
+        int o = com[c].hostord;
+        // Only the raising and calling orders ask his holy level.
+        a.H = (o >= ORD_GHOULS && o <= ORD_MANIKINS) || (o >= ORD_SPIRITS && o <= ORD_APPARITIONS)
+                  ? getpathlvl(c, PATH_HOLY)
+                  : 0;
         a.sea = (geo[a.P].spec & GEO_SEA) != 0;
         a.ownsov = land[a.P].sovnation == a.n;
         a.sov = a.ownsov ? land[a.P].sovstr : 0;
@@ -359,6 +430,9 @@ void comstuff()
         // A site may have killed him or sent him away: his abilities act
         // only while he still stands there.
         if (unit[u].hp <= 0 || unit[u].lnr != a.P) continue;
-        abilities(a);
+        // A site may have given him an item.
+        a.may = o == ORD_ENTERSITE || comabilities[c] == UNKNOWN ? abilities(c) : comabilities[c];
+        if (a.may) summons(a);
     }
+    listed.reset();
 }

@@ -188,6 +188,22 @@ TEST_F(Comstuff, SummonsAtSeaOnlyOfSwimmers)
     EXPECT_TRUE(logged(" fx_summon1\n"));
 }
 
+TEST_F(Comstuff, AbilitiesComeFromTheBodyTheTypeAndTheItems)
+{
+    for (int from = 0; from < 3; from++) {
+        again();
+        int beast = newtype();
+        int c = mage(2);
+        if (from == 0) addunitfx(body(c), UFX_SUMMON1, beast, 0);
+        if (from == 1) typefx(unit[body(c)].type, UFX_SUMMON1, beast);
+        if (from == 2) com[c].items[5] = int16_t(newitem(ICLASS_MISC, UFX_SUMMON1, beast));
+        int idle = mage(2);
+        (void)idle;
+        comstuff();
+        EXPECT_EQ(count(beast, 2), 1) << from;
+    }
+}
+
 TEST_F(Comstuff, TheVoidContactFadesAwayFromATempleSite)
 {
     int c = mage(2, 50);
