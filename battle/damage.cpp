@@ -47,6 +47,7 @@ constexpr int SPECIALSIDE = 24;
 constexpr int BLOODSLAVE = 326;
 constexpr int PLACE_RETURNING = -6;
 constexpr int PLACE_WAITING = -7;
+constexpr int PROPHET_DIED = -6;  // the countdown after a prophet's death
 constexpr int PATH_AIR = 1;
 constexpr int PATH_ASTRAL = 4;
 constexpr int EN_SOULHARVEST = 55;  // the dead rise as manikins for its nation
@@ -246,6 +247,9 @@ void finaldeath(int unr, int p)
     if (c < 0) return;
     comrec &r = com[c];
     if (r.deathcount < 127) r.deathcount++;
+    // A prophet's death starts his nation's countdown at once, however he
+    // died: his number must not stay behind for a stranger to inherit.
+    if (u.owner >= 0 && u.owner < MAXKINGDOMS && kingdom[u.owner].prophet == c) kingdom[u.owner].prophet = PROPHET_DIED;
     looseallitems(c);
     for (int e = 0; e <= highestench && e < MAXENCH; e++)
         if (ench[e].id > 0 && ench[e].unr == unr) ench[e].id = 0;

@@ -7,12 +7,14 @@
 #include <cstring>
 
 #include "bench/fullworld.h"
+#include "core/base/dbg.h"
 #include "core/base/rng.h"
 #include "core/content/event.h"
 #include "core/rules/combat.h"
 #include "core/rules/getters.h"
 #include "core/state/units.h"
 #include "host/ageing.h"
+#include "host/comstuff.h"
 #include "host/construction.h"
 #include "host/events.h"
 #include "host/horrors.h"
@@ -20,6 +22,7 @@
 #include "host/preach.h"
 #include "host/provfx.h"
 #include "host/scales.h"
+#include "host/sites.h"
 #include "host/sovspread.h"
 #include "host/spying.h"
 #include "host/healing.h"
@@ -201,3 +204,61 @@ static void BM_horrors_assassin(benchmark::State &state)
     state.counters["passes"] = spent / runs / pass;
 }
 BENCHMARK(BM_horrors_assassin)->Unit(benchmark::kMillisecond);
+
+// The commanders' orders of magic: one commander in ten healing, raising,
+// calling or entering a site, or one in twenty hunting blood; or every one
+// of them. A kept count of free slots and the hunters gathered by province
+// keep the phases to a few passes over the unit table, not one per
+// commander or province; with every commander ordered the cost is the
+// dozen attributes the orders ask of each of them.
+template <int every, bool healing = true> static void comorders()
+{
+    static constexpr int orders[] = {16, 21, 22, 23, 24, 54, 55, 56, 50, 17, 51};
+    for (int c = 0; c <= highestcom; c++) {
+        int o = orders[(c / every) % 11];
+        if (!healing && o == 16) o = 21;
+        com[c].hostord = int8_t(c % every == 0 ? o : 0);
+        com[c].hosta1 = c % 4;
+        com[c].paths[8] = int8_t(1 + c % 3);
+    }
+}
+
+template <int every> static void hunters()
+{
+    for (int c = 0; c <= highestcom; c++) {
+        com[c].hostord = int8_t(c % every == 0 ? 8 : 0);
+        com[c].paths[7] = int8_t(1 + c % 3);
+    }
+}
+
+// Log level 0 writes each order's line to the log file as hosting does;
+// -1 measures the orders alone.
+template <void (*phase)(), void (*orders)(), int level>
+static void BM_orders(benchmark::State &state)
+{
+    double pass = plainpassseconds(), spent = 0;
+    int runs = 0;
+    dbglevel = level;
+    for (auto _ : state) {
+        state.PauseTiming();
+        world();
+        clearmsgs();
+        curturn = 3;
+        orders();
+        state.ResumeTiming();
+        auto t0 = std::chrono::steady_clock::now();
+        phase();
+        spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        runs++;
+    }
+    dbglevel = 0;
+    state.counters["passes"] = spent / runs / pass;
+}
+BENCHMARK(BM_orders<comstuff, comorders<10>, -1>)->Name("BM_comstuff")->Unit(benchmark::kMillisecond);
+// The healers' work is healaff's on every unit of their provinces.
+static void comordersnoheal() { comorders<10, false>(); }
+BENCHMARK(BM_orders<comstuff, comordersnoheal, -1>)->Name("BM_comstuff_noheal")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_orders<comstuff, comorders<1>, -1>)->Name("BM_comstuff_everyone")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_orders<comstuff, comorders<1>, 0>)->Name("BM_comstuff_everyone_logged")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_orders<host_b, hunters<20>, -1>)->Name("BM_host_b")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_orders<host_b, hunters<1>, -1>)->Name("BM_host_b_everyone")->Unit(benchmark::kMillisecond);

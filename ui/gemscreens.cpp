@@ -1,6 +1,7 @@
 #include "ui/gemscreens.h"
 
 #include "core/base/fatal.h"
+#include "core/rules/combat.h"
 #include "core/state/units.h"
 
 int traincost(int cnr, int path)
@@ -10,3 +11,5 @@ int traincost(int cnr, int path)
     int level = com[cnr].paths[path];
     return level == 0 ? 50 : (level + 1) * 15;
 }
+
+int comgems(int cnr) { return nbrofgems(cnr); }

@@ -33,6 +33,9 @@ TEST_F(RitualRun, AHumanRitualOrderIsCastAndSpent)
             troll = spell[trolls].damage;
             mage = fixnations[0].second;
             addtospellbook(trolls, 0);
+            // Research comes before the rituals and rebuilds the book from
+            // the levels reached.
+            spellstuff[0].research.level[spell[trolls].school] = spell[trolls].researchlevel;
             com[mage].paths[3] = 3;
             com[mage].paths[6] = 1;
             kingdom[0].treasury[3] = 20;
