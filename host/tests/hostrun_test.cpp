@@ -40,12 +40,27 @@ public:
     std::string twoh(int n) const { return game + "/" + nationstem(n) + ".2h"; }
 };
 
+// The random events the luck phase of the logged turn drew, each checked to
+// be a row of the table; -1 when the phases are not both there.
+int eventsdrawn(const std::string &log)
+{
+    size_t luck = log.find("host: luck\n"), horrors = log.find("host: horror attacks\n");
+    EXPECT_LT(luck, horrors);
+    if (luck == std::string::npos || horrors == std::string::npos || luck > horrors) return -1;
+    int drawn = 0;
+    for (size_t p = log.find("  random event ", luck); p < horrors; p = log.find("  random event ", p + 1)) {
+        int e = -1;
+        EXPECT_EQ(sscanf(log.c_str() + p, "  random event %d\n", &e), 1);
+        EXPECT_GE(e, 0);
+        EXPECT_LT(e, 173);
+        drawn++;
+    }
+    return drawn;
+}
+
 TEST_F(HostRun, ATurnIsHostedWithItsTurnFiles)
 {
-    // A seed under which the nations' rolls bring random events (about one
-    // seed in two does on this small fixture); pick another when the draws of
-    // the turn change.
-    RunResult r = hostrun(save, "-T -g -d -d fixture", "SOV3_SEED=2");
+    RunResult r = hostrun(save, "-T -g -d -d fixture");
     ASSERT_EQ(r.status, 0) << r.err << r.out;
 
     // Each step says how long it took, the reading first and the writing last.
@@ -95,17 +110,7 @@ TEST_F(HostRun, ATurnIsHostedWithItsTurnFiles)
         EXPECT_NE(first, std::string::npos) << tag;
         EXPECT_EQ(log.find(tag, first + 1), std::string::npos) << tag << " twice";
     }
-    size_t luck = log.find("host: luck\n"), horrors = log.find("host: horror attacks\n");
-    ASSERT_LT(luck, horrors);
-    int drawn = 0;
-    for (size_t p = log.find("  random event ", luck); p < horrors; p = log.find("  random event ", p + 1)) {
-        int e = -1;
-        ASSERT_EQ(sscanf(log.c_str() + p, "  random event %d\n", &e), 1);
-        EXPECT_GE(e, 0);
-        EXPECT_LT(e, 173);
-        drawn++;
-    }
-    EXPECT_GT(drawn, 0) << "the nations roll for events";
+    EXPECT_GE(eventsdrawn(log), 0);
     EXPECT_EQ(log.find("Warning"), std::string::npos) << "the fixture passes every check";
     EXPECT_NE(log.find("host_bugcheck\n"), std::string::npos);
 
@@ -134,6 +139,25 @@ TEST_F(HostRun, ATurnIsHostedWithItsTurnFiles)
 
 // A world file that cannot be hosted ends the run with its message and
 // leaves the game's directory exactly as it was.
+
+// Each nation rolls for events every turn with a chance of a few in a
+// hundred on this small fixture, so a turn may bring none: of a dozen seeds,
+// some bring events, and those drawn are rows of the table.
+TEST_F(HostRun, TheNationsRollForEvents)
+{
+    int seeds = 0, drawn = 0;
+    for (int seed = 1; seed <= 12 && drawn == 0; seed++, seeds++) {
+        fs::remove_all(save);
+        writefixture();
+        fs::remove("log.txt");
+        RunResult r = hostrun(save, "-T -g -d -d fixture", "SOV3_SEED=" + std::to_string(seed));
+        ASSERT_EQ(r.status, 0) << r.err << r.out;
+        int n = eventsdrawn(slurp("log.txt"));
+        ASSERT_GE(n, 0) << "seed " << seed;
+        drawn += n;
+    }
+    EXPECT_GT(drawn, 0) << "no random event in " << seeds << " hosted turns";
+}
 TEST_F(HostRun, BadWorldFilesAreRefusedAndTouchNothing)
 {
     std::string world = slurp(game + "/ftherlnd");
