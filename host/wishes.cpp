@@ -8,6 +8,7 @@
 #include "core/base/fatal.h"
 #include "core/base/rng.h"
 #include "core/base/str.h"
+#include "core/content/fxids.h"
 #include "core/content/item.h"
 #include "core/content/monster.h"
 #include "core/content/nation.h"
@@ -28,8 +29,6 @@
 namespace {
 
 constexpr int MILITIAMAN = 30;
-constexpr int UFX_WISHUNIQUE = 275, UFX_WISHSTRENGTH = 291;
-constexpr int STORESLOTS = 50;
 constexpr int PEOPLETRIES = 5000;
 
 int16_t saturate(int v) { return int16_t(std::clamp(v, -32768, 32767)); }
@@ -140,7 +139,7 @@ void giveitem(const wisher &w, int it)
 
 void givemonster(const wisher &w, int type)
 {
-    int u = monfx(type, UFX_WISHUNIQUE, -1) > 0 ? findmonunit(type) : -1;
+    int u = monfx(type, UFX_UNIQUE, -1) > 0 ? findmonunit(type) : -1;
     int c = u >= 0 && unit[u].hp > 0 ? unit[u].cnr : -1;
     if (c >= 0 && c < MAXCOMS && com[c].unr == u) {
         int m = newmsg(-1, unit[u].owner, MSG_COM, c);
@@ -353,7 +352,7 @@ void fulfilwish(int cnr, int report)
         for (int p = 0; p <= 7; p++)
             if (com[cnr].paths[p] < 10) com[cnr].paths[p]++;
         break;
-    case WISH_STRENGTH: addunitfx(b, UFX_WISHSTRENGTH, unitfx(b, UFX_WISHSTRENGTH) > 0 ? 5 : 10, 1); break;
+    case WISH_STRENGTH: addunitfx(b, UFX_GIANTSTRENGTH, unitfx(b, UFX_GIANTSTRENGTH) > 0 ? 5 : 10, 1); break;
     case WISH_WORLDSEND: worldsend(); break;
     case WISH_SOVRANT: sovrantwish(w, v, godname); break;
     case WISH_TROOPS:
