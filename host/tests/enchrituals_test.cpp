@@ -12,6 +12,7 @@
 #include "host/labspell.h"
 #include "host/tests/draws.h"
 #include "host/tests/ritualworld.h"
+#include "host/wishes.h"
 
 namespace {
 
@@ -287,6 +288,58 @@ TEST_F(Enchant, ThronesAndTheirGods)
     EXPECT_EXIT(GEM(m, FOE, -1, 16), testing::ExitedWithCode(1), "GEM: bad ep");
     kingdom[N].king_cnr = -1;
     EXPECT_EXIT(GEM(m, FOE, N, 16), testing::ExitedWithCode(1), "GEM: bad godunr");
+}
+
+}  // namespace
+
+namespace {
+
+// One seed: three casters of Perpetual Storm in a row, at level 5 and no
+// extra gems, against the foe's storm of might 0. The contest rolls from
+// seed 77 are 14 against 5 (won: 19 > 5), 10 against 10 (a tie against the
+// winner's might 5: 15 = 15) and 6 against 11 (lost: 11 < 16); then a wish
+// for "something".
+TEST_F(Enchant, OneSeedWinsTiesLosesAndWishes)
+{
+    const int storm = sp("Perpetual Storm");
+    int foe = global(16, 0);
+    int b = mage(N, 3, {{AIR, 5}}), c = mage(N, 4, {{AIR, 5}});
+    int wisher = mage(N, 5, {{ASTRAL, 9}});
+    seedrnd(77);
+    rngstaterec from = rngstate;
+    castlabspell(caster, storm, 0);
+    int won = findench(16, -1, -1);
+    EXPECT_EQ(nbrofench(16, -1, FOE), 0);
+    (void)foe;
+    ASSERT_GE(won, 0);
+    EXPECT_EQ(ench[won].nation, N);
+    EXPECT_EQ(ench[won].unr, body(caster));
+    EXPECT_EQ(ench[won].might, 5);
+    EXPECT_EQ(draws::since(from), 2);
+    castlabspell(b, storm, 0);
+    castlabspell(c, storm, 0);
+    EXPECT_EQ(draws::since(from), 6);
+    EXPECT_EQ(nbrofench(16, -1, -1), 1);
+    EXPECT_EQ(ench[won].unr, body(caster)) << "the tie and the loss leave the winner";
+    EXPECT_EQ(told(FOE).find("Your global enchantment was dispelled when another global enchantment was created.|"), 0u);
+    for (int k : {b, c}) {
+        std::string r;
+        for (int m = 0; m <= highestmsg; m++)
+            if (mess[m].kind == MSG_COM && mess[m].value[0] == k) r = mess[m].text;
+        EXPECT_EQ(r, std::string(com[k].name) + " has cast Perpetual Storm.\n\nYour global enchantment was overpowered by the existing global "
+                         "enchantment and failed to take effect.");
+    }
+    // The wish: rnd(100) 33 or more, then below 50: 3500 gold.
+    ASSERT_EQ(parsewish(wisher, "something"), 1);
+    EXPECT_EQ(com[wisher].hosta3, WISH_GOLD);
+    EXPECT_EQ(com[wisher].hosta4, 3500);
+    int gold = kingdom[N].gold;
+    castlabspell(wisher, sp("Wish"), 0);
+    EXPECT_EQ(kingdom[N].gold, gold + 3500);
+    EXPECT_EQ(draws::since(from), 8);
+    EXPECT_EQ(rngstate.index, 85);
+    EXPECT_EQ(rngstate.shift, 0);
+    EXPECT_EQ(rngstate.xorw, 0u);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "core/content/nation.h"
 #include "core/rules/unitfx.h"
 #include "host/globalench.h"
+#include "host/horrors.h"
 #include "host/labspell.h"
 #include "host/tests/draws.h"
 #include "host/tests/ritualworld.h"
@@ -342,6 +343,149 @@ TEST_F(Wishes, EachWishIsGranted)
         k.check(*this, k.code == WISH_NOTHING ? r : r.substr(opening.size()));
     }
     EXPECT_EXIT(fulfilwish(highestcom + 1, -1), testing::ExitedWithCode(1), "fulfilwish: bad cnr");
+}
+
+TEST_F(Wishes, WishesThatShakeTheWorld)
+{
+    // The end of the world: a fifth of the people, and a fifth of the
+    // armies struck, one draw per living unit in nation then unit order.
+    prepare();
+    int a = newunit(MILITIA, FOE, 5, 1), b = newunit(MILITIA, N, 5, 1), off = newunit(MILITIA, N, -1, 1);
+    wish(WISH_WORLDSEND, 0);
+    ASSERT_TRUE(draws::seek({draws::ge(100, 20), draws::ge(100, 20), draws::ge(100, 20), draws::lt(100, 20)}));
+    fulfilwish(wisher, -1);
+    EXPECT_EQ(land[7].pop, 800);
+    EXPECT_LE(unit[a].hp, 0) << "the fourth draw: nation 2's unit";
+    EXPECT_GT(unit[b].hp, 0);
+    EXPECT_GT(unit[off].hp, 0) << "off the map: not struck";
+    for (int n : {0, N, FOE})
+        EXPECT_NE(told(n).find(std::string("The entire earth trembled in the most powerful earthquake every seen. After "
+                                           "the earthquake meteors fell from the skies, surely hundreds of thousands of "
+                                           "people must have died. ") +
+                               (n == FOE ? "1" : "0") + " of our military units died.|"),
+                  std::string::npos)
+            << n;
+
+    // The Sovrant: one draw per province, in order.
+    prepare();
+    for (int l = 1; l <= 12; l++) land[l].sovnation = int8_t(l % 2 ? N : FOE), land[l].sovstr = int16_t(l % 3 ? 1 : 10);
+    wish(WISH_SOVRANT, 20);
+    seedrnd(99);
+    rngstaterec from = rngstate;
+    bool touched[13] = {};
+    for (int l = 1; l <= 12; l++) touched[l] = rnd(100) < 20;
+    rngstate = from;
+    fulfilwish(wisher, -1);
+    EXPECT_EQ(draws::since(from), 12);
+    for (int l = 1; l <= 12; l++) {
+        SCOPED_TRACE(l);
+        int was = l % 3 ? 1 : 10;
+        bool own = l % 2;
+        int now = !touched[l] ? was : own ? std::min(was + 1, 10) : was - 1;
+        EXPECT_EQ(land[l].sovstr, now);
+        EXPECT_EQ(land[l].sovnation, now == 0 ? -1 : own ? N : FOE);
+    }
+    EXPECT_NE(told(0).find("The has been a major disturbance in the divine sovrants of the world. Zeus's sovrant has "
+                           "grown stronger at the cost of all other pretender gods."),
+              std::string::npos);
+
+    // Provinces: those of others, weakly defended and empty, by chance.
+    prepare();
+    land[6].defence = 10;
+    newunit(MILITIA, FOE, 7, 10);
+    wish(WISH_PROVINCES, 20);
+    seedrnd(5);
+    from = rngstate;
+    bool taken[13] = {};
+    for (int l = 3; l <= 12; l++)
+        if (l != 6 && l != 7) taken[l] = rnd(100) < 20;
+    rngstate = from;
+    fulfilwish(wisher, -1);
+    EXPECT_EQ(draws::since(from), 8) << "one draw per province that may change hands";
+    for (int l = 3; l <= 12; l++) {
+        SCOPED_TRACE(l);
+        EXPECT_EQ(land[l].owner, taken[l] ? N : 25);
+        EXPECT_EQ(land[l].castle, taken[l] ? N : 25);
+    }
+    EXPECT_NE(told(FOE).find("The has been a major disturbance in ownership of the world's provinces. Zeus suddenly "
+                             "owns provinces that had other rulers just a few minutes ago."),
+              std::string::npos);
+}
+
+TEST_F(Wishes, PeopleAreMovedOnlyBetweenTwoGoodProvinces)
+{
+    struct Case {
+        const char *what;
+        std::function<void()> set;
+        bool moved;
+    } cases[] = {
+        {"a foreign province to an own one", [] {}, true},
+        {"no foreign province full enough", [] {
+             for (int l = 3; l <= 12; l++) land[l].pop = 20;
+         }, false},
+        {"no province of his own", [] {
+             holds(1, 25);
+             holds(2, 25);
+         }, false},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        prepare();
+        nbrlands = 4;  // draws of 1..3
+        land[3].pop = 900;
+        land[3].unrest = 40;
+        land[3].defence = 20;
+        k.set();
+        int u = newunit(MILITIA, 25, 3, 10);
+        wish(WISH_PEOPLE, 1);
+        int m = newmsg(-1, N, MSG_COM, wisher);
+        fulfilwish(wisher, m);
+        if (!k.moved) {
+            EXPECT_EQ(unit[u].lnr, 3);
+            EXPECT_EQ(report(m), "");
+            continue;
+        }
+        int to = unit[u].lnr;
+        ASSERT_TRUE(to == 1 || to == 2) << to;
+        EXPECT_EQ(land[3].pop, 0);
+        EXPECT_EQ(land[3].unrest, 0);
+        EXPECT_EQ(land[3].defence, 0);
+        EXPECT_EQ(land[to].pop, 1900);
+        EXPECT_GE(land[to].unrest, 2);
+        EXPECT_EQ(report(m), std::string("Suddenly a whole bunch of people appeared in Land") + std::to_string(to) + ".");
+        EXPECT_EQ(mess[m].kind, MSG_LAND);
+        EXPECT_EQ(mess[m].value[0], to);
+        EXPECT_EQ(told(25), "Suddenly everyone in Land3 was teleported away.|");
+    }
+}
+
+TEST_F(Wishes, AHorrorComesOrWaits)
+{
+    for (bool attacks : {true, false}) {
+        SCOPED_TRACE(attacks ? "it attacks" : "it waits");
+        prepare();
+        wish(WISH_HORROR, 0);
+        int m = newmsg(-1, N, MSG_COM, wisher);
+        // The great horror is chosen first (its draws), then the half-chance.
+        bool found = false;
+        for (int seed = 0; seed < 500 && !found; seed++) {
+            seedrnd(seed);
+            greathorror();
+            found = (rnd(100) < 50) == attacks;
+            if (found) seedrnd(seed);
+        }
+        ASSERT_TRUE(found);
+        int coms = highestcom;
+        fulfilwish(wisher, m);
+        if (attacks) {
+            EXPECT_EQ(report(m).find("A horror appeared and attacked without hesitation."), 0u) << report(m);
+        } else {
+            EXPECT_EQ(report(m), "Suddenly a horror appeared in the laboratory.");
+            ASSERT_EQ(highestcom, coms + 1);
+            EXPECT_EQ(unit[body(highestcom)].lnr, 2);
+            EXPECT_EQ(unit[body(highestcom)].owner, N);
+        }
+    }
 }
 
 TEST_F(Wishes, AUniqueCommanderIsBroughtOrMadeAnew)
