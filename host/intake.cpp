@@ -103,7 +103,10 @@ static const char *badorder(const comrec &c)
         if (c.hostord == 60 && (spell[c.hosta1].path[0] < 0 || spell[c.hosta1].path[0] > 7))
             return "a spell without gems";
         // The promotion ritual aims at a unit, the dispel at an entry of
-        // the enchantment list; the others at a province.
+        // the enchantment list, the wish holds what is wished for (its
+        // grant checks the rest); the others aim at a province.
+        if (spell[c.hosta1].effect == 10025)
+            return c.hosta3 >= 10000 && c.hosta3 <= 10018 ? nullptr : "no such wish";
         if (spell[c.hosta1].effect == 10039) return c.hosta3 >= 0 && c.hosta3 < MAXUNITS ? nullptr : "no such unit";
         if (spell[c.hosta1].effect == 10030)
             return c.hosta3 >= 0 && c.hosta3 < MAXENCH ? nullptr : "no such enchantment";

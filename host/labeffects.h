@@ -7,5 +7,7 @@
 bool labsummon(const labcast &c, int effect);
 bool labtravel(const labcast &c, int effect);
 bool labself(const labcast &c, int effect);
+bool labench(const labcast &c, int effect);
+bool labwish(const labcast &c, int effect);
 // Whether the caster's body of the cast still lives.
 bool casteralive(const labcast &c);

@@ -53,6 +53,10 @@ static bool labeffect(const labcast &c)
         return labtravel(c, effect);
     case 10023: case 10044: case 10101:
         return labself(c, effect);
+    case 10022: case 10030: case 10081: case 10082: case 10083: case 10084: case 10085: case 10086: case 10087:
+        return labench(c, effect);
+    case 10025:
+        return labwish(c, effect);
     default:
         return false;
     }

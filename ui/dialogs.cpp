@@ -1,5 +1,6 @@
 #include "ui/dialogs.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,16 @@
 char defaultentry[100] = "";
 
 constexpr int MAXENTRY = 42;
+
+int inputended()
+{
+    int c;
+    do c = getc(stdin);
+    while (c != EOF && isspace(c));
+    if (c == EOF) return 1;
+    ungetc(c, stdin);
+    return 0;
+}
 
 void consoleword(const char *prompt, char *out, int size)
 {

@@ -16,6 +16,10 @@ int inpstr(const char *title, char *buffer, int length, int cancel);
 // min(min, 0) - 1; an answer that is not a number counts as min.
 int inpnbr(int min, int max, const char *title);
 
+// 1 when the console holds nothing more to read but blanks, so that a
+// prompt would find the end of the input.
+int inputended();
+
 // The console word behind every text prompt: prints the prompt as it is and
 // reads one word (at most 4,999 characters) into out, cut to size. The end
 // of the input ends the run with a message naming the prompt.

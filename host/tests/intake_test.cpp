@@ -565,13 +565,14 @@ TEST(Orders, OutsideTheirTablesAreCancelled)
     fixturegame();
     int c = fixnations[0].second;
     int spells = countspells();
-    int gift = name2spell("Gift of Reason"), dispel = name2spell("Dispel");
+    int gift = name2spell("Gift of Reason"), dispel = name2spell("Dispel"), wish = name2spell("Wish");
     struct Case {
         int order, a1, a2, a3;
         bool cancelled;
     } cases[] = {
         {9, gift, 4, 5000, false},  {9, gift, 4, MAXUNITS, true}, {9, gift, 4, -1, true},
-        {9, dispel, 4, 99, false},  {9, dispel, 4, 100, true},
+        {9, dispel, 4, 99, false},  {9, dispel, 4, 100, true},   {9, wish, 4, 10004, false},
+        {9, wish, 4, 10018, false}, {9, wish, 4, 10019, true},   {9, wish, 4, 5, true},
         {0, 0, 0, 0, false},     {13, 0, 0, 0, true},       {99, 0, 0, 0, true},       {-5, 0, 0, 0, true},
         {4, 0, 0, 0, false},     {1, 8, 0, 0, false},       {1, 9, 0, 0, true},        {1, 0, 0, 0, true},
         {46, -3, 0, 0, true},    {47, 3, 0, 0, false},      {2, 0, 0, 0, false},       {2, 9, 0, 0, true},

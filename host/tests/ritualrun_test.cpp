@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "core/base/paths.h"
+#include "core/files/fileheader.h"
+#include "core/files/turnfile.h"
+#include "core/state/cleargame.h"
+#include "core/state/ench.h"
+#include "ui/messages.h"
 #include "core/base/str.h"
 #include "core/content/spellbook.h"
 #include "core/content/spell.h"
@@ -72,6 +77,59 @@ TEST_F(RitualRun, AHumanRitualOrderIsCastAndSpent)
     EXPECT_EQ(after, before + 10);
     EXPECT_EQ(com[mage].hostord, 0) << "the order is spent";
     EXPECT_EQ(kingdom[0].treasury[3], 8) << "paid once, when it was given";
+}
+
+TEST_F(RitualRun, AHumanGlobalEnchantmentIsLaidAndForetold)
+{
+    int storm = 0, mage = 0;
+    writeturn(
+        [&] {
+            storm = name2spell("Perpetual Storm");
+            mage = fixnations[0].second;
+            addtospellbook(storm, 0);
+            spellstuff[0].research.level[spell[storm].school] = spell[storm].researchlevel;
+            com[mage].paths[1] = 5;
+            kingdom[0].treasury[1] = 60;
+        },
+        [&] {
+            comrec &c = com[mage];
+            c.hostord = 9;
+            c.hosta1 = storm;
+            c.hosta2 = 52;
+            c.hosta3 = 0;
+            kingdom[0].treasury[1] = 8;
+        });
+    RunResult r = hostrun(save, "-T -d -d --host fixture");
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    std::string log = slurp("log.txt");
+    size_t cast = log.find("host: cast\n");
+    ASSERT_NE(cast, std::string::npos);
+    EXPECT_NE(log.find(" Perpetual Storm (might 7)\n", cast), std::string::npos) << log.substr(cast, 3000);
+    EXPECT_NE(log.find("  created global ench ", cast), std::string::npos);
+
+    loadworld();
+    int e = -1;
+    for (int i = 0; i <= highestench; i++)
+        if (ench[i].id == 16) e = i;
+    ASSERT_GE(e, 0);
+    EXPECT_EQ(ench[e].lnr, -1);
+    EXPECT_EQ(ench[e].nation, 0);
+    EXPECT_EQ(ench[e].might, 7);
+    EXPECT_EQ(ench[e].xid, storm);
+    std::string god = com[fixnations[0].god].name;
+
+    cleargame(1);
+    int turn = -1;
+    FILE *f = readfileheader(FIXGAME, FIXGNUMBER, 4, 1, 1, &turn, nullptr, nullptr, nullptr);
+    ASSERT_NE(f, nullptr);
+    gettrndta(1, f);
+    fclose(f);
+    bool foretold = false;
+    for (int m = 0; m <= highestmsg; m++) {
+        std::string t = mess[m].text;
+        foretold = foretold || (t.rfind("A dire portent.\n\n", 0) == 0 && t.find(god) != std::string::npos);
+    }
+    EXPECT_TRUE(foretold) << "nation 1 reads the prophecy naming " << god;
 }
 
 }  // namespace
