@@ -60,9 +60,7 @@ int eventsdrawn(const std::string &log)
 
 TEST_F(HostRun, ATurnIsHostedWithItsTurnFiles)
 {
-    // A seed whose turn rolls random events: whether any nation rolls one
-    // is luck, and every phase that draws before them moves it.
-    RunResult r = hostrun(save, "-T -g -d -d fixture", "SOV3_SEED=2");
+    RunResult r = hostrun(save, "-T -g -d -d fixture");
     ASSERT_EQ(r.status, 0) << r.err << r.out;
 
     // Each step says how long it took, the reading first and the writing last.
