@@ -205,7 +205,8 @@ TEST_F(Plan, ALargeSquadIsPulledOntoTheField)
     line(2);
     int big = newcom(plain(), N, 1);
     int s2 = givesquad(big, 2);
-    for (int i = 0; i < 200; i++) newtroop(plain(), N, 1, s2);
+    int troop = plain();
+    for (int i = 0; i < 200; i++) newtroop(troop, N, 1, s2);
     ai_formation(big);
     EXPECT_EQ(com[big].sqdxpos[2], -5) << "half-width 4";
     EXPECT_GE(com[big].sqdypos[2], -5);
