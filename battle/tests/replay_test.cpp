@@ -16,6 +16,7 @@
 #include "battle/squads.h"
 #include "core/base/rng.h"
 #include "core/content/fxids.h"
+#include "core/content/item.h"
 #include "core/content/monster.h"
 #include "core/content/spellbook.h"
 #include "core/content/spells.h"
@@ -107,7 +108,7 @@ public:
         dbglevel = 1;
         cleargame(1);
         reset();
-        ntypes = 0;  // the fixtures' own types get the same rows each time
+        ntypes = nitems = 0;  // the fixtures' own types and items get the same rows each time
         nbrlands = 12;
         for (int l = 0; l <= 12; l++) {
             landrec &r = land[l];
@@ -500,6 +501,26 @@ std::vector<Replay::Fixture> Replay::fixtures()
              w.squad(a, 0, LEGION, 12, 0, 0);
          },
          [](Replay &) { return count(logtext(), "castspell: cnr") > 0; }},
+        {"defence and autospells", 6, 6, 8, 0, 6, 7,
+         [](Replay &w) {
+             land[6].owner = land[6].castle = 6;
+             land[6].defence = 25;
+             int wand = w.newitem(ICLASS_MISC, UFX_AUTOSPELLREPEAT, 2), amulet = w.newitem(ICLASS_MISC);
+             item[wand].spell2 = "Fire Darts";
+             item[amulet].spell2 = "Barkskin";
+             int c = w.captain(6, 6);
+             com[c].items[0] = (int16_t)wand;
+             com[c].items[1] = (int16_t)amulet;
+             w.squad(c, 0, MILITIA, 8, 0, 0);
+             int a = w.captain(8, 6);
+             com[a].items[0] = (int16_t)wand;
+             w.squad(a, 0, LEGION, 30, 0, 0);
+             w.squad(a, 1, KNIGHT, 6, 4, 4);
+         },
+         [](Replay &) {
+             std::string log = logtext();
+             return count(log, "Creating auto defence for lnr6 p6 def25") > 0 && count(log, "Autospell is Fire Darts") > 2;
+         }},
         {"crowd", 7, 7, 9, 0, 7, 2,
          [](Replay &w) {
              land[7].owner = land[7].castle = 7;
