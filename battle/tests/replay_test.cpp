@@ -4,7 +4,8 @@
 // world (other provinces, nations and settings that the record does not
 // carry, so that a battle reading them shows); each is fought from many
 // seeds, and the whole table is fought again in two fresh processes with
-// different heap layouts, which must agree to the last checksum.
+// different heap layouts, one of them in the plain form of the speed-ups,
+// which must agree to the last checksum.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,6 +14,7 @@
 
 #include "battle/tests/battleworld.h"
 #include "battle/btlfx.h"
+#include "battle/spellscore.h"
 #include "battle/squads.h"
 #include "core/base/rng.h"
 #include "core/content/fxids.h"
@@ -565,7 +567,10 @@ TEST_F(Replay, Digest)
 {
     const char *out = getenv("SOV3_REPLAY_DIGEST");
     if (!out) GTEST_SKIP() << "run by Replay.TwoHeapLayoutsAgree";
+    // The plain form: every derived value worked out where it is asked.
+    if (getenv("SOV3_REPLAY_PLAIN")) spellmemo = false;
     spit(out, fightall());
+    spellmemo = true;
 }
 
 TEST_F(Replay, TwoHeapLayoutsAgree)
@@ -578,7 +583,10 @@ TEST_F(Replay, TwoHeapLayoutsAgree)
     int perturb[2] = {85, 170};
     for (int i = 0; i < 2; i++) {
         std::string file = dir.path("digest" + std::to_string(i));
-        std::string cmd = "MALLOC_PERTURB_=" + std::to_string(perturb[i]) + " SOV3_REPLAY_DIGEST=" + file + " " + self +
+        // The second layout fights the plain form: the optimised one must
+        // agree with it to the last checksum.
+        std::string plain = i == 1 ? " SOV3_REPLAY_PLAIN=1" : "";
+        std::string cmd = "MALLOC_PERTURB_=" + std::to_string(perturb[i]) + plain + " SOV3_REPLAY_DIGEST=" + file + " " + self +
                           " --gtest_filter=Replay.Digest >" + dir.path("out" + std::to_string(i)) + " 2>&1";
         EXPECT_EQ(system(cmd.c_str()), 0) << slurp(dir.path("out" + std::to_string(i)));
         digest[i] = slurp(file);
