@@ -67,6 +67,7 @@ void side(int owner, int n)
 
 void world(int perside, int fort)
 {
+    seedrnd(1);  // the same armies every time
     cleargame(1);
     nbrlands = 12;
     for (int l = 0; l <= 12; l++) {
@@ -143,6 +144,13 @@ void run(benchmark::State &state, int perside, int fort)
 }
 
 void BM_reference(benchmark::State &state) { run(state, 1000, 0); }
+// The same in the plain form of the speed-ups, for their ratio.
+void BM_referenceplain(benchmark::State &state)
+{
+    spellmemo = false;
+    run(state, 1000, 0);
+    spellmemo = true;
+}
 void BM_fortstorm(benchmark::State &state) { run(state, 1000, 1); }
 void BM_largest(benchmark::State &state) { run(state, 10200, 0); }
 
@@ -169,6 +177,7 @@ void BM_referencereplay(benchmark::State &state)
 }  // namespace
 
 BENCHMARK(BM_reference)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_referenceplain)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_fortstorm)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_referencereplay)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_largest)->Unit(benchmark::kMillisecond)->Iterations(1);
