@@ -52,36 +52,38 @@ void taketroop(int n, int typeid_, int ratioid, int &type, int &ratio)
     take(n, ratioid, ratio);
 }
 
-void seasettings(int p, defence &d)
-{
-    d.com = nationfx(p, LFX_SEADEFCOM1);
-    dbgprint1("Special uw defence, uwdefcom1 %d\n", d.com);
-    d.troop[0] = nationfx(p, LFX_SEADEFUNIT1);
-    take(p, LFX_SEADEFMULT1, d.ratio[0]);
-    taketroop(p, LFX_SEADEFUNIT1B, LFX_SEADEFMULT1B, d.troop[1], d.ratio[1]);
-    taketroop(p, LFX_SEADEFUNIT3, LFX_SEADEFMULT3, d.troop[2], d.ratio[2]);
-    taketroop(p, LFX_SEADEFUNIT4, LFX_SEADEFMULT4, d.troop[3], d.ratio[3]);
-    take(p, LFX_SEADEFCOM2, d.elitecom);
-    take(p, LFX_SEADEFUNIT2, d.elite[0]);
-    take(p, LFX_SEADEFMULT2, d.eliteratio[0]);
-    taketroop(p, LFX_SEADEFUNIT2B, LFX_SEADEFMULT2B, d.elite[1], d.eliteratio[1]);
-}
+// The keys of one set of defence settings, and the log line of its
+// commander.
+struct keys {
+    int com, troop, ratio, troop2, ratio2, troop3, ratio3, troop4, ratio4;
+    int elitecom, elite, eliteratio, elite2, eliteratio2;
+    const char *line;
+};
+constexpr keys SEAKEYS = {LFX_SEADEFCOM1,  LFX_SEADEFUNIT1,  LFX_SEADEFMULT1,  LFX_SEADEFUNIT1B, LFX_SEADEFMULT1B,
+                          LFX_SEADEFUNIT3, LFX_SEADEFMULT3,  LFX_SEADEFUNIT4,  LFX_SEADEFMULT4,  LFX_SEADEFCOM2,
+                          LFX_SEADEFUNIT2, LFX_SEADEFMULT2,  LFX_SEADEFUNIT2B, LFX_SEADEFMULT2B,
+                          "Special uw defence, uwdefcom1 %d\n"};
+constexpr keys LANDKEYS = {LFX_DEFCOM1,  LFX_DEFUNIT1, LFX_DEFMULT1, LFX_DEFUNIT1B, LFX_DEFMULT1B,
+                           LFX_DEFUNIT3, LFX_DEFMULT3, LFX_DEFUNIT4, LFX_DEFMULT4,  LFX_DEFCOM2,
+                           LFX_DEFUNIT2, LFX_DEFMULT2, LFX_DEFUNIT2B, LFX_DEFMULT2B, "Special defence, defcom1 %d\n"};
 
-void landsettings(int p, defence &d)
+// A nation's commander replaces the default with his own troop type;
+// every other setting replaces its value when it is given.
+void settings(int p, const keys &k, defence &d)
 {
-    if (nationfx(p, LFX_DEFCOM1) > 0) {
-        d.com = nationfx(p, LFX_DEFCOM1);
-        dbgprint1("Special defence, defcom1 %d\n", d.com);
-        d.troop[0] = nationfx(p, LFX_DEFUNIT1);
+    if (nationfx(p, k.com) > 0) {
+        d.com = nationfx(p, k.com);
+        dbgprint1(k.line, d.com);
+        d.troop[0] = nationfx(p, k.troop);
     }
-    take(p, LFX_DEFMULT1, d.ratio[0]);
-    taketroop(p, LFX_DEFUNIT1B, LFX_DEFMULT1B, d.troop[1], d.ratio[1]);
-    taketroop(p, LFX_DEFUNIT3, LFX_DEFMULT3, d.troop[2], d.ratio[2]);
-    taketroop(p, LFX_DEFUNIT4, LFX_DEFMULT4, d.troop[3], d.ratio[3]);
-    take(p, LFX_DEFCOM2, d.elitecom);
-    take(p, LFX_DEFUNIT2, d.elite[0]);
-    take(p, LFX_DEFMULT2, d.eliteratio[0]);
-    taketroop(p, LFX_DEFUNIT2B, LFX_DEFMULT2B, d.elite[1], d.eliteratio[1]);
+    take(p, k.ratio, d.ratio[0]);
+    taketroop(p, k.troop2, k.ratio2, d.troop[1], d.ratio[1]);
+    taketroop(p, k.troop3, k.ratio3, d.troop[2], d.ratio[2]);
+    taketroop(p, k.troop4, k.ratio4, d.troop[3], d.ratio[3]);
+    take(p, k.elitecom, d.elitecom);
+    take(p, k.elite, d.elite[0]);
+    take(p, k.eliteratio, d.eliteratio[0]);
+    taketroop(p, k.elite2, k.eliteratio2, d.elite[1], d.eliteratio[1]);
 }
 
 // A type that takes another shape in this land is raised in that shape.
@@ -131,8 +133,8 @@ void autodefence(int lnr)
     }
     bool sea = geo[lnr].spec & GEO_SEA;
     defence d;
-    if (sea && nationfx(p, LFX_SEADEFCOM1) > 0) seasettings(p, d);
-    landsettings(p, d);
+    if (sea && nationfx(p, LFX_SEADEFCOM1) > 0) settings(p, SEAKEYS, d);
+    settings(p, LANDKEYS, d);
     if (!sea) {
         landshape(d.com, lnr);
         landshape(d.elitecom, lnr);
