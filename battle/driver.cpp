@@ -230,14 +230,22 @@ static void specialspellbooks(int defender, int attacker)
     else if (special(attacker)) cispellbook(attacker, batland);
 }
 
+btlcomparerec btlcompare = {0, 0, -1};
+
 static void checkturn(int t, int32_t c)
 {
+    btlcomparerec &k = btlcompare;
     if (btlchecks[t] == 0) {
         btlchecks[t] = c;
         dbgprint1(t == 0 ? "Saving setup checksum\n" : "Saving checksum\n");
-    } else if (btlchecks[t] == c) {
+        return;
+    }
+    k.compared++;
+    if (btlchecks[t] == c) {
+        k.matched++;
         dbgprint1(t == 0 ? "This battle looks just like I have forseen\n" : "Battle running along just as I have forseen\n");
     } else {
+        if (k.firstbad < 0) k.firstbad = t;
         dbgprint1("***** Warning: Battle inconsistency (turn %d)\n", t);
     }
 }
@@ -258,6 +266,7 @@ int dobatl(int defender, int attacker, int ignored, int nowatch, int mayabort, i
     dbgprint1("dobatl: highestunit %d highestcom %d endcondition %d bgsize %dx%d\n", highestunit, highestcom,
               b.endcondition, bgsize.w, bgsize.h);
     battle_incheck();
+    btlcompare = {0, 0, -1};
     b.abortreq = 0;
     b.watchfrom = 0;
     // No battle viewer is built in: every battle runs undrawn, which is

@@ -12,6 +12,14 @@ void initbtl(int lnr, int defender, int attacker, int castlemode, int spare1, in
 // out); showland names the land the battle is shown as, and picks the map
 // variant. The winner, -2 for an empty field, -1 when broken off.
 int dobatl(int defender, int attacker, int ignored, int nowatch, int mayabort, int showland);
+// How the last battle's checksums agreed with those it was given before
+// (a refight of a record): the turns compared, those that matched and the
+// first that did not (-1 none). The turns past the given ones are stored.
+struct btlcomparerec {
+    int compared, matched, firstbad;
+};
+extern btlcomparerec btlcompare;
+
 // Units back to their state before any battle; commanders' scripts reset.
 void btlreset();
 // Squads, deployment, the set-up rounds and the pre-battle spells.

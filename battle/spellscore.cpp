@@ -75,6 +75,7 @@ int spellscoreat(int cnr, int s, int turn, int *ox, int *oy, int depth)
     fatalif(a < 0 || a >= MAXUNITS, "spellscore: bad unr");
     const unitrec &c = unit[a];
     const spellrow &sp = spell[s];
+    if (depth == 0) spellmemoreset();
     int L = sp.path[0] >= 0 ? getpathlvl(cnr, sp.path[0]) : 0;
     int R = scaledval(sp.range, L);
     int A = scaledval(sp.aoe >= 10000 ? sp.aoe % 10000 : sp.aoe, L);
@@ -154,4 +155,8 @@ int spellscoreat(int cnr, int s, int turn, int *ox, int *oy, int depth)
     return best;
 }
 
-int spellunitscore(int cnr, int s, int u, int turn) { return unitvalue(cnr, s, u, turn, 0); }
+int spellunitscore(int cnr, int s, int u, int turn)
+{
+    spellmemoreset();
+    return unitvalue(cnr, s, u, turn, 0);
+}

@@ -13,6 +13,11 @@ inline int32_t wmul(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_
 
 // The calls of spellunitscore so far (for measurement; nothing reads it).
 extern long spellunitscores;
+// Whether a scoring keeps each unit's protection and the caster's level
+// once worked out (the same scores either way; off for the plain form the
+// replay tests compare with), and the start of a new scoring.
+extern bool spellmemo;
+void spellmemoreset();
 
 // The best square within the spell's range for the commander to aim at
 // (x, y; the caster's own square for a self or battlefield-wide spell) and

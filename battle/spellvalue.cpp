@@ -3,6 +3,7 @@
 // and the value of its effect, with the tables of the blessings, second
 // blessings and afflictions it would give.
 #include <algorithm>
+#include <cstring>
 
 #include "battle/btlstate.h"
 #include "battle/castspell.h"
@@ -151,9 +152,11 @@ int32_t blessings(const target &t, uint32_t d, int s, int turn, int depth)
                 unitrec &w = unit[t.u];
                 uint32_t keep = w.ben;
                 w.ben |= 0x2000;
+                spellmemoreset();
                 int bx, by;
                 x = wadd(x, spellscoreat(t.cnr, name2spell("area10 cold dmg3"), turn, &bx, &by, 1));
                 w.ben = keep;
+                spellmemoreset();
                 dbgprint2("BOW after %d\n", x);
                 v.add(x);
             } else {
@@ -329,7 +332,49 @@ bool filtered(const target &t, const spellrow &sp, int e, int d, int32_t &D)
     return false;
 }
 
+// Within one scoring no unit changes: a unit's protection and the
+// caster's path level are worked out once and kept until the next scoring
+// (or the ward's bit is put on and taken off again).
+uint32_t memogen = 1;
+uint32_t protgen[MAXUNITS];
+int32_t protval[MAXUNITS];
+uint32_t levelgen = 0;
+int levelcnr = -1, levelpath = -1, levelval = 0;
+
+int32_t protection(int u)
+{
+    if (!spellmemo) return getprot(u);
+    if (protgen[u] != memogen) {
+        protgen[u] = memogen;
+        protval[u] = getprot(u);
+    }
+    return protval[u];
+}
+
+int pathlevel(int cnr, int path)
+{
+    if (path < 0) return 0;
+    if (!spellmemo) return getpathlvl(cnr, path);
+    if (levelgen != memogen || levelcnr != cnr || levelpath != path) {
+        levelgen = memogen;
+        levelcnr = cnr;
+        levelpath = path;
+        levelval = getpathlvl(cnr, path);
+    }
+    return levelval;
+}
+
 }  // namespace
+
+bool spellmemo = true;
+
+void spellmemoreset()
+{
+    if (++memogen == 0) {
+        memset(protgen, 0, sizeof protgen);
+        memogen = 1;
+    }
+}
 
 int32_t unitvalue(int cnr, int s, int u, int turn, int depth)
 {
@@ -349,9 +394,9 @@ int32_t unitvalue(int cnr, int s, int u, int turn, int depth)
     t.sg = t.r->owner == t.owner ? 1 : -1;
     t.W = turn < 2 ? std::max(1, (2 - turn) * 2) : 1;
     t.S = turn < 2 && u == t.a ? 2 : 1;
-    t.L = sp.path[0] >= 0 ? getpathlvl(cnr, sp.path[0]) : 0;
+    t.L = pathlevel(cnr, sp.path[0]);
     t.hp = t.r->hp;
-    t.P = getprot(u);
+    t.P = protection(u);
     int e = sp.effect >= 1000 ? sp.effect % 1000 : sp.effect;
     int d = sp.damage;
     int m = t.L - sp.pathlevel[0];

@@ -37,3 +37,9 @@ if(TARGET ai_bench)
   target_compile_definitions(ai_bench PRIVATE SOV3_DATA_DIR="${SOV3_DATA_DIR}")
   add_dependencies(ai_bench battledata)
 endif()
+
+# The battle benchmark fights on the battle maps the build made.
+if(TARGET battle_bench)
+  target_compile_definitions(battle_bench PRIVATE SOV3_DATA_DIR="${SOV3_DATA_DIR}")
+  add_dependencies(battle_bench battledata)
+endif()

@@ -2,12 +2,15 @@
 
 #include "core/base/fatal.h"
 #include "core/content/fxids.h"
+#include "core/rules/building.h"
 #include "core/rules/combat.h"
+#include "core/rules/economy.h"
 #include "core/rules/magicclass.h"
 #include "core/rules/unitfx.h"
 #include "core/state/enchlist.h"
 #include "core/state/gameinfo.h"
 #include "core/state/lands.h"
+#include "core/state/terrain.h"
 #include "core/state/unitindex.h"
 
 constexpr int EN_ASTRALEYE = 15;   // a global enchantment that shows its nation the world
@@ -86,4 +89,10 @@ int infolevel(int lnr, int nation, int nonbors)
         guard = 0;
     }
     return mask;
+}
+
+int defok(int nation, int lnr)
+{
+    if (lnr < 0 || lnr >= MAXLANDS || !(geo[lnr].spec & GEO_SEA)) return 1;
+    return isuwnation(nation) || nationfx(nation, LFX_SEADEFCOM1) > 0 ? 1 : 0;
 }

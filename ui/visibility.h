@@ -20,3 +20,6 @@ int infolevel(int lnr, int nation, int nonbors);
 // 2 when a living commander of the nation there is a spy (attribute 214),
 // 1 when it has any living commander there, else 0.
 int unitsinland(int lnr, int nation);
+// 1 when province defence may be bought and raised there: any land, and a
+// sea province only for an underwater nation or one with sea defenders.
+int defok(int nation, int lnr);

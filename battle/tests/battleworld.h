@@ -54,6 +54,7 @@ public:
     {
         batland = -1;
         btlunitsclear();
+        squadindexclear();  // the next test's squads are counted from the table
         btlstate.storm = btlstate.rain = btlstate.underwater = 0;
         CreateWorld::TearDown();
     }

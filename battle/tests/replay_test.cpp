@@ -4,7 +4,8 @@
 // world (other provinces, nations and settings that the record does not
 // carry, so that a battle reading them shows); each is fought from many
 // seeds, and the whole table is fought again in two fresh processes with
-// different heap layouts, which must agree to the last checksum.
+// different heap layouts, one of them in the plain form of the speed-ups,
+// which must agree to the last checksum.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,9 +14,11 @@
 
 #include "battle/tests/battleworld.h"
 #include "battle/btlfx.h"
+#include "battle/spellscore.h"
 #include "battle/squads.h"
 #include "core/base/rng.h"
 #include "core/content/fxids.h"
+#include "core/content/item.h"
 #include "core/content/monster.h"
 #include "core/content/spellbook.h"
 #include "core/content/spells.h"
@@ -107,7 +110,7 @@ public:
         dbglevel = 1;
         cleargame(1);
         reset();
-        ntypes = 0;  // the fixtures' own types get the same rows each time
+        ntypes = nitems = 0;  // the fixtures' own types and items get the same rows each time
         nbrlands = 12;
         for (int l = 0; l <= 12; l++) {
             landrec &r = land[l];
@@ -500,6 +503,26 @@ std::vector<Replay::Fixture> Replay::fixtures()
              w.squad(a, 0, LEGION, 12, 0, 0);
          },
          [](Replay &) { return count(logtext(), "castspell: cnr") > 0; }},
+        {"defence and autospells", 6, 6, 8, 0, 6, 7,
+         [](Replay &w) {
+             land[6].owner = land[6].castle = 6;
+             land[6].defence = 25;
+             int wand = w.newitem(ICLASS_MISC, UFX_AUTOSPELLREPEAT, 2), amulet = w.newitem(ICLASS_MISC);
+             item[wand].spell2 = "Fire Darts";
+             item[amulet].spell2 = "Barkskin";
+             int c = w.captain(6, 6);
+             com[c].items[0] = (int16_t)wand;
+             com[c].items[1] = (int16_t)amulet;
+             w.squad(c, 0, MILITIA, 8, 0, 0);
+             int a = w.captain(8, 6);
+             com[a].items[0] = (int16_t)wand;
+             w.squad(a, 0, LEGION, 30, 0, 0);
+             w.squad(a, 1, KNIGHT, 6, 4, 4);
+         },
+         [](Replay &) {
+             std::string log = logtext();
+             return count(log, "Creating auto defence for lnr6 p6 def25") > 0 && count(log, "Autospell is Fire Darts") > 2;
+         }},
         {"crowd", 7, 7, 9, 0, 7, 2,
          [](Replay &w) {
              land[7].owner = land[7].castle = 7;
@@ -544,7 +567,10 @@ TEST_F(Replay, Digest)
 {
     const char *out = getenv("SOV3_REPLAY_DIGEST");
     if (!out) GTEST_SKIP() << "run by Replay.TwoHeapLayoutsAgree";
+    // The plain form: every derived value worked out where it is asked.
+    if (getenv("SOV3_REPLAY_PLAIN")) spellmemo = false;
     spit(out, fightall());
+    spellmemo = true;
 }
 
 TEST_F(Replay, TwoHeapLayoutsAgree)
@@ -557,7 +583,10 @@ TEST_F(Replay, TwoHeapLayoutsAgree)
     int perturb[2] = {85, 170};
     for (int i = 0; i < 2; i++) {
         std::string file = dir.path("digest" + std::to_string(i));
-        std::string cmd = "MALLOC_PERTURB_=" + std::to_string(perturb[i]) + " SOV3_REPLAY_DIGEST=" + file + " " + self +
+        // The second layout fights the plain form: the optimised one must
+        // agree with it to the last checksum.
+        std::string plain = i == 1 ? " SOV3_REPLAY_PLAIN=1" : "";
+        std::string cmd = "MALLOC_PERTURB_=" + std::to_string(perturb[i]) + plain + " SOV3_REPLAY_DIGEST=" + file + " " + self +
                           " --gtest_filter=Replay.Digest >" + dir.path("out" + std::to_string(i)) + " 2>&1";
         EXPECT_EQ(system(cmd.c_str()), 0) << slurp(dir.path("out" + std::to_string(i)));
         digest[i] = slurp(file);

@@ -73,10 +73,12 @@ TEST(BattleRun, TheSweepFightsAndTheViewersGetTheRecords)
     }
     EXPECT_EQ(log.find("tmp_fl"), std::string::npos);
 
-    // Province 4 was held by its defence alone: it is nation 0's now.
+    // Province 4 was held by its defence alone: the captain and militia it
+    // raised for the battle beat nation 0's lone commander.
+    EXPECT_NE(log.find("Creating auto defence for lnr4 p1 def1\n"), std::string::npos);
     loadworld();
-    EXPECT_EQ(land[4].owner, 0);
-    EXPECT_EQ(land[4].castle, 0);
+    EXPECT_EQ(land[4].owner, 1);
+    EXPECT_EQ(land[4].castle, 1);
 
     // Those who fought have the reports and a record of each battle.
     for (int n : {0, 1}) {

@@ -429,8 +429,8 @@ TEST_F(HostBattle, TheParkingFileIsOurOwn)
     fs::create_symlink(dir.path("victim"), tmp + "/tmp_fl");
     holds(2, 1);
     land[2].defence = 1;
-    force(2, 2, MILITIA, 1);
-    force(3, 5, MILITIA, 4);  // parked for the battle
+    force(2, 2, MILITIA, 12);  // beats the defence, and is there for the second battle
+    force(3, 5, MILITIA, 4);   // parked for the battle
     EXPECT_EQ(h_b(2, 0, 1, 2), -1);
     EXPECT_EQ(slurp(dir.path("victim")), "keep me");
     EXPECT_FALSE(fs::exists(fs::symlink_status(tmp + "/tmp_fl")));

@@ -1,0 +1,183 @@
+// Battles fought unwatched: the reference battle of 2,000 units on the
+// plain, the same armies storming a hill fort, and the largest field the
+// tables allow. Each reports its turns, the spell scores it asked for and
+// the peak memory; the reference battle is also refought from its record
+// and must give the same winner and checksums.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <cstring>
+#include <vector>
+
+#include "battle/btlstate.h"
+#include "battle/driver.h"
+#include "battle/spellscore.h"
+#include "core/base/dbg.h"
+#include "core/base/paths.h"
+#include "core/base/rng.h"
+#include "core/base/str.h"
+#include "core/content/content.h"
+#include "core/content/spellbook.h"
+#include "core/content/spells.h"
+#include "core/rules/create.h"
+#include "core/state/cleargame.h"
+#include "core/state/kingdoms.h"
+#include "core/state/lands.h"
+#include "core/state/terrain.h"
+#include "core/state/units.h"
+
+namespace {
+
+constexpr int FIELD = 3, DEF = 2, ATT = 3;
+constexpr int CAPTAIN = 34, LEGION = 1, LONGBOW = 75, KNIGHT = 151;
+
+// A side of n units: 60 % foot, 30 % archers, 10 % mounted, in squads of
+// at most 50, five to a commander; and five mages with area spells.
+void side(int owner, int n)
+{
+    int kinds[3] = {LEGION, LONGBOW, KNIGHT};
+    int counts[3] = {n * 6 / 10, n * 3 / 10, n - n * 6 / 10 - n * 3 / 10};
+    int c = -1, k = 5;
+    for (int kind = 0; kind < 3; kind++)
+        for (int left = counts[kind]; left > 0;) {
+            if (k == 5) {
+                c = newcom(CAPTAIN, owner);
+                unit[com[c].unr].lnr = unit[com[c].unr].home = FIELD;
+                k = 0;
+            }
+            int men = left < 50 ? left : 50;
+            int s = newsquad(owner);
+            com[c].sqd[k] = s;
+            com[c].sqdxpos[k] = (int8_t)(kind == 1 ? 6 : kind == 2 ? -4 : 2);
+            com[c].sqdypos[k] = (int8_t)(4 * k - 8);
+            com[c].sqdord[k] = (int8_t)(kind == 1 ? 2 : 1);
+            addunits(kinds[kind], owner, men, FIELD, s);
+            left -= men;
+            k++;
+        }
+    for (const char *sp : {"Fireball", "Flame Bolt", "Fire Darts"}) addtospellbook(name2spell(sp), owner);
+    for (int i = 0; i < 5; i++) {
+        int m = newcom(CAPTAIN, owner);
+        unit[com[m].unr].lnr = unit[com[m].unr].home = FIELD;
+        com[m].paths[0] = 3;
+        com[m].gems[0] = 5;
+    }
+}
+
+void world(int perside, int fort)
+{
+    seedrnd(1);  // the same armies every time
+    cleargame(1);
+    nbrlands = 12;
+    for (int l = 0; l <= 12; l++) {
+        snprintf(land[l].name, sizeof land[l].name, "Land%d", l);
+        land[l].owner = land[l].castle = 25;
+        geo[l].spec = GEO_FARM;
+    }
+    land[FIELD].owner = land[FIELD].castle = DEF;
+    land[FIELD].fort = (int8_t)fort;
+    for (int k : {DEF, ATT}) kingdom[k].controller = 1;
+    side(DEF, perside);
+    side(ATT, perside);
+}
+
+struct fought {
+    int winner, turns;
+    std::vector<int32_t> checks;
+};
+
+fought fight(int fort, int seed)
+{
+    memset(btlchecks, 0, sizeof btlchecks);
+    seedrnd(seed);
+    initbtl(FIELD, DEF, ATT, fort ? 1 : 0, 0, 0);
+    fought f;
+    f.winner = dobatl(DEF, ATT, 1, 1, 0, FIELD);
+    f.turns = btlstate.turn;
+    for (int i = 0; i < NBTLCHECKS && btlchecks[i] != 0; i++) f.checks.push_back(btlchecks[i]);
+    return f;
+}
+
+void setup()
+{
+    static bool loaded = false;
+    if (loaded) return;
+    loaded = true;
+    dbglevel = 0;
+    setpaths();
+    strcpyn(datapath, SOV3_DATA_DIR, PATHLEN);
+    loadcontent();
+}
+
+long peakrss()
+{
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return r.ru_maxrss;
+}
+
+void run(benchmark::State &state, int perside, int fort)
+{
+    setup();
+    long calls = 0, battles = 0, turns = 0;
+    int winner = -9;
+    for (auto _ : state) {
+        state.PauseTiming();
+        world(perside, fort);
+        long before = spellunitscores;
+        state.ResumeTiming();
+        fought f = fight(fort, 4242);
+        state.PauseTiming();
+        calls += spellunitscores - before;
+        turns += f.turns;
+        battles++;
+        winner = f.winner;
+        state.ResumeTiming();
+    }
+    state.counters["turns"] = double(turns) / double(battles);
+    state.counters["spellunitscores"] = double(calls) / double(battles);
+    state.counters["winner"] = winner;
+    state.counters["peakRSS_kB"] = double(peakrss());
+    state.counters["ms_per_turn"] =
+        benchmark::Counter(double(turns), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_reference(benchmark::State &state) { run(state, 1000, 0); }
+// The same in the plain form of the speed-ups, for their ratio.
+void BM_referenceplain(benchmark::State &state)
+{
+    spellmemo = false;
+    run(state, 1000, 0);
+    spellmemo = true;
+}
+void BM_fortstorm(benchmark::State &state) { run(state, 1000, 1); }
+void BM_largest(benchmark::State &state) { run(state, 10200, 0); }
+
+// The reference battle refought from the same state and seed: the same
+// winner and checksums (reported as replay_ok 1).
+void BM_referencereplay(benchmark::State &state)
+{
+    setup();
+    int ok = 1;
+    for (auto _ : state) {
+        world(1000, 0);
+        fought a = fight(0, 99);
+        world(1000, 0);
+        std::vector<int32_t> want = a.checks;
+        memcpy(btlchecks, want.data(), want.size() * sizeof(int32_t));
+        seedrnd(99);
+        initbtl(FIELD, DEF, ATT, 0, 0, 0);
+        int w = dobatl(DEF, ATT, 1, 1, 1, FIELD);
+        if (w != a.winner || btlcompare.matched != int(want.size()) || btlcompare.compared != int(want.size())) ok = 0;
+    }
+    state.counters["replay_ok"] = ok;
+}
+
+}  // namespace
+
+BENCHMARK(BM_reference)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_referenceplain)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_fortstorm)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_referencereplay)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_largest)->Unit(benchmark::kMillisecond)->Iterations(1);

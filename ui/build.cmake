@@ -1,0 +1,5 @@
+# vcrcheck: the battle records of a game's turn files fought again, as the
+# end-to-end check of hosted battles.
+add_executable(vcrcheck ${CMAKE_SOURCE_DIR}/tools/vcrcheck/vcrcheck.cpp $<TARGET_OBJECTS:sov3game>)
+target_include_directories(vcrcheck PRIVATE ${CMAKE_SOURCE_DIR} ${SDL_INCLUDE_DIR})
+target_link_libraries(vcrcheck PRIVATE ${GAME_LIBS})

@@ -1,0 +1,152 @@
+#include "ui/vcrplay.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "battle/driver.h"
+#include "core/base/dbg.h"
+#include "core/base/fatal.h"
+#include "core/base/rng.h"
+#include "core/content/item.h"
+#include "core/content/monster.h"
+#include "core/content/spell.h"
+#include "core/files/fileheader.h"
+#include "core/files/vcr.h"
+#include "core/rules/create.h"
+#include "core/state/cleargame.h"
+#include "core/state/ench.h"
+#include "core/state/gameinfo.h"
+#include "core/state/gamelists.h"
+#include "core/state/kingdoms.h"
+#include "core/state/lands.h"
+#include "core/state/units.h"
+
+namespace {
+
+constexpr int REFUSED = -3;
+constexpr int MAXSQUADNR = (SQUADNATIONS + 1) * SQUADSPERNATION;
+
+char fault[200];
+
+const char *refuse(const char *format, int a, int b)
+{
+    snprintf(fault, sizeof fault, format, a, b);
+    return fault;
+}
+
+bool inside(int v, int lo, int hi) { return v >= lo && v <= hi; }
+
+FILE *openturn(int nation, const char *gname)
+{
+    int turn = 0;
+    return readfileheader(gname, 0, -1, 1, nation, &turn, nullptr, nullptr, nullptr);
+}
+
+// What the replay keeps of the game it interrupts.
+struct kept {
+    gameinforec info;
+    int16_t hof[HOFLEN];
+    void save()
+    {
+        info = gameinfo;
+        memcpy(hof, score, sizeof hof);
+    }
+    void restore()
+    {
+        gameinfo = info;
+        memcpy(score, hof, sizeof hof);
+    }
+};
+
+}  // namespace
+
+const char *vcrfault(int lnr, int def, int att, int castle, int showland)
+{
+    if (!inside(lnr, 0, MAXLANDS - 1)) return refuse("Battle record refused: province %d outside the map", lnr, 0);
+    if (!inside(def, 0, MAXKINGDOMS - 1) || !inside(att, 0, MAXKINGDOMS - 1))
+        return refuse("Battle record refused: sides %d and %d", def, att);
+    if (!inside(castle, 0, 2)) return refuse("Battle record refused: castle mode %d", castle, 0);
+    if (!inside(showland, -1, MAXLANDS - 1)) return refuse("Battle record refused: shown province %d", showland, 0);
+    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+        const unitrec &r = unit[u];
+        if (!inside(r.type, 0, MAXMONSTER - 1))
+            return refuse("Battle record refused: unit %d of type %d outside the table", u, r.type);
+        if (r.hp < 0) return refuse("Battle record refused: unit %d with %d hit points", u, r.hp);
+        if (r.hp == 0) continue;
+        if (!inside(r.owner, 0, MAXKINGDOMS - 1)) return refuse("Battle record refused: unit %d of owner %d", u, r.owner);
+        if (!inside(r.lnr, -1, MAXLANDS - 1)) return refuse("Battle record refused: unit %d in province %d", u, r.lnr);
+        if (!inside(r.snr, -1, MAXSQUADNR - 1)) return refuse("Battle record refused: unit %d of squad %d", u, r.snr);
+        if (!inside(r.cnr, -1, MAXCOMS - 1)) return refuse("Battle record refused: unit %d of commander %d", u, r.cnr);
+    }
+    for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
+        const comrec &m = com[c];
+        if (m.unr < 0) continue;
+        if (m.unr > highestunit || m.unr >= MAXUNITS)
+            return refuse("Battle record refused: commander %d of unit %d", c, m.unr);
+        for (int it : m.items)
+            if (!inside(it, 0, MAXITEM - 1)) return refuse("Battle record refused: commander %d with item %d", c, it);
+        for (int s : m.sqd)
+            if (!inside(s, -1, MAXSQUADNR - 1)) return refuse("Battle record refused: commander %d with squad %d", c, s);
+        for (int s : m.script)
+            if (!inside(s, -5, MAXSPELL - 1)) return refuse("Battle record refused: commander %d with script %d", c, s);
+    }
+    for (int k = 0; k < MAXKINGDOMS; k++)
+        for (int16_t s : spellstuff[k].spellbook) {
+            if (s == -1) break;
+            if (!inside(s, 0, MAXSPELL - 1)) return refuse("Battle record refused: spellbook %d with spell %d", k, s);
+        }
+    for (int e = 0; e <= highestench && e < MAXENCH; e++) {
+        const enchrec &r = ench[e];
+        if (r.id > 0 && !inside(r.lnr, -1, MAXLANDS - 1))
+            return refuse("Battle record refused: enchantment %d in province %d", e, r.lnr);
+    }
+    return nullptr;
+}
+
+int countvcrs(int nation, const char *gname)
+{
+    FILE *f = openturn(nation, gname);
+    if (!f) return 0;
+    int n = 0;
+    while (n < MAXVCRS && findvcr(0, f)) n++;
+    fclose(f);
+    return n;
+}
+
+int playvcr(int nation, const char *gname, int index, vcrreport *out)
+{
+    fatalif(nation < 0 || nation >= MAXKINGDOMS, "playvcr: bad player");
+    vcrreport rep{};
+    kept k;
+    k.save();
+    cleargame(0);
+    k.restore();
+
+    FILE *f = openturn(nation, gname);
+    fatalif(!f, "playvcr: cannot open the turn file");
+    fatalif(!findvcr(index, f), "cannot find vcr");
+    int lnr, def, att, castle, seed, spare1, spare2, shown;
+    readvcr(&lnr, &def, &att, &castle, &seed, &spare1, &spare2, &shown, 1, f);
+    int recorded = readchecksums(f);
+    fclose(f);
+    dbgprint1("Playvcr lnr%d def%d att%d incstle%d seed%d checksums%d\n", lnr, def, att, castle, seed, recorded);
+    rep = {lnr, def, att, castle, seed, recorded, REFUSED, ""};
+
+    if (const char *why = vcrfault(lnr, def, att, castle, shown)) {
+        dbgprint("%s\n", why);
+        snprintf(rep.refused, sizeof rep.refused, "%s", why);
+    } else {
+        // The record carries the battle's lands, not the game's settings:
+        // those kept from the turn file stand, as the map's wraparound does.
+        k.restore();
+        seedrnd(seed);
+        // Hosting hands the two spare values over in the other order.
+        initbtl(lnr, def, att, castle, spare2, spare1);
+        k.restore();
+        rep.winner = dobatl(def, att, 1, 1, 1, shown);
+    }
+    cleargame(0);
+    k.restore();
+    if (out) *out = rep;
+    return rep.winner;
+}

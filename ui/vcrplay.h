@@ -1,0 +1,27 @@
+// Battle replays: a record of a nation's turn file fought again from its
+// seed and the state it carries. Without a window the battle runs unseen
+// and its checksums are compared with those recorded.
+#pragma once
+
+// What a replay found.
+struct vcrreport {
+    int lnr, def, att, castle, seed;
+    int recorded;       // checksums in the record, -1 when it has none
+    int winner;
+    char refused[200];  // why the record was not fought; empty when it was
+};
+
+// Replays record index (from 0) of the nation's turn file of the game:
+// the game is cleared, the record's state restored and the battle fought,
+// and the game is cleared again; the game settings, the Hall of Fame and
+// the map's wraparound are kept across. A record whose units, commanders
+// or spellbooks name something outside the tables is refused with a
+// message and not fought. The winner (-2 an empty field), or -3 refused.
+// A bad nation, a turn file that cannot be opened or a missing record is
+// fatal ("playvcr: bad player", "cannot find vcr").
+int playvcr(int nation, const char *gname, int index, vcrreport *out = nullptr);
+// The number of battle records in the nation's turn file of the game (0
+// without the file).
+int countvcrs(int nation, const char *gname);
+// Why the restored state cannot be fought over, or null when it can.
+const char *vcrfault(int lnr, int def, int att, int castle, int showland);
