@@ -1,6 +1,7 @@
 #include "battle/spellscore.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "battle/btlstate.h"
 #include "battle/btlunits.h"
@@ -16,6 +17,7 @@
 #include "core/state/units.h"
 
 long spellunitscores = 0;
+long spellslotvalues = 0;
 
 // The unit values by effect family (battle/spellvalue.cpp).
 int32_t unitvalue(int cnr, int splnr, int u, int turn, int depth);
@@ -42,27 +44,67 @@ bool harmful(int e)
     }
 }
 
+// Every square's sum and enemy note of one scoring, kept whole when the
+// scoring cannot reach the nested one (whose draws a second count of a
+// square would repeat): a square the 64 slots would count again is taken
+// from here instead, with the note its count would take.
+uint32_t sumgen = 0;
+uint32_t sqgen[BGW * BGH];
+int32_t sqsum[BGW * BGH];
+bool sqenemy[BGW * BGH];
+
 struct scorer {
     int cnr, s, turn, depth;
     int a, owner;  // the caster's body and side
+    bool whole;    // the squares' sums are kept whole
     squarecache cache;
     bool enemyraised = false;
 
+    // The square's units counted: their sum and whether an enemy left it
+    // positive on the way.
+    int32_t count(int x, int y, bool *enemy)
+    {
+        int32_t sum = 0;
+        *enemy = false;
+        for (int i = 0; i < BGSLOTS && bg[x][y][i] >= 0; i++) {
+            int v = bg[x][y][i];
+            sum = wadd(sum, unitvalue(cnr, s, v, turn, depth));
+            if (unit[v].owner != owner && sum > 0) *enemy = true;
+        }
+        return sum;
+    }
     // The sum of the square's units, from the cache or counted now.
     int32_t squaresum(int x, int y)
     {
         squarecache::slot &k = cache.slots[(x + 4 * y) & 63];
         if (k.x == x && k.y == y) return k.sum;
-        int32_t sum = 0;
-        for (int i = 0; i < BGSLOTS && bg[x][y][i] >= 0; i++) {
-            int v = bg[x][y][i];
-            sum = wadd(sum, unitvalue(cnr, s, v, turn, depth));
-            if (unit[v].owner != owner && sum > 0) enemyraised = true;
+        for (int i = 0; i < BGSLOTS && bg[x][y][i] >= 0; i++) spellslotvalues++;
+        int32_t sum;
+        bool enemy;
+        int at = x * BGH + y;
+        if (whole && sqgen[at] == sumgen) {
+            sum = sqsum[at];
+            enemy = sqenemy[at];
+        } else {
+            sum = count(x, y, &enemy);
+            if (whole) {
+                sqgen[at] = sumgen;
+                sqsum[at] = sum;
+                sqenemy[at] = enemy;
+            }
         }
+        if (enemy) enemyraised = true;
         k = {x, y, sum};
         return sum;
     }
 };
+
+// Whether the spell's worth on a unit may ask for the nested scoring.
+bool nests(const spellrow &sp, int depth)
+{
+    int e = sp.effect >= 1000 ? sp.effect % 1000 : sp.effect;
+    return depth == 0 && e == 10 && (uint32_t(sp.damage) & 0x2000);
+}
 
 }  // namespace
 
@@ -97,7 +139,12 @@ int spellscoreat(int cnr, int s, int turn, int *ox, int *oy, int depth)
     } else if (R == 0 && A == 0) {
         best = unitvalue(cnr, s, a, turn, depth);
     } else {
-        scorer sc{cnr, s, turn, depth, a, c.owner, {}, false};
+        bool whole = spellmemo && !nests(sp, depth);
+        if (whole && ++sumgen == 0) {
+            memset(sqgen, 0, sizeof sqgen);
+            sumgen = 1;
+        }
+        scorer sc{cnr, s, turn, depth, a, c.owner, whole, {}, false};
         int w = bgsize.w, h = bgsize.h;
         for (int yy = std::max(c.y - R, 0); yy <= std::min(c.y + R, h - 1); yy++)
             for (int xx = std::max(c.x - R, 0); xx <= std::min(c.x + R, w - 1); xx++) {

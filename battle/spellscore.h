@@ -11,8 +11,10 @@
 inline int32_t wadd(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
 inline int32_t wmul(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_t(b)); }
 
-// The calls of spellunitscore so far (for measurement; nothing reads it).
-extern long spellunitscores;
+// The calls of spellunitscore so far, and the unit values the 64 square
+// slots of spellscore asked for, whether counted then or taken from a
+// square's kept sum (for measurement; nothing reads them).
+extern long spellunitscores, spellslotvalues;
 // Whether a scoring keeps each unit's protection and the caster's level
 // once worked out (the same scores either way; off for the plain form the
 // replay tests compare with), and the start of a new scoring.
@@ -24,6 +26,8 @@ void spellmemoreset();
 // its score. Its square sums are kept for the call in 64 slots, slot
 // (x + 4y) & 63, a square of the same slot overwriting another's; a square
 // read from a slot does not note again whether an enemy raised its sum.
+// With spellmemo a square the slots would count again is taken from the
+// call's own record of every square (not for a spell that may nest).
 // Fatal "spellscore: bad caster" or "spellscore: bad unr" for a commander
 // or body outside the tables.
 int spellscore(int cnr, int splnr, int turn, int *x, int *y);

@@ -332,13 +332,24 @@ TEST_F(Choice, TheSquareCacheCollides)
         ASSERT_GE(bgsize.h, 22);
         for (auto [x, y] : {std::pair{10, 10}, std::pair{11, 10}, std::pair{c.cx, c.cy}, std::pair{11, 11}})
             soldier(DEF, x, y);
-        resetaicache();
-        long before = spellunitscores;
-        int x, y, score = 0;
-        int draws = drawsof([&] { score = spellscore(m, s, 2, &x, &y); });
-        EXPECT_GT(score, 0) << c.what;
-        EXPECT_EQ(spellunitscores - before, c.values) << c.what;
-        EXPECT_EQ(draws, 4 + 2) << c.what;
+        // The plain form counts each value the slots ask for; the kept
+        // sums answer the second asking of a square, with the same score
+        // and draws.
+        int scores[2];
+        for (bool memo : {false, true}) {
+            spellmemo = memo;
+            resetaicache();
+            long before = spellunitscores, asked = spellslotvalues;
+            int x, y, score = 0;
+            int draws = drawsof([&] { score = spellscore(m, s, 2, &x, &y); });
+            scores[memo] = score;
+            EXPECT_GT(score, 0) << c.what;
+            EXPECT_EQ(spellslotvalues - asked, c.values) << c.what;
+            EXPECT_EQ(spellunitscores - before, memo ? 4 : c.values) << c.what;
+            EXPECT_EQ(draws, 4 + 2) << c.what;
+        }
+        spellmemo = true;
+        EXPECT_EQ(scores[0], scores[1]) << c.what;
         again();
     }
 }
