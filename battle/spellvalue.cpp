@@ -59,6 +59,9 @@ struct terms {
     }
 };
 
+int keptenemyhas(int own, int land, uint32_t m, uint32_t b, uint32_t b2, int fx, int path);
+int keptcoverage(int own, int land, uint32_t m, uint32_t b);
+
 bool ismagebody(int u)
 {
     int c = unit[u].cnr;
@@ -120,26 +123,26 @@ int32_t blessings(const target &t, uint32_t d, int s, int turn, int depth)
     }
     if (on(0x1000000) && getunitfx(t.u, UFX_POISONRES, 0) < 51) {
         if (here(45, land)) v.add(3 * hp * sg * S * W);
-        else if (enemyhas(own, land, 0, 0, 0, 106, 6)) v.add(hp * sg * S * W);
+        else if (keptenemyhas(own, land, 0, 0, 0, 106, 6)) v.add(hp * sg * S * W);
         else v.add(sg);
     }
     if (on(0x400) && getunitfx(t.u, UFX_FIRERES, 0) < 51) {
         if (here(6, land) || here(25, land)) v.add(4 * hp * sg * S * W);
-        else if (enemyhas(own, land, 0x80, 0, 0x8000, 163, 0)) v.add(hp * sg * S * W);
+        else if (keptenemyhas(own, land, 0x80, 0, 0x8000, 163, 0)) v.add(hp * sg * S * W);
         else v.add(sg);
     }
     if (on(0x800) && getunitfx(t.u, UFX_SHOCKRES, 0) < 51) {
         if (here(34, land)) v.add(4 * hp * sg * S * W);
-        else if (enemyhas(own, land, 0, 0, 0, 0, 1)) v.add(hp * sg * S * W);
+        else if (keptenemyhas(own, land, 0, 0, 0, 0, 1)) v.add(hp * sg * S * W);
         else v.add(sg);
     }
     if (on(0x1000) && getunitfx(t.u, UFX_COLDRES, 0) < 51) {
         if (here(9, land)) v.add(4 * hp * sg * S * W);
-        else if (enemyhas(own, land, 0, 0x2000, 0, 0, 2)) v.add(hp * sg * S * W);
+        else if (keptenemyhas(own, land, 0, 0x2000, 0, 0, 2)) v.add(hp * sg * S * W);
         else v.add(sg);
     }
     if (on(0x2000)) {
-        if (enemycoverage(r.owner, land, 0x40, 0x1000) >= 1) {
+        if (keptcoverage(r.owner, land, 0x40, 0x1000) >= 1) {
             v.add(1);
         } else if (owncoverage(r.owner, land, 0x40, 0x1000) >= 1) {
             v.add(4 * hp * sg * W);
@@ -211,7 +214,7 @@ int32_t secondblessings(const target &t, uint32_t d)
     if (on(0x800)) v.add(friendsnear(t.u, 2) < 1 || foesnear(t.u, 2) != 0 ? 9 * hp * sg * S * W : sg);
     if (on(0x4000)) v.add(30 * sg);
     if (on(0x8000) && getunitfx(t.u, UFX_FIRESHIELD, 0) <= 0) {
-        int cov = enemycoverage(r.owner, land, 0x200, 0);
+        int cov = keptcoverage(r.owner, land, 0x200, 0);
         if (cov == 2) v.add(sg);
         else if (cov == 1) v.add(hp * sg * W);
         else v.add(std::max<int32_t>(1, shredvalue(t)) * sg * W);
@@ -362,6 +365,40 @@ int pathlevel(int cnr, int path)
         levelval = getpathlvl(cnr, path);
     }
     return levelval;
+}
+
+// What the enemy has and how much of it a protection covers, asked with
+// the same arguments for unit after unit: kept for the scoring.
+struct asked {
+    uint32_t gen;
+    int kind, nation, lnr;
+    uint32_t a, b, c;
+    int fx, path, answer;
+};
+asked answers[16];
+int nextanswer = 0;
+
+template <class F> int kept(int kind, int nation, int lnr, uint32_t a, uint32_t b, uint32_t c, int fx, int path, F f)
+{
+    if (!spellmemo) return f();
+    for (const asked &k : answers)
+        if (k.gen == memogen && k.kind == kind && k.nation == nation && k.lnr == lnr && k.a == a && k.b == b &&
+            k.c == c && k.fx == fx && k.path == path)
+            return k.answer;
+    int v = f();
+    answers[nextanswer] = {memogen, kind, nation, lnr, a, b, c, fx, path, v};
+    nextanswer = (nextanswer + 1) % 16;
+    return v;
+}
+
+int keptenemyhas(int own, int land, uint32_t m, uint32_t b, uint32_t b2, int fx, int path)
+{
+    return kept(0, own, land, m, b, b2, fx, path, [&] { return enemyhas(own, land, m, b, b2, fx, path); });
+}
+
+int keptcoverage(int own, int land, uint32_t m, uint32_t b)
+{
+    return kept(1, own, land, m, b, 0, 0, 0, [&] { return enemycoverage(own, land, m, b); });
 }
 
 }  // namespace
