@@ -175,18 +175,102 @@ int tickspr(int slot, int ticks, int draw, int pass)
     return 1;
 }
 
+bool missilejump = true;
+
+namespace {
+
+// The ticks a missile flies in one step of the pool: one in each of the
+// three passes up to its speed.
+int ticksperstep(const missilerec &m) { return m.speed < 0 ? 0 : m.speed > 3 ? 3 : m.speed; }
+
+// The animation counter after t ticks, as tickspr moves it one at a time.
+int16_t countafter(int counter, int frames, long t)
+{
+    if (t <= 0) return (int16_t)counter;
+    if (frames <= 0) return 0;
+    long period = 32L * frames;
+    if (counter >= period) return (int16_t)((t - 1) % period);
+    return (int16_t)((counter + t) % period);
+}
+
+// Steps of the pool that pass before the step in which some missile lands:
+// -1 when none is in flight.
+long stepsbeforelanding()
+{
+    long best = -1;
+    for (int slot = 0; slot <= hghmissile && slot < MAXMISSILES; slot++) {
+        const missilerec &m = missile[slot];
+        int v = ticksperstep(m);
+        if (m.state < 0 || m.state > MS_LANDED || v == 0) continue;
+        long steps = 0;  // one landed already lands in the next step
+        if (m.state < MS_LANDED) {
+            long d = abs(m.tx - m.sx) + abs(m.ty - m.sy);
+            long ticks = 32 * d - m.state + 1;
+            if (ticks < 1) ticks = 1;
+            steps = (ticks + v - 1) / v - 1;
+        }
+        if (best < 0 || steps < best) best = steps;
+    }
+    return best;
+}
+
+// Every missile n steps on, none of them landing: what those steps would
+// leave of each, the visual counters and timers too.
+void skipsteps(long n)
+{
+    for (int slot = 0; slot <= hghmissile && slot < MAXMISSILES; slot++) {
+        missilerec &m = missile[slot];
+        long t = n * ticksperstep(m);
+        if (m.state < 0 || t == 0) continue;
+        if (m.state < MS_LANDED) {
+            if (m.sprite >= 0 && m.sprite < 10000) m.counter = countafter(m.counter, m.frames, t);
+            else if (m.sprite >= 10000)
+                for (long i = 0; i < t; i++) m.timer -= 0.005f;
+            m.state += int32_t(t);
+        } else if (m.state > MS_LANDED) {
+            long left = 20L * m.duration - (m.state - (MS_LANDED + 1));  // ticks until it is freed
+            long run = t < left ? t : left;
+            if (m.impact >= 10000)
+                for (long i = 0; i < run; i++) m.timer -= 0.005f;
+            if (t >= left) m.state = -1;
+            else m.state += int32_t(t);
+        }
+    }
+}
+
+// One step of the pool: every slot in order, three passes each.
+bool onestep()
+{
+    bool active = false;
+    // The bound is read again at every slot: a hit may add missiles, and
+    // a hit that flies them all itself leaves the pool empty.
+    for (int slot = 0; slot <= hghmissile; slot++)
+        for (int pass = 1; pass <= 3; pass++)
+            if (tickspr(slot, 1, 0, pass)) active = true;
+    return active;
+}
+
+}  // namespace
+
 int animmissiles()
 {
     if (hghmissile < 0) return 0;
-    bool active;
-    do {
-        active = false;
-        // The bound is read again at every slot: a hit may add missiles, and
-        // a hit that flies them all itself leaves the pool empty.
-        for (int slot = 0; slot <= hghmissile; slot++)
-            for (int pass = 1; pass <= 3; pass++)
-                if (tickspr(slot, 1, 0, pass)) active = true;
-    } while (active);
+    if (!missilejump) {
+        while (onestep()) {
+        }
+        clearmissiles();
+        return 1;
+    }
+    // The steps in which nothing lands change nothing anyone reads before
+    // the next landing: they are taken at once, and the step of the
+    // landing is flown as it comes. Once nothing is in flight, only impacts
+    // fade and nothing lands any more.
+    for (;;) {
+        long n = stepsbeforelanding();
+        if (n < 0) break;
+        if (n > 0) skipsteps(n);
+        if (!onestep()) break;
+    }
     clearmissiles();
     return 1;
 }

@@ -41,8 +41,11 @@ int addmvspl(int caster, int splnr, int value, int tx, int ty, int owner);
 void addmssq(int x, int y, int impact, int duration);
 void addmsunit(int unr, int impact, int duration);
 // Flies every missile until all have landed and finished: 0 when there was
-// none, else 1; the pool is empty afterwards.
+// none, else 1; the pool is empty afterwards. With missilejump the steps
+// in which nothing lands are taken at once (the same landings in the same
+// order; off for the plain form the replay tests compare with).
 int animmissiles();
+extern bool missilejump;
 // One tick of one missile in one pass: 1 when it was active.
 int tickspr(int slot, int ticks, int draw, int pass);
 void clearmissiles();

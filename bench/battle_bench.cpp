@@ -12,6 +12,7 @@
 
 #include "battle/btlstate.h"
 #include "battle/driver.h"
+#include "battle/missiles.h"
 #include "battle/spellscore.h"
 #include "core/base/dbg.h"
 #include "core/base/paths.h"
@@ -147,9 +148,9 @@ void BM_reference(benchmark::State &state) { run(state, 1000, 0); }
 // The same in the plain form of the speed-ups, for their ratio.
 void BM_referenceplain(benchmark::State &state)
 {
-    spellmemo = false;
+    spellmemo = missilejump = false;
     run(state, 1000, 0);
-    spellmemo = true;
+    spellmemo = missilejump = true;
 }
 void BM_fortstorm(benchmark::State &state) { run(state, 1000, 1); }
 void BM_largest(benchmark::State &state) { run(state, 10200, 0); }

@@ -568,9 +568,9 @@ TEST_F(Replay, Digest)
     const char *out = getenv("SOV3_REPLAY_DIGEST");
     if (!out) GTEST_SKIP() << "run by Replay.TwoHeapLayoutsAgree";
     // The plain form: every derived value worked out where it is asked.
-    if (getenv("SOV3_REPLAY_PLAIN")) spellmemo = false;
+    if (getenv("SOV3_REPLAY_PLAIN")) spellmemo = missilejump = false;
     spit(out, fightall());
-    spellmemo = true;
+    spellmemo = missilejump = true;
 }
 
 TEST_F(Replay, TwoHeapLayoutsAgree)
