@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "ai/airun.h"
 #include "ai/choosers.h"
@@ -19,6 +20,7 @@
 #include "core/content/fxids.h"
 #include "core/content/monster.h"
 #include "core/content/spell.h"
+#include "core/content/spellbook.h"
 #include "core/rules/research.h"
 #include "core/state/enchlist.h"
 #include "host/tests/draws.h"
@@ -298,6 +300,171 @@ TEST_F(Magic, TheBestSampledRitualIsCast)
     EXPECT_EQ(kingdom[N].treasury[PATH_FIRE], 35);
     EXPECT_EQ(occurrences(logtext(), std::string(com[c].name) + " cast spl Ritual"), 1);
 }
+
+// Rituals against enemy provinces: nation 5 holds provinces 2 and 3 and is
+// at war with the caster's nation.
+class Attacks : public Magic {
+public:
+    static constexpr int E = 5;
+    int caster = -1;
+    void SetUp() override
+    {
+        Magic::SetUp();
+        caster = mage();
+        kingdom[E].controller = 1;
+        prov(2, E, 100);
+        prov(3, E, 100);
+        relations[N][E] = relations[E][N] = 1;
+        for (int i = 0; i < 1000; i++) spellstuff[N].spellbook[i] = -1;
+    }
+    void book(const char *name) { addspellname(name, N); }
+};
+
+TEST_F(Attacks, MindBurnsNeedTheSpellAndATargetWithoutAstralMagic)
+{
+    int s = ritual(10057, PATH_ASTRAL, 0);
+    int victim = newcom(plain(), E, 2);
+    newcom(plain(), E, 3);
+    com[highestcom].paths[PATH_ASTRAL] = 1;  // the one in 3 resists
+    seedrnd(1);
+    EXPECT_EQ(eval(caster, s), 0) << "no Mind Burn in the book";
+    book("Mind Burn");
+    book("Soul Slay");
+    for (int seed = 0; seed < 10; seed++) {
+        seedrnd(seed);
+        int g = 0, t = 0, x = 0;
+        EXPECT_GT(evallabspell(caster, s, &g, &t, &x), 0) << seed;
+        EXPECT_EQ(t, 2) << seed;
+        EXPECT_EQ(g, 5);
+    }
+    (void)victim;
+    com[victim].paths[PATH_ASTRAL] = 2;
+    seedrnd(1);
+    EXPECT_EQ(eval(caster, s), 0) << "every target resists";
+}
+
+// Without Soul Slay three tries in four fail: more draws, but a target in
+// the end.
+TEST_F(Attacks, WithoutSoulSlayMostTriesFail)
+{
+    int s = ritual(10057, PATH_ASTRAL, 0);
+    newcom(plain(), E, 2);
+    book("Mind Burn");
+    book("Soul Slay");
+    seedrnd(2);
+    int with = draws::count([&] { eval(caster, s); });
+    spellstuff[N].spellbook[1] = -1;
+    int without = 0, found = 0;
+    for (int seed = 0; seed < 20; seed++) {
+        seedrnd(seed);
+        int g = 0, t = 0, x = 0;
+        without += draws::count([&] { found += evallabspell(caster, s, &g, &t, &x) > 0; });
+    }
+    EXPECT_EQ(found, 20);
+    EXPECT_GT(without, 20 * with);
+}
+
+// With no enemy province the nation may declare war; the ritual scores 0.
+TEST_F(Attacks, NoEnemyProvinceMayStartAWar)
+{
+    relations[N][E] = relations[E][N] = 0;
+    kingdom[N].aggression = 3;  // always ready
+    int s = ritual(10040, PATH_FIRE, 0);
+    seedrnd(3);
+    EXPECT_EQ(eval(caster, s), 0);
+    EXPECT_GT(relations[N][E], 0) << "war on the one other playing nation";
+}
+
+// Strikes take a populous target first: below 750 people only from the
+// tenth try, below 500 from the twenty-fifth.
+TEST_F(Attacks, StrikesPassOverSmallProvincesAtFirst)
+{
+    int s = ritual(10092, PATH_FIRE, 0);
+    land[3].owner = land[3].castle = 7;  // one enemy province only
+    kingdom[7].controller = 0;
+    for (auto [pop, tries] : {std::pair{800, 1}, {600, 10}, {400, 25}}) {
+        land[2].pop = int16_t(pop);
+        seedrnd(4);
+        int g = 0, t = 0, x = 0;
+        int drawn = draws::count([&] { evallabspell(caster, s, &g, &t, &x); });
+        EXPECT_EQ(t, 2);
+        EXPECT_EQ(g, 5);
+        EXPECT_GE(drawn, tries + 1) << pop;  // one draw a try, then the score's
+        EXPECT_LE(drawn, tries + 3) << pop;
+    }
+    // Two targets: the populous one is taken almost always.
+    prov(3, E, 100);
+    land[2].pop = 600;
+    land[3].pop = 800;
+    int big = 0;
+    for (int seed = 0; seed < 50; seed++) {
+        seedrnd(seed);
+        int g = 0, t = 0, x = 0;
+        evallabspell(caster, s, &g, &t, &x);
+        big += t == 3;
+    }
+    EXPECT_GE(big, 49);
+}
+
+// ---------------------------------------------------------------------------
+// Searching and reanimating.
+
+// The first unfound site whose level the searcher meets is searched for,
+// unless someone there searches already.
+TEST_F(Magic, SearchingTakesTheFirstSiteItCanFind)
+{
+    int c = mage(N, 2);
+    addsite(1, 0, 0, 1);                    // found already
+    int deep = addsite(1, 0, 0, 0);         // too deep for him
+    site[deep].path = PATH_FIRE, site[deep].level = 3;
+    int near = addsite(1, 0, 0, 0);
+    site[near].path = PATH_FIRE, site[near].level = 2;
+    ASSERT_TRUE(draws::seek({draws::ge(300, 50)}));
+    ai_search(N);
+    EXPECT_EQ(com[c].hostord, 7);
+    EXPECT_EQ(aibest[c], 150);
+    int other = newcom(plain(), N, 1);
+    com[other].paths[PATH_FIRE] = 2;
+    ASSERT_TRUE(draws::seek({draws::ge(300, 50), draws::ge(300, 50)}));
+    ai_search(N);
+    EXPECT_EQ(com[other].hostord, 0) << "one searcher a province";
+}
+
+struct ReanimCase {
+    const char *name;
+    int holy, corpses;
+    bool sea;
+    int wantorder, wantscore;
+};
+
+const ReanimCase reanimcases[] = {
+    {"ManyCorpses", 2, 60, false, 22, 50},
+    {"FewCorpses", 2, 10, false, 22, 25},
+    {"NoCorpsesButPeople", 1, 0, false, 21, 20},
+    {"AtSeaNoCorpsesAreRaised", 2, 60, true, 21, 25},
+};
+
+class Reanim : public Magic, public testing::WithParamInterface<ReanimCase> {};
+
+TEST_P(Reanim, ByHolyLevelAndCorpses)
+{
+    const ReanimCase &k = GetParam();
+    prov(1, N, 100);
+    if (k.sea) sea(1);
+    land[1].corpses[0] = int16_t(k.corpses);
+    int t = plain();
+    monster[t].mflags |= MF_UNDEAD;
+    int c = newcom(t, N, 1);
+    com[c].paths[PATH_HOLY] = int8_t(k.holy);  // an undead priest may reanimate
+    for (int i = 0; i < 10; i++) nation[N].fxid[i] = 0;
+    seedrnd(1);
+    ai_reanimate(N);
+    EXPECT_EQ(com[c].hostord, k.wantorder);
+    EXPECT_EQ(aibest[c], k.wantscore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Reanim, testing::ValuesIn(reanimcases),
+                         [](const testing::TestParamInfo<ReanimCase> &i) { return std::string(i.param.name); });
 
 // ---------------------------------------------------------------------------
 // The research focus.
