@@ -501,6 +501,22 @@ TEST_F(Magic, SchoolsByThreshold)
     EXPECT_EQ(r.pct[0], 7);
 }
 
+// A nation of no blood draws Blood Magic only from the 27th try on.
+TEST_F(Magic, BloodComesInForOthersOnlyFromTry27)
+{
+    researchrec &r = spellstuff[N].research;
+    for (int16_t &l : r.level) l = 9;
+    r.level[6] = 0;
+    for (int i = 0; i < 10; i++) nation[N].fxid[i] = 0;
+    for (int seed = 0; seed < 10; seed++) {
+        seedrnd(seed);
+        for (int16_t &p : r.pct) p = 0;
+        int drawn = draws::count([] { ai_schools(N); });
+        EXPECT_EQ(r.pct[6], 100) << seed;
+        EXPECT_GE(drawn, 27) << seed;
+    }
+}
+
 TEST_F(Magic, ABloodNationDrawsBloodHalfTheTime)
 {
     researchrec &r = spellstuff[N].research;
