@@ -27,6 +27,30 @@ static int unnamedslot()
     return -1;
 }
 
+specimen::specimen(int mnr, bool commander) : specimen(mnr)
+{
+    if (!commander || unr < 0) return;
+    // A slot past the highest commander has held no commander since the
+    // game was reset, so nothing names it.
+    int c = highestcom + 1;
+    if (c < 0 || c >= MAXCOMS) {
+        unit[unr] = kept;
+        highestunit = keptlast;
+        rngstate = keptrng;
+        unitindexback(keptindex);
+        unr = -1;
+        return;
+    }
+    keptcom = com[c];
+    keptcoms = highestcom;
+    clearcom(c);
+    com[c].unr = unr;
+    unit[unr].cnr = c;
+    highestcom = c;
+    ccm(c);
+    cnr = c;
+}
+
 specimen::specimen(int mnr)
 {
     if (mnr < 0 || mnr >= MAXMONSTER || batland >= 0) return;
@@ -43,6 +67,10 @@ specimen::specimen(int mnr)
 
 specimen::~specimen()
 {
+    if (cnr >= 0) {
+        com[cnr] = keptcom;
+        highestcom = keptcoms;
+    }
     if (unr < 0) return;
     unit[unr] = kept;
     highestunit = keptlast;

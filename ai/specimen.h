@@ -15,15 +15,23 @@ public:
     // can be made (a type outside the table, no slot left, a battle being
     // fought), and then nothing was touched.
     explicit specimen(int mnr);
+    // With commander, the unit is also made a fresh commander of the type
+    // (its born magic drawn from the fixed seed) in a commander slot no
+    // record has used; cnr is -1 when none is free, and then unr is -1 too
+    // and nothing was touched.
+    specimen(int mnr, bool commander);
     ~specimen();
     specimen(const specimen &) = delete;
     specimen &operator=(const specimen &) = delete;
 
     int unr = -1;
+    int cnr = -1;
 
 private:
     unitrec kept{};
     int keptlast = -1;
     rngstaterec keptrng{};
     unitindexmark keptindex{};
+    comrec keptcom{};
+    int keptcoms = -1;
 };

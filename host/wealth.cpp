@@ -23,35 +23,6 @@
 int valuebefore[80];
 
 constexpr int CTRL_HUMAN = 1;
-constexpr int FX_FORGEBONUS = 118;       // commander attribute
-constexpr int SFX_CONSTRUCTION = 63;     // site attribute
-constexpr int FX_NODISCOUNT = 292;       // item attribute
-constexpr int GE_FORGEHALF = 20;         // global enchantment that halves forge prices
-
-// The forge screen's price in the item's first (which 0) or second path.
-static int forgeprice(int cnr, int it, int which)
-{
-    static constexpr int cost[10] = {0, 5, 10, 15, 25, 40, 65, 90, 115, 140};
-    const itemrow &r = item[it];
-    int path = which ? r.secondarypath : r.mainpath;
-    int level = which ? r.secondarylevel : r.mainlevel;
-    if (path < 0) return 0;
-    int price = cost[level < 0 ? 0 : level > 9 ? 9 : level];
-    if (r.constlevel >= 5 || itemfx(it, FX_NODISCOUNT)) return price;
-    const unitrec &u = unit[com[cnr].unr];
-    if (findench(GE_FORGEHALF, -1, u.owner) >= 0) price /= 2;
-    int site = 0;
-    if (u.lnr >= 1 && u.lnr < MAXLANDS)
-        for (int k = 0; k < 4; k++) {
-            int s = land[u.lnr].site[k];
-            if (s <= 0 || s >= MAXSITE || !land[u.lnr].sitefound[k]) continue;
-            for (int i = 0; i < SITEFX && ::site[s].fxid[i] != 0; i++)
-                if (::site[s].fxid[i] == SFX_CONSTRUCTION && ::site[s].fxval[i] > site) site = ::site[s].fxval[i];
-        }
-    int bonus = getitemfx(cnr, FX_FORGEBONUS, 1) + site;
-    if (bonus > 80) bonus = 80;
-    return price * (100 - bonus) / 100;
-}
 
 static int atleast(int a, int b) { return a > b ? a : b; }
 
@@ -80,9 +51,9 @@ static long long reserve(int cnr, long long *gems)
     case 11:
         if (c.hosta1 > 0 && c.hosta1 < MAXITEM) {
             const itemrow &r = item[c.hosta1];
-            if (r.mainpath >= 0 && r.mainpath <= 7) gems[r.mainpath] += atleast(forgeprice(cnr, c.hosta1, 0), c.hosta2);
+            if (r.mainpath >= 0 && r.mainpath <= 7) gems[r.mainpath] += atleast(forgecost(cnr, c.hosta1, 0), c.hosta2);
             if (r.secondarypath >= 0 && r.secondarypath <= 7)
-                gems[r.secondarypath] += atleast(forgeprice(cnr, c.hosta1, 1), c.hosta3);
+                gems[r.secondarypath] += atleast(forgecost(cnr, c.hosta1, 1), c.hosta3);
         }
         return 0;
     case 15:

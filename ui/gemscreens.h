@@ -6,3 +6,19 @@
 int traincost(int cnr, int path);
 // The gems the commander carries, blood slaves included, holy gems not.
 int comgems(int cnr);
+
+// Whether the commander can forge the item now: 1 yes; -1 he may not forge
+// it at all (a path level too low, or beyond his nation's Construction);
+// -2 a unique artifact already in play; -3 too few gems in the treasury.
+// The two prices (first and second path) are recorded in forgeprices, for
+// the forge screen and the order. A commander without a body or an item
+// outside the table is fatal "mayforge".
+int mayforge(int cnr, int itemnr);
+extern int forgeprices[2];
+// The forge's price of the item for the commander in its first (which 0)
+// or second path: the gem cost of the path level, halved under the global
+// forge enchantment and lowered by his forge bonus and the province's best
+// construction site (80 % at most), unless the item takes no discount; 0
+// for no such path. Fatal "forgecost" for a commander without a body or an
+// item outside the table.
+int forgecost(int cnr, int itemnr, int which);

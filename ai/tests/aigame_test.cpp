@@ -68,14 +68,16 @@ TEST_F(AiGame, OneWorldLoadedTwiceGivesTheSameWorld)
     EXPECT_TRUE(first == second) << "the world bodies differ";
 }
 
-// The program hosting the game turn after turn.
+// The program hosting the game turn after turn, under a seed where a war
+// between the six fades to a truce within the twenty turns (fighting
+// renews the ill will, so under some seeds none does).
 RunResult hostturn(const std::string &here, const std::string &args)
 {
     // The data the build generated beside the program: the battle maps
     // that armies, random events and horrors fight on.
     std::string data = (fs::path(SOV3_BINARY).parent_path() / "data").string();
     std::string env = "HOME=" + here + "/home SOV3_DATA=" + data + " SOV3_CONF=" + here + " SOV3_SAVE=" + here +
-                      "/save TMPDIR=" + here + " SDL_AUDIODRIVER=dummy SOV3_SEED=11";
+                      "/save TMPDIR=" + here + " SDL_AUDIODRIVER=dummy SOV3_SEED=1";
     return runsov3(args, env);
 }
 

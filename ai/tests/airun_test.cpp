@@ -142,19 +142,32 @@ TEST_F(Driver, ANationOutsideThePlayersIsFatal)
     EXPECT_EXIT(aiinit(80), testing::ExitedWithCode(1), "aiinit");
 }
 
-// The choosers written so far, in the driver's order after the set-up, the
-// bonus and the diplomacy (the others give no orders and draw nothing).
+// The choosers, in the driver's order after the set-up, the bonus and the
+// diplomacy.
 void choosersbyhand(int n)
 {
     ai_gems(n);
     ai_depos(n);
+    ai_arena(n);
+    ai_prophet(n);
     fillcoms(n);
     ai_besieged(n);
     ai_besieging(n);
     ai_fort(n);
     ai_lab(n);
     ai_temple(n);
+    ai_search(n);
+    ai_callgod(n);
+    ai_forge(n);
+    ai_castrit(n);
+    ai_makemonster(n);
+    ai_slaves(n);
+    ai_schools(n);
+    ai_research(n);
+    ai_bloodhunt(n);
+    ai_train(n);
     ai_magnet(n, kingdom[n].aifront, 4);
+    ai_reanimate(n);
     ai_sneak(n);
     ai_attack(n);
     ai_recruitcom(n, 1, 10);
@@ -171,7 +184,9 @@ void choosersbyhand(int n)
     ai_magnet(n, kingdom[n].aitarget, 7);
     ai_front(n);
     ai_randmove(n);
+    ai_preach(n);
     ai_patrol(n);
+    ai_entersite(n);
     ai_tax(n);
     ai_trade(n);
 }
