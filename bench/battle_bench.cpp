@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "battle/battlemap.h"
 #include "battle/btlstate.h"
 #include "battle/driver.h"
 #include "battle/missiles.h"
@@ -144,6 +145,7 @@ void run(benchmark::State &state, int perside, int fort)
     state.counters["gettargets"] = double(targets) / double(battles);
     state.counters["ticksprs"] = double(ticks) / double(battles);
     state.counters["winner"] = winner;
+    state.counters["batteries"] = hghwalldef + 1;
     state.counters["peakRSS_kB"] = double(peakrss());
     state.counters["ms_per_turn"] =
         benchmark::Counter(double(turns), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
