@@ -141,8 +141,11 @@ static void landweapons(const missilerec &m)
     }
 }
 
+long ticksprs = 0;
+
 int tickspr(int slot, int ticks, int draw, int pass)
 {
+    ticksprs++;
     fatalif(slot < 0 || slot >= MAXMISSILES, "tickspr: bad ms");
     missilerec &m = missile[slot];
     if (m.state < 0 || pass > m.speed) return 0;

@@ -48,4 +48,6 @@ int animmissiles();
 extern bool missilejump;
 // One tick of one missile in one pass: 1 when it was active.
 int tickspr(int slot, int ticks, int draw, int pass);
+// The calls of tickspr so far (for measurement; nothing reads it).
+extern long ticksprs;
 void clearmissiles();

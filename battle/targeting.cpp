@@ -201,8 +201,11 @@ int weaponrange(int unr, int w)
     return monster[unit[unr].type].str / -r;
 }
 
+long gettargets = 0;
+
 int gettarget(int p, int cls, int u, int mode)
 {
+    gettargets++;
     aim a = {p, u, mode, 0, 0};
     if (mode >= 1 && u >= 0) {
         a.w = grw(u, 0);

@@ -20,6 +20,8 @@ extern int8_t overkill[MAXKINGDOMS];
 // mode: a unit, or -1. Draws random units and commanders within fixed
 // limits, then scans.
 int gettarget(int p, int cls, int u, int mode);
+// The calls of gettarget so far (for measurement; nothing reads it).
+extern long gettargets;
 // 1 when shooting at t's square harms no more others than its own side
 // (or t is negative), 0 otherwise.
 int friendlyfire(int t);

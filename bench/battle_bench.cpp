@@ -10,10 +10,12 @@
 #include <cstring>
 #include <vector>
 
+#include "battle/battlemap.h"
 #include "battle/btlstate.h"
 #include "battle/driver.h"
 #include "battle/missiles.h"
 #include "battle/spellscore.h"
+#include "battle/targeting.h"
 #include "core/base/dbg.h"
 #include "core/base/paths.h"
 #include "core/base/rng.h"
@@ -121,16 +123,18 @@ long peakrss()
 void run(benchmark::State &state, int perside, int fort)
 {
     setup();
-    long calls = 0, battles = 0, turns = 0;
+    long calls = 0, battles = 0, turns = 0, targets = 0, ticks = 0;
     int winner = -9;
     for (auto _ : state) {
         state.PauseTiming();
         world(perside, fort);
-        long before = spellunitscores;
+        long before = spellunitscores, t0 = gettargets, k0 = ticksprs;
         state.ResumeTiming();
         fought f = fight(fort, 4242);
         state.PauseTiming();
         calls += spellunitscores - before;
+        targets += gettargets - t0;
+        ticks += ticksprs - k0;
         turns += f.turns;
         battles++;
         winner = f.winner;
@@ -138,7 +142,10 @@ void run(benchmark::State &state, int perside, int fort)
     }
     state.counters["turns"] = double(turns) / double(battles);
     state.counters["spellunitscores"] = double(calls) / double(battles);
+    state.counters["gettargets"] = double(targets) / double(battles);
+    state.counters["ticksprs"] = double(ticks) / double(battles);
     state.counters["winner"] = winner;
+    state.counters["batteries"] = hghwalldef + 1;
     state.counters["peakRSS_kB"] = double(peakrss());
     state.counters["ms_per_turn"] =
         benchmark::Counter(double(turns), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
