@@ -9,5 +9,7 @@ bool labtravel(const labcast &c, int effect);
 bool labself(const labcast &c, int effect);
 bool labench(const labcast &c, int effect);
 bool labwish(const labcast &c, int effect);
+// Strikes on the armies in the target and on the province itself.
+bool labstrike(const labcast &c, int effect);
 // Whether the caster's body of the cast still lives.
 bool casteralive(const labcast &c);

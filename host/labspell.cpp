@@ -57,6 +57,9 @@ static bool labeffect(const labcast &c)
         return labench(c, effect);
     case 10025:
         return labwish(c, effect);
+    case 10041: case 10042: case 10048: case 10063: case 10064: case 10070: case 10075: case 10091: case 10092:
+    case 10094: case 10102:
+        return labstrike(c, effect);
     default:
         return false;
     }

@@ -7,6 +7,7 @@
 #include "core/base/fatal.h"
 #include "core/base/rng.h"
 #include "core/content/fxids.h"
+#include "core/content/spell.h"
 #include "core/rules/unitfx.h"
 #include "core/state/lands.h"
 #include "core/state/unitindex.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr int PATH_FIRE = 1, PATH_WATER = 3, PATH_ASTRAL = 4;
 constexpr int IMP = 303, DEVIL = 304, ICEELEMENTAL = 831, UNFROZEN = 1203, WINTERWOLF = 511, FROSTFIEND = 449;
 
 bool livingat(int u, int place) { return unit[u].hp > 0 && unit[u].lnr == place; }

@@ -155,7 +155,7 @@ TEST_F(Lost, TheHells)
     for (int i = 0; i < 100; i++) {
         troops.push_back(newunit(type, 1, i % 2 ? INFERNO : COCYTOS, 500));
         lords.push_back(lostcom(i % 2 ? INFERNO : COCYTOS));
-        com[lords.back()].paths[1] = com[lords.back()].paths[3] = 2;
+        for (int p : {0, 1, 2, 3}) com[lords.back()].paths[p] = 2;
     }
     int safe = newunit(type, 1, 3, 500);
     typefx(type, UFX_INFERNORETURN, 92);  // Inferno lets them all go
@@ -173,7 +173,11 @@ TEST_F(Lost, TheHells)
         EXPECT_GT(u.hp, 0);
         if (u.lnr >= 1) back++;
         if (u.lnr == COCYTOS) cocytos++;
-        wiser += com[c].paths[1] == 3 || com[c].paths[3] == 3;
+        // Fire (path 0) from Inferno, water (2) from Cocytos; air and earth
+        // stay.
+        wiser += com[c].paths[0] == 3 || com[c].paths[2] == 3;
+        EXPECT_EQ(com[c].paths[1], 2);
+        EXPECT_EQ(com[c].paths[3], 2);
     }
     EXPECT_GE(back, 50);
     EXPECT_GT(cocytos, 35);
