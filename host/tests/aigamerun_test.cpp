@@ -30,6 +30,8 @@ namespace {
 
 // What the checks found over the turns hosted.
 struct Checked {
+    bool verbose = false;  // a line a turn on the standard output
+    long peakkb = 0;       // the largest hosting run's peak memory
     int battles = 0, records = 0;
     std::vector<double> hostsecs;  // each turn's hosting, from its progress lines
     std::vector<std::pair<std::string, double>> phases;  // summed over the turns
@@ -60,6 +62,9 @@ void checkturn(const GameTwins &g, int turn, Checked &c)
         else at->second += s;
     }
     c.hostsecs.push_back(secs);
+    if (c.verbose)
+        printf("turn %3d  hosted in %.3f s  battles %d  replays %d  peak %ld kB\n", turn, secs, battles, r.records,
+               std::max(g.peakkb[0], g.peakkb[1]));
 }
 
 // Makes the game in both copies (its first turn hosted) and hosts it until
@@ -74,6 +79,7 @@ void playgame(GameTwins &g, const std::string &make, int last, Checked &c)
         if (testing::Test::HasFatalFailure() || turn + 1 >= last) return;
         fault = g.run(host + g.game);
         ASSERT_EQ(fault, "") << "hosting turn " << turn + 1;
+        c.peakkb = std::max({c.peakkb, g.peakkb[0], g.peakkb[1]});
     }
 }
 
@@ -97,6 +103,44 @@ TEST(AiGameRun, TwoCopiesOfANewGameHostTheSameTenTurns)
     EXPECT_GE(players, 10);
     std::error_code ec;
     EXPECT_GT(fs::file_size(g.gamedir(0) + "/" + "ftherlnd", ec), 0u);
+}
+
+// The long run, outside the test suite (bench/long-run runs it): the era
+// with the most nations on the largest map the program makes, hosted
+// SOV3_LONGRUN_TURNS turns (default 100) with the checks above after every
+// turn, in SOV3_LONGRUN_DIR (default a scratch directory); a summary at the
+// end.
+TEST(LongRun, DISABLED_TheLargestGameOfComputerPlayers)
+{
+    const char *t = getenv("SOV3_LONGRUN_TURNS"), *dir = getenv("SOV3_LONGRUN_DIR");
+    int turns = t && atoi(t) > 1 ? atoi(t) : 100;
+    ScratchDir scratch;
+    std::string root = dir && dir[0] ? std::string(dir) : scratch.dir.string();
+    fs::remove_all(root);
+    fixturegame();
+    GameTwins g(root, "largest", 100);
+    std::string fault = g.run("-T --makemap largest --mapprov 1495");
+    ASSERT_EQ(fault, "");
+    Checked c;
+    c.verbose = true;
+    playgame(g, "--allai --era 1 --mapfile largest.map", turns + 1, c);
+    std::vector<double> secs = c.hostsecs;
+    ASSERT_FALSE(secs.empty());
+    std::sort(secs.begin(), secs.end());
+    std::sort(c.phases.begin(), c.phases.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
+    std::error_code ec;
+    auto world = fs::file_size(g.gamedir(0) + "/ftherlnd", ec);
+    printf("\nThe long run: %zu turns of the early era's computer players on a map of 1,495 provinces, in %s\n",
+           secs.size(), root.c_str());
+    printf("  time a turn (hosting)  median %.3f s  worst %.3f s\n", secs[secs.size() / 2], secs.back());
+    printf("  costliest phases (all turns):");
+    for (size_t i = 0; i < c.phases.size() && i < 6; i++)
+        printf(" %s %.2f s%s", c.phases[i].first.c_str(), c.phases[i].second, i + 1 < 6 ? "," : "");
+    printf("\n  peak memory of a hosting run  %ld kB\n", c.peakkb);
+    printf("  world file  %ju bytes\n", uintmax_t(world));
+    printf("  battles fought  %d  replays checked  %d\n", c.battles, c.records);
+    printf("  the two copies alike after every turn; no consistency report%s\n",
+           HasFailure() ? " (but see the failures above)" : "");
 }
 
 // The checks themselves, on the small hosting fixtures: each finds what it

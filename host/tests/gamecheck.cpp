@@ -7,6 +7,9 @@
 #include <functional>
 #include <set>
 #include <sstream>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "battle/btlstate.h"
 #include "battle/driver.h"
@@ -41,7 +44,7 @@ std::string builddatadir()
     return bin.substr(0, bin.rfind('/')) + "/data";
 }
 
-std::string quoted(const std::string &s) { return "'" + s + "'"; }
+std::string shq(const std::string &s) { return "'" + s + "'"; }
 
 // The end of a text: its last lines.
 std::string tail(const std::string &text, int lines)
@@ -151,23 +154,36 @@ GameTwins::GameTwins(const std::string &root, const std::string &g, int s) : gam
     }
 }
 
-std::string GameTwins::run(const std::string &args) const
+std::string GameTwins::run(const std::string &args)
 {
     static const char *const perturb[2] = {"85", "170"};
-    std::string cmd;
+    pid_t child[2] = {-1, -1};
     for (int i = 0; i < 2; i++) {
         const std::string &d = dir[i];
-        cmd += "(cd " + quoted(d) + " && env HOME=" + quoted(d + "/home") + " SOV3_DATA=" + quoted(builddatadir()) +
-               " SOV3_CONF=" + quoted(d) + " SOV3_SAVE=" + quoted(save[i]) + " SOV3_MAPS=" + quoted(d + "/maps") +
-               " SOV3_LOCALMAPS=" + quoted(d + "/local") + " TMPDIR=" + quoted(d) + " SOV3_TEMP=" +
-               quoted(d + "/tmp") + " SDL_AUDIODRIVER=dummy SOV3_SEED=" + seed + " MALLOC_PERTURB_=" + perturb[i] +
-               " " SOV3_BINARY " " + args + " >out.txt 2>err.txt </dev/null; echo $? >status.txt) & ";
+        // The shell becomes the program, so that its end is the program's.
+        std::string cmd = "cd " + shq(d) + " && exec env HOME=" + shq(d + "/home") + " SOV3_DATA=" +
+                          shq(builddatadir()) + " SOV3_CONF=" + shq(d) + " SOV3_SAVE=" + shq(save[i]) +
+                          " SOV3_MAPS=" + shq(d + "/maps") + " SOV3_LOCALMAPS=" + shq(d + "/local") +
+                          " TMPDIR=" + shq(d) + " SOV3_TEMP=" + shq(d + "/tmp") +
+                          " SDL_AUDIODRIVER=dummy SOV3_SEED=" + seed + " MALLOC_PERTURB_=" + perturb[i] +
+                          " " SOV3_BINARY " " + args + " >out.txt 2>err.txt </dev/null";
+        fflush(nullptr);
+        child[i] = fork();
+        if (child[i] == 0) {
+            execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char *>(nullptr));
+            _exit(127);
+        }
     }
-    cmd += "wait";
-    if (system(cmd.c_str()) != 0) return "the shell could not run the program";
     std::string faults;
     for (int i = 0; i < 2; i++) {
-        int status = atoi(slurp(dir[i] + "/status.txt").c_str());
+        int rc = 0;
+        struct rusage use = {};
+        if (child[i] < 0 || wait4(child[i], &rc, 0, &use) != child[i]) {
+            faults += "copy " + std::to_string(i) + ": the program could not be started\n";
+            continue;
+        }
+        peakkb[i] = use.ru_maxrss;
+        int status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
         if (status != 0)
             faults += "copy " + std::to_string(i) + ": 'sov3 " + args + "' ended with status " +
                       std::to_string(status) + "\n" + slurp(dir[i] + "/err.txt") + tail(log(i), 8) + "\n";

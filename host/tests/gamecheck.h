@@ -20,7 +20,8 @@ struct GameTwins {
     GameTwins(const std::string &root, const std::string &game, int seed);
     // Runs the program with args in both copies at once; "" when both ended
     // well, else which failed, its error output and the end of its log.
-    std::string run(const std::string &args) const;
+    std::string run(const std::string &args);
+    long peakkb[2] = {0, 0};  // each copy's peak memory in the last run
     // Copy i's directory of the game.
     std::string gamedir(int i) const { return save[i] + "/" + game; }
     // Copy i's log and output of the last run.
