@@ -24,6 +24,10 @@ build: configure
 run: build
 	@TURNS=$(TURNS) tools/run-game $(BUILD)
 
+# Every benchmark of bench/, a table of medians (bench/run-all).
+bench: build
+	@bench/run-all $(BUILD)
+
 test: build
 	cd $(BUILD) && SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 \
 	  xvfb-run -a -s "-screen 0 1280x1024x24" \
