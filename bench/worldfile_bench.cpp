@@ -217,10 +217,10 @@ static void BM_getfather(benchmark::State &state)
 }
 BENCHMARK(BM_getfather)->Unit(benchmark::kMillisecond);
 
-static void BM_worldroundtrip(benchmark::State &state)
+// The world in the tables written and read back, each iteration, beside
+// the plain pair.
+static void roundtrips(benchmark::State &state, plainpair &pp)
 {
-    plainpair pp;
-    peoplegame();
     for (auto _ : state) {
         auto t0 = benchclock::now();
         FILE *f = tmpfile();
@@ -234,6 +234,13 @@ static void BM_worldroundtrip(benchmark::State &state)
         pp.plain(state, true, true);
     }
     pp.counters(state);
+}
+
+static void BM_worldroundtrip(benchmark::State &state)
+{
+    plainpair pp;
+    peoplegame();
+    roundtrips(state, pp);
 }
 BENCHMARK(BM_worldroundtrip)->Unit(benchmark::kMillisecond);
 
@@ -273,18 +280,6 @@ static void BM_largestgameroundtrip(benchmark::State &state)
         return;
     }
     plainpair pp(worldbytes());
-    for (auto _ : state) {
-        auto t0 = benchclock::now();
-        FILE *f = tmpfile();
-        putfather(f);
-        pp.worldms += msince(t0);
-        emptygame(state, f);
-        t0 = benchclock::now();
-        getfather(f);
-        fclose(f);
-        pp.worldms += msince(t0);
-        pp.plain(state, true, true);
-    }
-    pp.counters(state);
+    roundtrips(state, pp);
 }
 BENCHMARK(BM_largestgameroundtrip)->Unit(benchmark::kMillisecond);

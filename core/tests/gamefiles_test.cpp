@@ -651,6 +651,18 @@ TEST_F(FileBytes, EveryFileKeepsItsBytes)
              return slurp(gamefile(1, 3));
          },
          2479865, 0x235061e2d7c763d3ull},
+        {"turn file with its battle record, its common parts made once",
+         [](FileBytes &t) {
+             t.replay();
+             trnshared shared = sharedtrnparts();
+             FILE *f = createtempfileheader("game", 4711, 9, 1, 3, nationpass[3], 0);
+             char path[PATHLEN];
+             strcpyn(path, lastfilepath, sizeof path);
+             puttrndta(3, f, &shared);
+             commitfile(f, path, 1);
+             return slurp(gamefile(1, 3));
+         },
+         2479865, 0x235061e2d7c763d3ull},
         {"orders",
          [](FileBytes &) {
              write2h(3, "game", 9, 4711, 555);
@@ -684,6 +696,25 @@ TEST_F(FileBytes, EveryFileKeepsItsBytes)
         EXPECT_EQ(b.size(), c.size) << c.file;
         EXPECT_EQ(fnv1a(b), c.digest) << c.file;
     }
+}
+
+// Every nation's turn-file body, those that play and those that do not,
+// is the same bytes written with the common parts made once for all.
+TEST_F(FileBytes, TheCommonPartsMadeOnceGiveEveryNationsBody)
+{
+    kingdom[4].controller = -2;
+    kingdom[5].controller = -1;
+    trnshared shared = sharedtrnparts();
+    int bodies = 0;
+    for (int n = 0; n < MAXNATIONS; n++) {
+        FILE *a = tmpfile(), *b = tmpfile();
+        puttrndta(n, a);
+        puttrndta(n, b, &shared);
+        std::vector<unsigned char> x = bytesof(a), y = bytesof(b);
+        EXPECT_TRUE(x == y) << "nation " << n;
+        bodies += !x.empty();
+    }
+    EXPECT_GT(bodies, 2);
 }
 
 // The world's body after a prefix of the given length and perhaps a

@@ -93,7 +93,7 @@ TEST(AiGameRun, TwoCopiesOfANewGameHostTheSameTenTurns)
     playgame(g, "--allai --era 3 --randmap 10 --mapsize 1000 750", 11, c);
     if (HasFatalFailure()) return;
     EXPECT_EQ(c.hostsecs.size(), 10u);
-    EXPECT_EQ(c.records >= c.battles, true);
+    EXPECT_GE(c.records, c.battles);
     // The world is at turn 11: the game was made at turn 1 and hosted ten times.
     strcpyn(savepath, g.save[0].c_str(), PATHLEN);
     loadworld("G");
