@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include "core/base/paths.h"
 #include "core/content/monster.h"
@@ -54,17 +55,19 @@ void checkturn(const GameTwins &g, int turn, Checked &c)
     c.battles += battles;
     c.records += r.records;
 
-    double secs = 0;
+    double secs = 0, most = -1;
+    std::string costliest;
     for (const auto &[name, s] : phasetimes(g.out(0))) {
         secs += s;
+        if (s > most) most = s, costliest = name;
         auto at = std::find_if(c.phases.begin(), c.phases.end(), [&](const auto &p) { return p.first == name; });
         if (at == c.phases.end()) c.phases.emplace_back(name, s);
         else at->second += s;
     }
     c.hostsecs.push_back(secs);
     if (c.verbose)
-        printf("turn %3d  hosted in %.3f s  battles %d  replays %d  peak %ld kB\n", turn, secs, battles, r.records,
-               std::max(g.peakkb[0], g.peakkb[1]));
+        printf("turn %3d  hosted in %.3f s (most: %s %.3f s)  battles %d  replays %d  peak %ld kB\n", turn, secs,
+               costliest.c_str(), most, battles, r.records, std::max(g.peakkb[0], g.peakkb[1]));
 }
 
 // Makes the game in both copies (its first turn hosted) and hosts it until
@@ -83,17 +86,43 @@ void playgame(GameTwins &g, const std::string &make, int last, Checked &c)
     }
 }
 
+// Where the copies are kept: the host syncs every file it writes to the
+// disc (some four hundred in the ten turns of two copies), which a file
+// system in memory does at once; else under the scratch directory.
+struct GameRoot {
+    std::string path;
+    bool own = false;
+    explicit GameRoot(const ScratchDir &d)
+    {
+        std::string tmpl = "/dev/shm/sov3game-XXXXXX";
+        if (access("/dev/shm", W_OK) == 0 && mkdtemp(tmpl.data())) {
+            path = tmpl;
+            own = true;
+        } else {
+            path = d.dir.string();
+        }
+    }
+    ~GameRoot()
+    {
+        std::error_code ec;
+        if (own) fs::remove_all(path, ec);
+    }
+};
+
 TEST(AiGameRun, TwoCopiesOfANewGameHostTheSameTenTurns)
 {
     ScratchDir d;
+    GameRoot root(d);
     fixturegame();  // the content the replays are fought with
-    GameTwins g(d.dir.string(), "G", 21);
+    GameTwins g(root.path, "G", 21);
     Checked c;
     // The late era's 19 nations; a map of ten provinces a nation.
     playgame(g, "--allai --era 3 --randmap 10 --mapsize 1000 750", 11, c);
     if (HasFatalFailure()) return;
     EXPECT_EQ(c.hostsecs.size(), 10u);
     EXPECT_GE(c.records, c.battles);
+    RecordProperty("battles", c.battles);
+    RecordProperty("records", c.records);
     // The world is at turn 11: the game was made at turn 1 and hosted ten times.
     strcpyn(savepath, g.save[0].c_str(), PATHLEN);
     loadworld("G");
