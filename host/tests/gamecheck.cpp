@@ -128,9 +128,10 @@ std::string tabledifference(const std::vector<Table> &a, const std::vector<Table
 {
     for (size_t i = 0; i < a.size() && i < b.size(); i++) {
         const Table &x = a[i], &y = b[i];
-        std::string name = std::string("the ") + x.name + " table";
+        bool rest = !strcmp(x.name, "the rest of the world");
+        std::string name = rest ? x.name : std::string("the ") + x.name + " table";
         if (x.records.size() == 1 && y.records.size() == 1) {
-            if (x.records[0] != y.records[0]) return x.name[0] == 't' ? x.name : name;
+            if (x.records[0] != y.records[0]) return name;
             continue;
         }
         for (size_t r = 0; r < x.records.size() && r < y.records.size(); r++)
