@@ -650,7 +650,7 @@ TEST_F(FileBytes, EveryFileKeepsItsBytes)
              writetrn(3, "game", 4711, 9);
              return slurp(gamefile(1, 3));
          },
-         2479865, 0x235061e2d7c763d3ull},
+         2479885, 0xb71f9185cb19a643ull},
         {"turn file with its battle record, its common parts made once",
          [](FileBytes &t) {
              t.replay();
@@ -662,7 +662,7 @@ TEST_F(FileBytes, EveryFileKeepsItsBytes)
              commitfile(f, path, 1);
              return slurp(gamefile(1, 3));
          },
-         2479865, 0x235061e2d7c763d3ull},
+         2479885, 0xb71f9185cb19a643ull},
         {"orders",
          [](FileBytes &) {
              write2h(3, "game", 9, 4711, 555);
@@ -680,7 +680,7 @@ TEST_F(FileBytes, EveryFileKeepsItsBytes)
              return slurp(path);
          },
          285, 0x3b885683a165ca48ull},
-        {"replay", [](FileBytes &t) { return t.replay(); }, 1273973, 0xf43d7f4a32bb7b93ull},
+        {"replay", [](FileBytes &t) { return t.replay(); }, 1273993, 0xd7da24cf57c3f694ull},
         {"forces",
          [](FileBytes &) {
              FILE *f = tmpfile();

@@ -51,7 +51,8 @@ void checkturn(const GameTwins &g, int turn, Checked &c)
     Refights r = refightturn(g.save[0], g.game);
     ASSERT_EQ(r.fault, "") << "a replay differs from its battle";
     int battles = nationbattles(g.log(0));
-    EXPECT_EQ(int(r.seeds.size()), battles) << "turn " << turn << ": every battle has its record";
+    EXPECT_EQ(int(r.seeds.size()), nationbattles(g.log(0), r.players))
+        << "turn " << turn << ": every battle of a nation still in the game has its record";
     c.battles += battles;
     c.records += r.records;
 

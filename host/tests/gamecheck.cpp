@@ -1,5 +1,6 @@
 #include "host/tests/gamecheck.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -219,17 +220,26 @@ std::string consistencyreport(const std::string &log)
     return "";
 }
 
-int nationbattles(const std::string &log)
+static int countbattles(const std::string &log, const std::function<bool(int)> &side)
 {
     int battles = 0;
     std::istringstream in(log);
     for (std::string line; std::getline(in, line);) {
         int att, def, lnr;
         if (sscanf(line.c_str(), "  %d vs %d in lnr %d", &att, &def, &lnr) != 3) continue;
-        auto nation = [](int n) { return n >= 0 && n < MAXNATIONS && n != 23 && n != 24 && n != INDEPS; };
-        if (nation(att) || nation(def)) battles++;
+        if (side(att) || side(def)) battles++;
     }
     return battles;
+}
+
+int nationbattles(const std::string &log)
+{
+    return countbattles(log, [](int n) { return n >= 0 && n < MAXNATIONS && n != 23 && n != 24 && n != INDEPS; });
+}
+
+int nationbattles(const std::string &log, const std::vector<int> &nations)
+{
+    return countbattles(log, [&](int n) { return std::find(nations.begin(), nations.end(), n) != nations.end(); });
 }
 
 Refights refightturn(const std::string &save, const std::string &game)
@@ -284,6 +294,7 @@ Refights refightturn(const std::string &save, const std::string &game)
         fclose(f);
     }
     r.seeds.assign(seeds.begin(), seeds.end());
+    r.players = players;
     strcpyn(savepath, old, PATHLEN);
     return r;
 }

@@ -41,6 +41,9 @@ std::string consistencyreport(const std::string &log);
 // The battles a hosting log shows fought with a nation on at least one side
 // (a nation's player watches each from a record of its own).
 int nationbattles(const std::string &log);
+// Those of them with one of the nations on a side: a nation vanquished in
+// the turn gets no turn file, and the records of its battles go with it.
+int nationbattles(const std::string &log, const std::vector<int> &nations);
 
 // Every battle record in the turn files of the game's world turn fought
 // again from the record alone (the state and seed it holds), after the game
@@ -48,6 +51,7 @@ int nationbattles(const std::string &log);
 struct Refights {
     int records = 0;
     std::vector<int> seeds;  // the distinct battles (seeds) recorded
+    std::vector<int> players;  // the nations whose turn files were read
     std::string fault;       // the first record that differs, or ""
 };
 Refights refightturn(const std::string &save, const std::string &game);
