@@ -1,6 +1,8 @@
 # The two entry points: `make run` and `make test`.
 BUILD ?= build
 JOBS  ?= $(shell nproc)
+# The turn at which `make run` stops hosting its game.
+TURNS ?= 50
 
 .PHONY: all deps configure build run test bench clean
 
@@ -17,10 +19,14 @@ configure: deps $(BUILD)/build.ninja
 build: configure
 	ninja -C $(BUILD) -j $(JOBS)
 
-# With a display the game opens its window; without one it plays a game of
-# computer players in text mode.
+# A game of computer players in build/rundir, hosted turn after turn up to a
+# winner or the turn TURNS; an existing game is continued.
 run: build
-	@tools/run-game $(BUILD)
+	@TURNS=$(TURNS) tools/run-game $(BUILD)
+
+# Every benchmark of bench/, a table of medians (bench/run-all).
+bench: build
+	@bench/run-all $(BUILD)
 
 test: build
 	cd $(BUILD) && SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 \

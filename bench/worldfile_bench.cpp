@@ -11,9 +11,17 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <vector>
 
+#include "core/base/paths.h"
+#include "core/base/str.h"
+#include "core/content/casterspells.h"
+#include "core/content/extratables.h"
+#include "core/mods/general.h"
 #include "core/state/cleargame.h"
 #include "core/content/content.h"
 #include "core/files/fileheader.h"
@@ -63,18 +71,31 @@ struct plainbytes {
     size_t n = 0;
 };
 
-static plainbytes copyofworld()
+// The world in the tables as its file holds it.
+static std::vector<unsigned char> worldbytes()
+{
+    std::vector<unsigned char> bytes;
+    FILE *f = tmpfile();
+    putfather(f);
+    bytes.resize(size_t(ftell(f)));
+    rewind(f);
+    if (fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) bytes.assign(1, 0);
+    fclose(f);
+    return bytes;
+}
+
+static const std::vector<unsigned char> &peoplebytes()
 {
     static std::vector<unsigned char> bytes;
     if (bytes.empty()) {
         peoplegame();
-        FILE *f = tmpfile();
-        putfather(f);
-        bytes.resize(size_t(ftell(f)));
-        rewind(f);
-        if (fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) bytes.assign(1, 0);
-        fclose(f);
+        bytes = worldbytes();
     }
+    return bytes;
+}
+
+static plainbytes copyofworld(const std::vector<unsigned char> &bytes = peoplebytes())
+{
     plainbytes b;
     b.store.resize(bytes.size() + 63);
     b.p = b.store.data() + (64 - reinterpret_cast<uintptr_t>(b.store.data()) % 64) % 64;
@@ -110,8 +131,9 @@ static FILE *filewith(const plainbytes &b)
 // does the plain one, untimed by the benchmark but clocked here, so that
 // both meet the same load on a shared machine.
 struct plainpair {
-    plainbytes b = copyofworld();
-    FILE *f = filewith(b);
+    plainbytes b;
+    FILE *f;
+    explicit plainpair(const std::vector<unsigned char> &bytes = peoplebytes()) : b(copyofworld(bytes)), f(filewith(b)) {}
     double worldms = 0, plainms = 0;
     ~plainpair() { fclose(f); }
 
@@ -195,10 +217,10 @@ static void BM_getfather(benchmark::State &state)
 }
 BENCHMARK(BM_getfather)->Unit(benchmark::kMillisecond);
 
-static void BM_worldroundtrip(benchmark::State &state)
+// The world in the tables written and read back, each iteration, beside
+// the plain pair.
+static void roundtrips(benchmark::State &state, plainpair &pp)
 {
-    plainpair pp;
-    peoplegame();
     for (auto _ : state) {
         auto t0 = benchclock::now();
         FILE *f = tmpfile();
@@ -213,4 +235,51 @@ static void BM_worldroundtrip(benchmark::State &state)
     }
     pp.counters(state);
 }
+
+static void BM_worldroundtrip(benchmark::State &state)
+{
+    plainpair pp;
+    peoplegame();
+    roundtrips(state, pp);
+}
 BENCHMARK(BM_worldroundtrip)->Unit(benchmark::kMillisecond);
+
+// The world of the largest game of computer players at turn 45, as
+// bench/make-ai-game makes it under $SOV3_AIBENCH (by default
+// build/aibench): loaded into the tables, or false when it is not there.
+static bool largestgame()
+{
+    const char *env = getenv("SOV3_AIBENCH");
+    std::string save = std::string(env && env[0] ? env : "build/aibench") + "/turn45/save";
+    if (!std::filesystem::exists(save + "/aibench/ftherlnd")) return false;
+    static bool loaded = false;
+    if (!loaded) {
+        loadcontent();
+        loadmonmagic();
+        loadcasterspells();
+        loadextratables();
+        defaultgeneral();
+        loaded = true;
+    }
+    strcpyn(savepath, std::filesystem::absolute(save).c_str(), PATHLEN);
+    cleargame(1);
+    int turn = -1;
+    FILE *f = readfileheader("aibench", 0, -1, 0, -1, &turn, nullptr, nullptr, nullptr);
+    if (!f) return false;
+    getfather(f);
+    fclose(f);
+    return true;
+}
+
+// That world written and read back, against one plain write and read of as
+// many bytes.
+static void BM_largestgameroundtrip(benchmark::State &state)
+{
+    if (!largestgame()) {
+        state.SkipWithError("no largest game: run bench/make-ai-game first");
+        return;
+    }
+    plainpair pp(worldbytes());
+    roundtrips(state, pp);
+}
+BENCHMARK(BM_largestgameroundtrip)->Unit(benchmark::kMillisecond);

@@ -242,6 +242,10 @@ static void writeturn(const char *gname, int gnumber)
     doneturnfile(f, world, 0);
 
     bool stale[80] = {};
+    // Nothing changes between the nations' files: what all of them hold is
+    // written once, for the first.
+    trnshared shared;
+    bool sharedmade = false;
     for (int n = 0; n < 80; n++) {
         int ctrl = kingdom[n].controller;
         dbgprint("kingdom %d controller %d\n", n, ctrl);
@@ -250,7 +254,8 @@ static void writeturn(const char *gname, int gnumber)
             char path[PATHLEN];
             strcpyn(path, lastfilepath, sizeof path);
             turnfile(path);
-            puttrndta(n, t);
+            if (!sharedmade) shared = sharedtrnparts(), sharedmade = true;
+            puttrndta(n, t, &shared);
             doneturnfile(t, path, 1);
         } else if (ctrl == -1 || ctrl == CTRL_COMPUTER) {
             stale[n] = true;

@@ -26,6 +26,7 @@
 #include "core/state/cleargame.h"
 #include "core/state/enchlist.h"
 #include "core/state/gameinfo.h"
+#include "core/state/gamelists.h"
 #include "core/state/terrain.h"
 
 namespace {
@@ -522,6 +523,28 @@ std::vector<Replay::Fixture> Replay::fixtures()
          [](Replay &) {
              std::string log = logtext();
              return count(log, "Creating auto defence for lnr6 p6 def25") > 0 && count(log, "Autospell is Fire Darts") > 2;
+         }},
+        {"a fallen hero", 3, 3, 6, 0, 3, 7,
+         [](Replay &w) {
+             land[3].owner = land[3].castle = 3;
+             // The Hall of Fame: its heroes keep their commanders when they
+             // fall, which a replay must know as the host knew it.
+             int hero = w.captain(3, 3);
+             w.squad(hero, 0, MILITIA, 4, 0, 0);
+             com[hero].cxpos = 6;  // ahead of his men
+             int c = w.captain(3, 3);
+             w.squad(c, 0, GUARD, 25, -6, 4);
+             score[0] = int16_t(hero);
+             int a = w.captain(6, 3);
+             w.squad(a, 0, KNIGHT, 12, 0, 0);
+             w.squad(a, 1, LONGBOW, 12, -3, 0);
+             com[a].sqdord[1] = 2;
+             com[a].sqdtarg[1] = 1;  // at the commanders
+             score[1] = int16_t(a);  // a hero who lives
+         },
+         [](Replay &) {
+             const comrec &h = com[score[0]];
+             return h.unr >= 0 && unit[h.unr].hp <= 0 && unit[h.unr].lnr == -7;
          }},
         {"crowd", 7, 7, 9, 0, 7, 2,
          [](Replay &w) {

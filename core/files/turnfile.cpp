@@ -18,6 +18,8 @@
 #include "core/files/worldfile.h"
 #include "ui/messages.h"
 
+#include <cstdlib>
+
 static bool any(int) { return true; }
 
 // What nation n sees of the units: its own and the mercenary bands, living;
@@ -42,28 +44,26 @@ static bool reportfor(int n, int m)
     return r.kind != MSG_FREE && (r.recipient == n || r.recipient == -2);
 }
 
-void puttrndta(int n, FILE *to)
+// The parts of a body that do not depend on the nation, in file order.
+static void putgameandmap(FILE *f)
 {
-    fatalif(n < 0 || n >= MAXNATIONS, "puttrndta: bad knr");
-    int ctrl = kingdom[n].controller;
-    if (ctrl <= 0 && ctrl != -2) return;
-    stagedwrite stage(to);
-    FILE *f = stage.file();
-
     put_gameinfo(f);
     writefixed(mapdefaultzoom, f);
     putsection(f, 0, nbrlands, any, [f](int i) { put_land(i, f); });
     putsection(f, 0, MAXKINGDOMS - 1, any, [f](int i) { put_kingdom(i, f); });
-    putsection(f, 0, highestunit, [n](int u) { return seesunit(n, u); }, [f](int i) { put_unit(i, f); });
-    putsection(f, 0, highestcom, [n](int c) { return seescom(n, c); }, [f](int i) { put_com(i, f); });
-    putsection(f, 0, MAXNATIONS - 1, any, [f](int i) { put_sovrants(i, f); });
-    putsection(f, n, n, any, [f](int i) { put_spellstuff(i, f); });
-    putsection(f, 0, MAXMERCSLOTS - 1, [](int i) { return mercslot[i].cnr >= 0; },
-               [f](int i) { put_merc(i, f); });
+}
+
+static void putgods(FILE *f) { putsection(f, 0, MAXNATIONS - 1, any, [f](int i) { put_sovrants(i, f); }); }
+
+static void putbandsandfame(FILE *f)
+{
+    putsection(f, 0, MAXMERCSLOTS - 1, [](int i) { return mercslot[i].cnr >= 0; }, [f](int i) { put_merc(i, f); });
     putsection(f, 0, highestench, [](int i) { return ench[i].id > 0; }, [f](int i) { put_ench(i, f); });
     for (int i = 0; i < HOFLEN; i++) put_score(i, f);
-    int top = highestmsg < MAXMSG ? highestmsg : MAXMSG - 1;
-    putsection(f, 0, top, [n](int m) { return reportfor(n, m); }, [f](int i) { put_mess(i, f); });
+}
+
+static void putlastparts(FILE *f)
+{
     put_itemsinplay(f);
     put_relations(f);
     if (gameinfo.options & (OPT_NOINFO | OPT_NOGRAPHS)) {
@@ -73,6 +73,49 @@ void puttrndta(int n, FILE *to)
         put_history(f);
     }
     writeint(BODYCHECK, f);
+}
+
+static std::string written(void (*put)(FILE *))
+{
+    char *buf = nullptr;
+    size_t len = 0;
+    FILE *f = open_memstream(&buf, &len);
+    fatalif(!f, "out of memory");
+    put(f);
+    fclose(f);
+    std::string bytes(buf, len);
+    free(buf);
+    return bytes;
+}
+
+trnshared sharedtrnparts()
+{
+    return {written(putgameandmap), written(putgods), written(putbandsandfame), written(putlastparts)};
+}
+
+static void putpart(FILE *f, const std::string *bytes, void (*put)(FILE *))
+{
+    if (bytes) fwrite(bytes->data(), 1, bytes->size(), f);
+    else put(f);
+}
+
+void puttrndta(int n, FILE *to, const trnshared *shared)
+{
+    fatalif(n < 0 || n >= MAXNATIONS, "puttrndta: bad knr");
+    int ctrl = kingdom[n].controller;
+    if (ctrl <= 0 && ctrl != -2) return;
+    stagedwrite stage(to);
+    FILE *f = stage.file();
+
+    putpart(f, shared ? &shared->gameandmap : nullptr, putgameandmap);
+    putsection(f, 0, highestunit, [n](int u) { return seesunit(n, u); }, [f](int i) { put_unit(i, f); });
+    putsection(f, 0, highestcom, [n](int c) { return seescom(n, c); }, [f](int i) { put_com(i, f); });
+    putpart(f, shared ? &shared->gods : nullptr, putgods);
+    putsection(f, n, n, any, [f](int i) { put_spellstuff(i, f); });
+    putpart(f, shared ? &shared->bandsandfame : nullptr, putbandsandfame);
+    int top = highestmsg < MAXMSG ? highestmsg : MAXMSG - 1;
+    putsection(f, 0, top, [n](int m) { return reportfor(n, m); }, [f](int i) { put_mess(i, f); });
+    putpart(f, shared ? &shared->lastparts : nullptr, putlastparts);
     appendvcrs(n, f);
 }
 

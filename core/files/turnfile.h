@@ -3,12 +3,22 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 // The body for nation n (0..79): written only while the nation plays
 // (controller above 0) or is due its last turn file (-2); otherwise the
 // file holds its header and checksum alone. The nation's battle records of
 // the turn follow the body.
-void puttrndta(int n, FILE *f);
+// The parts of the body that are the same for every nation (game settings,
+// provinces, kingdoms, gods, bands, enchantments, Hall of Fame, items,
+// relations, history), as the tables hold them now: a hosting that writes
+// many turn files at once writes these once and copies them into each.
+struct trnshared {
+    std::string gameandmap, gods, bandsandfame, lastparts;
+};
+trnshared sharedtrnparts();
+// With shared (made from the same tables), the same bytes as without.
+void puttrndta(int n, FILE *f, const trnshared *shared = nullptr);
 void gettrndta(int n, FILE *f);
 // Only the game settings at the start of a turn-file body.
 void gettrninfo(FILE *f);

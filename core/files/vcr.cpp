@@ -17,10 +17,14 @@
 #include "core/base/paths.h"
 #include "core/files/records.h"
 #include "core/files/sections.h"
+#include "core/state/gameinfo.h"
+#include "core/state/gamelists.h"
 #include "core/state/units.h"
 
 constexpr int CHECKSMAGIC = 88288;
 constexpr int CHECKSEND = 123678;
+// The heroes block follows the record's closing 12345, before the checksums.
+constexpr int HEROESMAGIC = 61616;
 
 static void vcrpath(char *dst, int size, int n, int k) { snprintf(dst, size, "%s/%d_%d.vcr", temppath, n, k); }
 
@@ -66,8 +70,33 @@ FILE *crvcr(int to, int lnr, int def, int att, int castlemode, int seed, int lsa
     putsection(f, 0, highestunit, [](int u) { return unit[u].hp > 0; }, [f](int i) { put_unit(i, f); });
     putsection(f, 0, highestcom, [](int c) { return com[c].unr >= 0; }, [f](int i) { put_com(i, f); });
     putsection(f, 0, highestench, [](int i) { return ench[i].id > 0; }, [f](int i) { put_ench(i, f); });
-    if (writeint(BODYCHECK, f) != 4 || fflush(f) != 0 || ferror(f)) fatal("Write error! Disc full???");
+    if (writeint(BODYCHECK, f) != 4) fatal("Write error! Disc full???");
+    // The heroes of the Hall of Fame: a fallen hero keeps his commander,
+    // anyone else loses his, so the battle reads them.
+    int heroes = hoflength(gameinfo.hofsize);
+    writeint(HEROESMAGIC, f);
+    writeshort(heroes, f);
+    for (int i = 0; i < heroes; i++) put_score(i, f);
+    if (fflush(f) != 0 || ferror(f)) fatal("Write error! Disc full???");
     return f;
+}
+
+// The heroes block of a record, when it has one: the Hall of Fame becomes
+// the heroes the battle was fought with, and nobody else. A record
+// without one leaves the file where it was.
+static void readheroes(FILE *f)
+{
+    long at = ftell(f);
+    if (readint(f) != HEROESMAGIC) {
+        fseek(f, at, SEEK_SET);
+        return;
+    }
+    int n = readushort(f);
+    if (n > HOFLEN) fatal("readvcr: bad heroes");
+    for (int i = 0; i < HOFLEN; i++) score[i] = -1;
+    for (int i = 0; i < n; i++) get_score(i, f);
+    gameinfo.hofsize = int8_t(n);
+    dbgprint1("heroes %d ", n);
 }
 
 void writechecksums(FILE *f)
@@ -138,6 +167,7 @@ void readvcr(int *lnr, int *def, int *att, int *castlemode, int *seed, int *lsat
     dbgprint1("coms %d ", coms);
     getenchsection(f, who);
     if (readint(f) != BODYCHECK) fatal("readvcr: bad CHECK");
+    readheroes(f);
     dbgprint1("...\n");
 }
 

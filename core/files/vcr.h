@@ -1,6 +1,7 @@
 // Battle replay records: for each nation that may watch a battle fought in
 // hosting, the battle's parameters, its seed and the state the battle
-// engine needs, followed after the battle by the battle's checksums. They
+// engine needs (the Hall of Fame's heroes among it), followed after the
+// battle by the battle's checksums. They
 // live in the temporary directory as "%d_%d.vcr" (viewing nation, number)
 // during one hosting and travel appended to the nations' turn files.
 #pragma once
@@ -19,7 +20,8 @@ void writechecksums(FILE *f);
 // when the block is missing.
 int readchecksums(FILE *f);
 // The readers start after a record's "_vcr" marker. readvcr with full 0
-// reads only up to the provinces.
+// reads only up to the provinces; with full 1 it restores the heroes too,
+// when the record has them (older records do not: the Hall is left alone).
 void readvcrhead(int *lnr, int *def, int *att, FILE *f);
 void readvcr(int *lnr, int *def, int *att, int *castlemode, int *seed, int *lsatt, int *lsdef, int *extra, int full,
              FILE *f);

@@ -30,6 +30,48 @@ int supline(int lnr, int nation, int from, int from2, int depth, int maxdepth)
     return v;
 }
 
+// supline from lnr itself (no province came before it), found directly:
+// the literal walk tries every path of up to maxdepth provinces, again and
+// again through the same ones, while a province's share only falls with its
+// depth, so only the shallowest depth at which the walk meets a province
+// counts. A path without repeats is always a walk the literal form takes,
+// so that depth is the province's distance through the nation's own
+// provinces, plus one: a breadth-first search finds it once per province.
+// The same neighbour lists are checked (those of the provinces the walk
+// enters short of maxdepth), with the same fatal error.
+int supplyreach(int lnr, int nation, int maxdepth)
+{
+    fatalif(lnr < 1 || lnr > nbrlands || lnr >= MAXLANDS, "supline: bad lnr");
+    static int seen[MAXLANDS], queue[MAXLANDS], depthof[MAXLANDS];
+    static int mark = 0;
+    if (++mark <= 0) {
+        for (int &s : seen) s = 0;
+        mark = 1;
+    }
+    int head = 0, tail = 0, best = 0;
+    queue[tail++] = lnr;
+    seen[lnr] = mark;
+    depthof[lnr] = 1;
+    while (head < tail) {
+        int at = queue[head++], depth = depthof[at];
+        const landrec &l = land[at];
+        int v = hasfort(l) && l.castle == nation ? fort[l.fort].admin * 4 : 0;
+        if (depth > 1) v /= depth;
+        if (v > best) best = v;
+        if (depth >= maxdepth) continue;
+        for (int i = 0; i < 20; i++) {
+            int n = geo[at].nbor[i];
+            if (n <= 0) break;
+            fatalif(n > nbrlands || n >= MAXLANDS, "msl: bad nbor");
+            if (land[n].owner != nation || seen[n] == mark) continue;
+            seen[n] = mark;
+            depthof[n] = depth + 1;
+            queue[tail++] = n;
+        }
+    }
+    return best;
+}
+
 int gs(int lnr, int nation, int full)
 {
     fatalif(lnr < 0 || lnr >= MAXLANDS, "gs: bad lnr");
@@ -46,7 +88,7 @@ int gs(int lnr, int nation, int full)
     if (!(full & 0xffff)) return s;
     if (l.owner == nation) {
         if (l.castle != nation && hasfort(l)) s += fort[l.fort].admin * s / -200;
-        return s + supline(lnr, nation, 0, 0, 1, 5);
+        return s + supplyreach(lnr, nation, 5);
     }
     if (l.castle == nation) {
         s = hasfort(l) ? fort[l.fort].supply : 0;

@@ -7,6 +7,9 @@
 // the nation's own provinces up to maxdepth steps; from and from2 are the
 // provinces the search came through.
 int supline(int lnr, int nation, int from, int from2, int depth, int maxdepth);
+// supline(lnr, nation, 0, 0, 1, maxdepth), the search from the province
+// itself, found in one pass over the provinces within reach.
+int supplyreach(int lnr, int nation, int maxdepth);
 // The province's supply for the nation: from its people, the death and
 // heat/cold scales; with full (low 16 bits) also the fortress's share: the
 // owner's supply lines, or a holder's stores during a siege.

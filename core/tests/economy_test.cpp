@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 
 #include "core/rules/economy.h"
 #include "core/content/fxids.h"
@@ -306,6 +307,54 @@ TEST_F(Economy, Supply)
     base();
     geo[P].nbor[0] = 11;
     EXPECT_EXIT(supline(P, N, 0, 0, 1, 5), testing::ExitedWithCode(1), "msl: bad nbor");
+    EXPECT_EXIT(gs(P, N, 1), testing::ExitedWithCode(1), "msl: bad nbor");
+}
+
+// The direct search gives what the walk over every path gives, on random
+// maps of owned, foreign and besieged provinces with fortresses of many
+// administrations, one-way borders among them, for every search depth; a
+// bad neighbour list ends both where the walk reads it, and neither beyond.
+TEST_F(Economy, SupplyLinesFoundDirectly)
+{
+    std::mt19937 rng(5);
+    auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+    const int nations[3] = {N, OTHER, THIRD};
+    for (int map = 0; map < 40; map++) {
+        fresh();
+        int forts[4] = {0, newfort(1 + pick(40)), newfort(1 + pick(40)), newfort(1 + pick(40))};
+        nbrlands = 30 + pick(50);
+        for (int l = 1; l <= nbrlands; l++) {
+            for (int16_t &b : geo[l].nbor) b = 0;
+            prov(l, nations[pick(3)], 100, forts[pick(4)]);
+            if (pick(5) == 0) land[l].castle = int8_t(nations[pick(3)]);
+        }
+        for (int e = 0; e < nbrlands * (1 + map % 3); e++) {
+            int a = 1 + pick(nbrlands), b = 1 + pick(nbrlands);
+            auto full = [](int x) { return geo[x].nbor[18] > 0; };
+            if (a == b || full(a) || full(b)) continue;
+            if (pick(6) == 0) {
+                int i = 0;
+                while (geo[a].nbor[i] > 0) i++;
+                geo[a].nbor[i] = int16_t(b);
+            } else {
+                link(a, b);
+            }
+        }
+        for (int l = 1; l <= nbrlands; l++)
+            for (int n : nations)
+                for (int depth = 0; depth <= 6; depth++)
+                    ASSERT_EQ(supplyreach(l, n, depth), supline(l, n, 0, 0, 1, depth))
+                        << "map " << map << " province " << l << " nation " << n << " depth " << depth;
+    }
+
+    base();
+    for (int l = 4; l <= 7; l++) prov(l, N, 0), link(l - 1, l);
+    geo[7].nbor[1] = 11;  // read by neither: province 7 is the fifth of the search
+    EXPECT_EQ(supplyreach(P, N, 5), supline(P, N, 0, 0, 1, 5));
+    geo[6].nbor[2] = 11;  // the fourth: read by both
+    EXPECT_EXIT(supline(P, N, 0, 0, 1, 5), testing::ExitedWithCode(1), "msl: bad nbor");
+    EXPECT_EXIT(supplyreach(P, N, 5), testing::ExitedWithCode(1), "msl: bad nbor");
+    EXPECT_EXIT(supplyreach(0, N, 5), testing::ExitedWithCode(1), "supline: bad lnr");
 }
 
 TEST_F(Economy, SupplyUsed)

@@ -86,6 +86,33 @@ TEST(DebugLog, ResetDeletesTheLog)
     EXPECT_FALSE(fs::exists("log.txt"));
 }
 
+// Every message lands in the file "log.txt" names when it is written:
+// after the log was removed, replaced, or the working directory changed.
+TEST(DebugLog, EachMessageGoesToTheLogOfItsName)
+{
+    ScratchDir d;
+    dbgprint("one\n");
+    dbgprint("two\n");
+    EXPECT_EQ(slurp("log.txt"), "one\ntwo\n");
+    fs::remove("log.txt");
+    dbgprint("three\n");
+    EXPECT_EQ(slurp("log.txt"), "three\n");
+    spit("log.txt", "replaced\n");
+    dbgprint("four\n");
+    EXPECT_EQ(slurp("log.txt"), "replaced\nfour\n");
+    fs::create_directory("elsewhere");
+    fs::current_path("elsewhere");
+    dbgprint("five\n");
+    fs::current_path(d.dir);
+    EXPECT_EQ(slurp("elsewhere/log.txt"), "five\n");
+    dbgprint("six\n");
+    EXPECT_EQ(slurp("log.txt"), "replaced\nfour\nsix\n");
+    dbgreset();
+    EXPECT_FALSE(fs::exists("log.txt"));
+    dbgprint("seven\n");
+    EXPECT_EQ(slurp("log.txt"), "seven\n");
+}
+
 TEST(DebugLog, LongMessageIsCutAtTheBuffer)
 {
     ScratchDir d;

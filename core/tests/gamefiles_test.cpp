@@ -650,7 +650,19 @@ TEST_F(FileBytes, EveryFileKeepsItsBytes)
              writetrn(3, "game", 4711, 9);
              return slurp(gamefile(1, 3));
          },
-         2479865, 0x235061e2d7c763d3ull},
+         2479885, 0xb71f9185cb19a643ull},
+        {"turn file with its battle record, its common parts made once",
+         [](FileBytes &t) {
+             t.replay();
+             trnshared shared = sharedtrnparts();
+             FILE *f = createtempfileheader("game", 4711, 9, 1, 3, nationpass[3], 0);
+             char path[PATHLEN];
+             strcpyn(path, lastfilepath, sizeof path);
+             puttrndta(3, f, &shared);
+             commitfile(f, path, 1);
+             return slurp(gamefile(1, 3));
+         },
+         2479885, 0xb71f9185cb19a643ull},
         {"orders",
          [](FileBytes &) {
              write2h(3, "game", 9, 4711, 555);
@@ -668,7 +680,7 @@ TEST_F(FileBytes, EveryFileKeepsItsBytes)
              return slurp(path);
          },
          285, 0x3b885683a165ca48ull},
-        {"replay", [](FileBytes &t) { return t.replay(); }, 1273973, 0xf43d7f4a32bb7b93ull},
+        {"replay", [](FileBytes &t) { return t.replay(); }, 1273993, 0xd7da24cf57c3f694ull},
         {"forces",
          [](FileBytes &) {
              FILE *f = tmpfile();
@@ -684,6 +696,25 @@ TEST_F(FileBytes, EveryFileKeepsItsBytes)
         EXPECT_EQ(b.size(), c.size) << c.file;
         EXPECT_EQ(fnv1a(b), c.digest) << c.file;
     }
+}
+
+// Every nation's turn-file body, those that play and those that do not,
+// is the same bytes written with the common parts made once for all.
+TEST_F(FileBytes, TheCommonPartsMadeOnceGiveEveryNationsBody)
+{
+    kingdom[4].controller = -2;
+    kingdom[5].controller = -1;
+    trnshared shared = sharedtrnparts();
+    int bodies = 0;
+    for (int n = 0; n < MAXNATIONS; n++) {
+        FILE *a = tmpfile(), *b = tmpfile();
+        puttrndta(n, a);
+        puttrndta(n, b, &shared);
+        std::vector<unsigned char> x = bytesof(a), y = bytesof(b);
+        EXPECT_TRUE(x == y) << "nation " << n;
+        bodies += !x.empty();
+    }
+    EXPECT_GT(bodies, 2);
 }
 
 // The world's body after a prefix of the given length and perhaps a

@@ -335,4 +335,5 @@ void mixsnap(GameSnap &a, const GameSnap &b, const std::function<bool(const std:
     mixtable("ench", a.enchs, b.enchs, pick);
     mixtable("counter", a.counters, b.counters, pick);
     mixtable("byte", a.bytes, b.bytes, pick);
+    mixtable("short", a.shorts, b.shorts, pick);
 }

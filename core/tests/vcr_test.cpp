@@ -17,6 +17,8 @@
 #include "core/tests/scratchdir.h"
 #include "core/files/turnfile.h"
 #include "core/files/vcr.h"
+#include "core/state/gameinfo.h"
+#include "core/state/gamelists.h"
 
 namespace fs = std::filesystem;
 
@@ -54,7 +56,8 @@ struct Replays : testing::Test {
 
 // The record of a battle of nation 3 against the independents in province
 // 5 holds that province and nation 3's capital (8), the kingdoms of nation
-// 3, 24 and 25, and every living unit, commander and enchantment.
+// 3, 24 and 25, every living unit, commander and enchantment, and the
+// heroes of the Hall of Fame.
 TEST_F(Replays, RecordHoldsWhatTheBattleNeeds)
 {
     fillgame();
@@ -86,10 +89,65 @@ TEST_F(Replays, RecordHoldsWhatTheBattleNeeds)
         if (t == "com") return want.coms[size_t(i)].unr >= 0;
         if (t == "land" || t == "geo") return i == 5 || i == 8;
         if (t == "kingdom" || t == "sovrant" || t == "spellstuff") return side(i);
+        if (t == "short") return i < HOFLEN;
         return t == "ench";
     });
     expect.counters = {FILLUNITS, FILLCOMS - 1, 4, -1, -1, -1};
     EXPECT_TRUE(samegame(GameSnap(), expect));
+}
+
+// A fallen hero keeps his commander, anyone else loses his: the record
+// holds the heroes as many as the Hall's size names, and its replay has
+// those heroes and no other, whatever Hall the reader had. A record made
+// before records held them is read as before, the Hall left alone.
+TEST_F(Replays, RecordHoldsTheHeroes)
+{
+    struct {
+        int hofsize;
+        std::vector<int16_t> hall;
+        int kept;  // the Hall's places the record holds
+    } cases[] = {
+        {7, {1, 3}, 7},
+        {2, {1, 3, 5}, 2},
+        {0, {1, 3}, 0},
+        {20, std::vector<int16_t>(HOFLEN, 4), HOFLEN},
+    };
+    for (auto &c : cases) {
+        fillgame();
+        gameinfo.hofsize = int8_t(c.hofsize);
+        for (size_t i = 0; i < c.hall.size(); i++) score[i] = c.hall[i];
+        delvcrs();
+        record(3, 5, 1, {7, 8});
+        std::string made = slurp(vcr(3, 0));
+        for (int16_t &s : score) s = 9;
+        gameinfo.hofsize = 5;
+
+        FILE *f = fopen(vcr(3, 0).c_str(), "rb");
+        fseek(f, 4, SEEK_SET);
+        int v[8];
+        readvcr(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], 1, f);
+        EXPECT_EQ(readchecksums(f), 2) << c.hofsize;
+        fclose(f);
+        std::vector<int16_t> want(HOFLEN, -1);
+        for (int i = 0; i < c.kept && i < int(c.hall.size()); i++) want[size_t(i)] = c.hall[size_t(i)];
+        EXPECT_EQ(std::vector<int16_t>(score, score + HOFLEN), want) << c.hofsize;
+        EXPECT_EQ(gameinfo.hofsize, c.kept) << c.hofsize;
+
+        // The same record without its heroes, as records were made before.
+        size_t checks = 10 + 4 * 2, heroes = 6 + 2 * size_t(c.kept);
+        std::string old = made.substr(0, made.size() - checks - heroes) + made.substr(made.size() - checks);
+        spit(vcr(3, 0), old);
+        for (int16_t &s : score) s = 9;
+        gameinfo.hofsize = 5;
+        f = fopen(vcr(3, 0).c_str(), "rb");
+        fseek(f, 4, SEEK_SET);
+        readvcr(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], 1, f);
+        EXPECT_EQ(readchecksums(f), 2) << c.hofsize;
+        EXPECT_EQ(btlchecks[1], 8);
+        fclose(f);
+        EXPECT_EQ(std::vector<int16_t>(score, score + HOFLEN), std::vector<int16_t>(HOFLEN, 9)) << c.hofsize;
+        EXPECT_EQ(gameinfo.hofsize, 5);
+    }
 }
 
 TEST_F(Replays, RecordNumbersAndTheShortRead)

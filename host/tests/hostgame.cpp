@@ -93,6 +93,9 @@ void fixturegame()
         // The nations' gods hold their provinces with their Sovrant.
         r.sovnation = int8_t(owner < 3 ? owner : -1);
         r.sovstr = int16_t(owner < 3 ? 2 : 0);
+        // The map is not the game's: a larger one loaded before in the same
+        // process leaves no neighbours behind.
+        geo[l] = georec{};
         geo[l].x = int16_t(100 * l);
         geo[l].y = 100;
         geo[l].nbor[0] = int16_t(l == 1 ? nbrlands : l - 1);
