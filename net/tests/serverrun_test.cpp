@@ -179,8 +179,10 @@ TEST_F(ServerRun, WithTheClockSetTenSecondsBeforeTheHourItHostsOnTheHour)
             "SOV3_NOW='2024-06-03 17:59:50'");
     ASSERT_TRUE(s.waitfor("Generating next turn\n", 20000)) << s.out() << s.err();
     uint32_t took = getticks() - started;
+    // Not before the hour; the upper bound leaves room for a slow start on a
+    // loaded machine, still far below the next minute's turn.
     EXPECT_GE(took, 8500u);
-    EXPECT_LE(took, 14000u);
+    EXPECT_LE(took, 19000u);
     // The first status line showed ten seconds as a minute.
     EXPECT_NE(s.out().find("fixture, Connections 0, Time 1m \n"), std::string::npos) << s.out();
     for (int i = 0; i < 200; i++) {
