@@ -6,6 +6,11 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "core/base/paths.h"
 #include "core/base/settings.h"
 #include "core/base/str.h"
@@ -406,13 +411,36 @@ TEST_F(Client, CancelledStepsEndTheConnection)
 
 // Without a server the connection is tried for a minute before the player
 // is asked; Retry tries for another minute.
+// A port held bound but not listening: a connection to it is refused, and no
+// server of a test running beside this one can take it meanwhile.
+struct refusedport {
+    int fd = -1, port = 0;
+    refusedport()
+    {
+        fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a = {};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0 &&
+            getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len) == 0)
+            port = ntohs(a.sin_port);
+    }
+    ~refusedport()
+    {
+        if (fd >= 0) close(fd);
+    }
+};
+
 TEST_F(Client, NoServerForAMinuteAsksTheUser)
 {
+    refusedport none;
+    ASSERT_GT(none.port, 0);
     script.retries = 1;
     // Long frames, so that two minutes pass in a few hundred tries.
     script.framems = 250;
     strcpyn(settings.ipadr, "127.0.0.1", sizeof settings.ipadr);
-    settings.port = freeport();
+    settings.port = none.port;
     ASSERT_EQ(tcp_setup(0), 1);
     EXPECT_EQ(tcpc(), 0);
     ASSERT_EQ(script.failedat.size(), 2u);
