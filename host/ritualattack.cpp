@@ -3,11 +3,14 @@
 // and seeking arrows. Duels are fought in the scratch province.
 #include "host/ritualattack.h"
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "battle/damage.h"
 #include "battle/btlfx.h"
 #include "battle/btlstate.h"
+#include "battle/driver.h"
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
 #include "core/base/rng.h"
@@ -17,13 +20,17 @@
 #include "core/content/spellbook.h"
 #include "core/rules/combat.h"
 #include "core/rules/create.h"
+#include "core/rules/magicclass.h"
 #include "core/rules/population.h"
+#include "core/rules/unitfx.h"
 #include "core/rules/unitkind.h"
+#include "core/content/fxids.h"
 #include "core/state/enchlist.h"
 #include "core/state/lands.h"
 #include "core/state/terrain.h"
 #include "core/state/units.h"
 #include "host/afflict.h"
+#include "host/insanity.h"
 #include "host/hostbattle.h"
 #include "host/labeffects.h"
 #include "host/lost.h"
@@ -38,6 +45,7 @@ constexpr int MONSTERSIDE = 24;
 constexpr int EN_PERPETUALSTORM = 16;
 constexpr uint32_t BEN_MISSILEPROTECTION = 0x8;
 constexpr int MINDLESS = 50;
+constexpr int WINGEDMONKEY = 1199;
 constexpr int MAXREDRAWS = 100;
 constexpr int16_t dreamhorrors[20] = {453, 454, 455, 456, 457, 458, 459, 460, 461, 530,
                                       138, 195, 197, 266, 307, 399, 440, 518, 528, 533};
@@ -91,7 +99,7 @@ int victimnation(int v) { return unit[com[v].unr].owner; }
 
 }  // namespace
 
-int fightduel(const duel &d, const std::function<void()> &attackers)
+int fightduel(const duel &d, const std::function<void()> &attackers, int *winner)
 {
     repland(d.place);
     land[0].owner = land[0].castle = int8_t(d.nation);
@@ -101,6 +109,7 @@ int fightduel(const duel &d, const std::function<void()> &attackers)
     if (d.castnation >= 0) spellbattlecaster = int16_t(d.castnation);
     btlstate.endcondition = d.endcondition;
     int r = h_b(0, BATTLE_FIELD, 0, d.from);
+    if (winner) *winner = btlwinner();
     btlstate.endcondition = 0;
     movetoland(d.victim, 0, d.from, d.guards ? 1 : 0);
     if (d.second >= 0) movetoland(d.second, 0, d.secondfrom, 0);
@@ -277,6 +286,119 @@ void arrows(const labcast &c, int lnr)
     }
 }
 
+void ashenangel(const labcast &c, int lnr)
+{
+    int type = c.damage;
+    std::vector<int> tried;
+    int v = -1;
+    for (int i = 0; i < 10; i++) {
+        int k = randcom(lnr, -1, 0);
+        if (k < 0) break;
+        bool again = std::find(tried.begin(), tried.end(), k) != tried.end();
+        tried.push_back(k);
+        if (again) continue;
+        if (getunitfx(com[k].unr, UFX_HORRORMARKED, 1) != 0 || rnd(100) >= 50) {
+            v = k;
+            break;
+        }
+    }
+    int place = lnr, vm = -1;
+    if (v >= 0) {
+        t2msg(c.report, "The Ashen Angel found a suitable victim in %s and attacked.", land[lnr].name);
+        vm = newmsg(-1, victimnation(v), MSG_BATTLE, 0);
+        t2msg(vm, "Suddenly a huge %s appeared out of nowhere and attacked %s.", typename_(type), com[v].name);
+    } else {
+        t2msg(c.report,
+              "The Ashen Angel manifestation didn't find any suitable victim in %s and decided to attack its summoner.",
+              land[lnr].name);
+        v = c.cnr;
+        place = unit[c.body].lnr;
+        if (place < 1 || place > nbrlands) return;
+    }
+    duel d{place, place, v, true, victimnation(v), c.nation};
+    int r = fightduel(d, [&] { popgang(0, type, 0, MONSTERSIDE, 0); });
+    asbattle(vm, r, place);
+    asbattle(c.report, r, place);
+}
+
+void monkeys(const labcast &c, int lnr)
+{
+    int v = -1;
+    for (int i = 0; i < 100; i++) {
+        v = randenmcom(lnr, c.nation, 0);
+        if (v < 0 || !ismage(v)) break;
+    }
+    if (v < 0 || ismage(v)) {
+        t2msg(c.report, "The %s did not find anyone to snatch away.", typename_(c.damage));
+        return;
+    }
+    const char *vn = com[v].name;
+    int vm = newmsg(-1, victimnation(v), MSG_BATTLE, 0);
+    t2msg(vm, "Suddenly a pack of winged monkies appeared out of the sky and attacked %s.", vn);
+    bool abduct = monster[WINGEDMONKEY].size < 4;
+    duel d{lnr, lnr, v, true, victimnation(v), c.nation};
+    d.endcondition = abduct ? 1 : 0;
+    int winner = -1;
+    int r = fightduel(d, [&] { popgang(WINGEDMONKEY, WINGEDMONKEY, 7, MONSTERSIDE, 0); }, &winner);
+    int vu = com[v].unr;
+    bool lives = vu >= 0 && vu < MAXUNITS && unit[vu].hp > 0;
+    dbgprint("Monkey battle winner %d (hp %d abductable %d)\n", winner, lives ? unit[vu].hp : 0, abduct ? 1 : 0);
+    int home = unit[c.body].lnr;
+    if (lives && abduct && winner == MONSTERSIDE && home >= 1 && home <= nbrlands) {
+        t2msg(vm, "\n\nAfterwards the monkies grabbed %s and flew away to %s (%d)", vn, land[home].name, home);
+        t2msg(c.report, "\n\nThe monkies were successful in abducting an enemy commander.");
+        movetoland(v, lnr, home, 0);
+        com[v].hostord = 0;
+    }
+    asbattle(vm, r, lnr);
+    asbattle(c.report, r, lnr);
+}
+
+void dream(const labcast &c, int lnr)
+{
+    auto ok = [&](int k) {
+        int u = com[k].unr;
+        return u >= 0 && u < MAXUNITS && unit[u].hp > 0 && unit[u].lnr == lnr && unit[u].owner != c.nation &&
+               getenc(u, 0) != 0 && getmaxmorale(u) != MINDLESS;
+    };
+    int n = 0;
+    for (int k = 0; k <= highestcom && k < MAXCOMS; k++) n += ok(k);
+    if (n == 0) {
+        t2msg(c.report, "%s did not find anyone to attack.", com[c.cnr].name);
+        return;
+    }
+    int r = rnd(n), v = -1;
+    for (int k = 0; k <= highestcom && k < MAXCOMS && v < 0; k++)
+        if (ok(k) && r-- == 0) v = k;
+    int vu = com[v].unr;
+    const char *vn = com[v].name;
+    addinsanity(vu, 2, 0);
+    int own, other;
+    dice(&own, &other);
+    if (getmr(vu) + own < other + 13 + c.pen) addinsanity(vu, openroll(8), 0);
+    dice(&own, &other);
+    if (getmr(vu) + own < other + 11 + c.pen) {
+        t2msg(c.report, "A victim called %s was sucessfully attacked.", vn);
+        int vm = newmsg(-1, victimnation(v), MSG_BATTLE, 0);
+        t2msg(vm,
+              "%s had a most vivid dream of R'lyeh and places beyond comprehesion. Suddenly he was attacked by %s in "
+              "his dream.",
+              vn, com[c.cnr].name);
+        duel d{LOSTINVOID, lnr, v, false, victimnation(v), c.nation, c.cnr, unit[c.body].lnr};
+        int res = fightduel(d, [] {});
+        asbattle(vm, res, lnr);
+        asbattle(c.report, res, lnr);
+    } else {
+        t2msg(newmsg(-1, victimnation(v), MSG_COM, v),
+              "%s had a most vivid dream of R'lyeh and places beyond comprehesion. %s managed to wake up before "
+              "anything horrible could kill %s.",
+              vn, vn, himher(vu));
+        t2msg(c.report, "The victim called %s managed to wake up from the dream before the manifestation could take "
+                        "place.",
+              vn);
+    }
+}
+
 }  // namespace
 
 bool labattack(const labcast &c, int effect)
@@ -291,6 +413,9 @@ bool labattack(const labcast &c, int effect)
     case 10053: vengeance(c, lnr); break;
     case 10057: mindattack(c, lnr); break;
     case 10040: arrows(c, lnr); break;
+    case 10062: ashenangel(c, lnr); break;
+    case 10098: monkeys(c, lnr); break;
+    case 10110: dream(c, lnr); break;
     default: break;
     }
     return false;

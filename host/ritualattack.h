@@ -21,5 +21,6 @@ struct duel {
 };
 // Stages and fights the duel: attackers() makes the attackers in province
 // 0; the fighters go back where they came from if they live, and
-// everything left in province 0 is killed. The result of h_b.
-int fightduel(const duel &d, const std::function<void()> &attackers);
+// everything left in province 0 is killed. The result of h_b; *winner (may
+// be null) the side the battle left standing.
+int fightduel(const duel &d, const std::function<void()> &attackers, int *winner = nullptr);

@@ -3,6 +3,7 @@
 // the dead, mental attacks and seeking arrows.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -275,6 +276,46 @@ TEST_F(Attack, NightmaresAndVengeance)
     ritual(10052, 0);
     cast();
     EXPECT_EQ(said(), "The nightmare was projected at Victim, but Victim managed to resist the spell.");
+}
+
+TEST_F(Attack, WhomTheManifestationsFind)
+{
+    // Monkeys snatch no mage; the dream finds none who never tires or is
+    // mindless.
+    struct Case {
+        const char *name;
+        int effect, damage;
+        std::function<void(int)> set;
+        const char *said;
+    } cases[] = {
+        {"monkeys, no one there", 10098, 1199, nullptr, "The Winged Monkey did not find anyone to snatch away."},
+        {"monkeys, only a mage", 10098, 1199, [](int v) { com[v].paths[0] = 1; },
+         "The Winged Monkey did not find anyone to snatch away."},
+        {"a dream, no one there", 10110, 0, nullptr, "Mage0 did not find anyone to attack."},
+        {"a dream, a mindless one", 10110, 0, [](int v) { monster[unit[body(v)].type].mor = 50; },
+         "Mage0 did not find anyone to attack."},
+    };
+    for (const Case &c : cases) {
+        fresh();
+        if (c.set) c.set(victim());
+        ritual(c.effect, c.damage);
+        cast();
+        EXPECT_EQ(said(), c.said) << c.name;
+        EXPECT_TRUE(province0empty()) << c.name;
+    }
+    // The Ashen Angel finds no one and turns on its summoner, in a copy of
+    // his own province; the fight leaves province 0 empty.
+    fresh();
+    ritual(10062, 307);
+    monsterrow keep = monster[307];
+    monster[307].hp = 1;
+    cast();
+    monster[307] = keep;
+    EXPECT_EQ(said(), "The Ashen Angel manifestation didn't find any suitable victim in Land5 and decided to attack "
+                      "its summoner.");
+    EXPECT_EQ(mess[reportmsg()].kind, MSG_BATTLE);
+    EXPECT_EQ(mess[reportmsg()].value[1], 2);
+    EXPECT_TRUE(province0empty());
 }
 
 }  // namespace
