@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "ai/pathfind.h"
 #include "battle/damage.h"
 #include "battle/btlfx.h"
 #include "battle/btlstate.h"
@@ -18,6 +19,7 @@
 #include "core/content/monster.h"
 #include "core/content/spell.h"
 #include "core/content/spellbook.h"
+#include "core/content/summons.h"
 #include "core/rules/combat.h"
 #include "core/rules/create.h"
 #include "core/rules/magicclass.h"
@@ -31,6 +33,7 @@
 #include "core/state/units.h"
 #include "host/afflict.h"
 #include "host/insanity.h"
+#include "host/horrors.h"
 #include "host/hostbattle.h"
 #include "host/labeffects.h"
 #include "host/lost.h"
@@ -399,6 +402,145 @@ void dream(const labcast &c, int lnr)
     }
 }
 
+// The army a ritual summons into the target, its leader chosen by the
+// troops' kind; the phase fights the battle there.
+void farsummon(const labcast &c, int lnr)
+{
+    int type = c.damage, troops = c.count, leader = type;
+    landrec &l = land[lnr];
+    switch (type) {
+    case 284:
+        leader = 633;
+        if (!(geo[lnr].spec & GEO_FOREST)) troops /= 2;
+        break;
+    case 303: leader = 304; break;
+    case 517: leader = 1380; break;
+    case 543: leader = 465; break;
+    case -1: {
+        int have = std::max<int>(l.corpses[0], 0) + std::max<int>(l.corpses[1], 0);
+        troops = std::min(troops, have);
+        int from0 = std::min<int>(troops, std::max<int>(l.corpses[0], 0));
+        l.corpses[0] = int16_t(std::max(l.corpses[0] - from0, 0));
+        l.corpses[1] = int16_t(std::max(l.corpses[1] - (troops - from0), 0));
+        type = getsoulless(c.nation, lnr, 10, 10, troops);
+        leader = getsoulless(c.nation, lnr, 50, 90, 1);
+        break;
+    }
+    case -2:
+        type = getlongdead(c.nation, 10);
+        leader = getlongdead(c.nation, 50);
+        break;
+    case -4: {
+        bool pisacha = c.nation == 18 || c.nation == 43 || c.nation == 64 || c.nation == 68;
+        type = pisacha && rnd(100) < 10 ? 1715 : 198;
+        leader = pisacha && rnd(100) < 50 ? 1715 : 198;
+        break;
+    }
+    default: break;
+    }
+    if (type < 0 || type >= MAXMONSTER) return;
+    popgang(type, leader >= 0 && leader < MAXMONSTER ? leader : -1, troops, c.nation, lnr);
+}
+
+// Temporary attackers for the special monsters' side; the phase fights
+// the battle there.
+void farsummon24(const labcast &c, int lnr)
+{
+    int type = c.damage, leader = -1, count = c.count;
+    bool loose = findench(57, -1, -1) >= 0;
+    if (type == 189) {
+        leader = 182;
+        poptempgang(189, 182, count, MONSTERSIDE, lnr);
+    } else if ((type == LESSERHORROR || type == HORROR) && loose && rnd(100) < 25) {
+        if (type == LESSERHORROR) {
+            type = HORROR;
+            poptempgang(HORROR, -1, count, MONSTERSIDE, lnr);
+        } else {
+            leader = greathorror();
+            count = 0;
+            poptempgang(HORROR, leader, 0, MONSTERSIDE, lnr);
+        }
+    } else {
+        poptempgang(type, -1, count, MONSTERSIDE, lnr);
+    }
+    dbgprint("Farsummon24 %d %d %d %d\n", type, leader, count, lnr);
+}
+
+}  // namespace
+
+int driftto(int from, int to, int chance, int flags)
+{
+    if (from <= 0 || to <= 0) return from;
+    int at = from;
+    for (int i = 0; i < MAXLANDS && at != to && rnd(100) >= chance; i++) {
+        int ok = 0;
+        int next = findpath(25, at, to, (flags & ~0xff) | 0xff, &ok);
+        if (next <= 0) break;
+        at = next;
+    }
+    return at;
+}
+
+namespace {
+
+void whirlwind(const labcast &c, int lnr)
+{
+    int home = unit[c.body].lnr;
+    if (lnr == home) return;
+    int v = randcom(lnr, -1, 0);
+    if (v < 0) return;
+    int vu = com[v].unr;
+    const char *vn = com[v].name;
+    int vnat = victimnation(v);
+    int vm = newmsg(-1, vnat, MSG_COM, v);
+    int t = unit[vu].type;
+    int size = t >= 0 && t < MAXMONSTER ? monster[t].size : 0;
+    if ((unit[vu].ben & 0x8000000) || (t >= 0 && t < MAXMONSTER && (monster[t].mflags & 0x2000000))) {
+        t2msg(vm, "Suddenly a whirlwind appeared out of the sky and tried to snatch %s away. But the whirlwind could "
+                  "not get any hold on the ethereal commander.",
+              vn);
+        return;
+    }
+    if (size >= 6) {
+        t2msg(vm, "Suddenly a whirlwind appeared out of the sky and tried to snatch %s away. But the shear weight of %s "
+                  "stopped the whirlwind from lifting %s away.",
+              vn, vn, himher(vu));
+        return;
+    }
+    if (getpathlvl(v, PATH_EARTH) >= 4) {
+        t2msg(vm, "Suddenly a whirlwind appeared out of the sky and tried to snatch %s away. But %s's connection to "
+                  "earth below made it impossible for the whirlwind to lift %s away.",
+              vn, vn, himher(vu));
+        return;
+    }
+    int air = getpathlvl(v, PATH_AIR);
+    int chance = size == 3 ? 10 : size == 4 ? 25 : size == 5 ? 50 : 5;
+    if (vnat != c.nation) chance += 10 * air;
+    int dest = driftto(lnr, home, chance, 0x10300);
+    int fall = canfly(vu) ? 0 : (5 - air) * 5;
+    if (vm >= 0 && dest == home) mess[vm].kind = MSG_LAND, mess[vm].value[0] = lnr;
+    if (dest == home) {
+        t2msg(vm, "Suddenly a whirlwind appeared out of the sky and snatched %s away. The commander and anyone who were "
+                  "standing too close to %s was transported safely to %s (%d).",
+              vn, himher(vu), land[home].name, home);
+        movetoland(v, lnr, home, 1);
+        com[v].hostord = 0;
+    } else if (dest == lnr) {
+        t2msg(vm, "Suddenly a whirlwind appeared out of the sky and snatched away %s and anyone standing too close. But "
+                  "about a hundred feet up the wind lost its grip and %s fell to the ground.",
+              vn, vn);
+        if (fall > 0) hitunit(c.body, vu, fall / 2, 2, 0x80, 1, 3, 0);
+    } else {
+        t2msg(vm, "Suddenly a whirlwind appeared out of the sky and snatched %s away. The commander and anyone who were "
+                  "standing too close to %s was flown to %s (%d). There the wind suddenly lost its grip and %s "
+                  "plummeted back to earth.",
+              vn, himher(vu), land[dest].name, dest, vn);
+        movetoland(v, lnr, dest, 1);
+        com[v].hostord = 0;
+        if (fall > 0) hitunit(c.body, vu, fall, 2, 0x80, 1, 3, 0);
+    }
+}
+
 }  // namespace
 
 bool labattack(const labcast &c, int effect)
@@ -416,6 +558,9 @@ bool labattack(const labcast &c, int effect)
     case 10062: ashenangel(c, lnr); break;
     case 10098: monkeys(c, lnr); break;
     case 10110: dream(c, lnr); break;
+    case 10037: farsummon(c, lnr); break;
+    case 10038: farsummon24(c, lnr); break;
+    case 10049: whirlwind(c, lnr); break;
     default: break;
     }
     return false;

@@ -24,3 +24,9 @@ struct duel {
 // everything left in province 0 is killed. The result of h_b; *winner (may
 // be null) the side the battle left standing.
 int fightduel(const duel &d, const std::function<void()> &attackers, int *winner = nullptr);
+
+// Where a whirlwind from province from to province to lets go: each step
+// is taken while rnd(100) is chance or more, towards to by findpath with
+// the low byte of flags 255; it stops at to or where no step leads on.
+// from when either is not above 0.
+int driftto(int from, int to, int chance, int flags);

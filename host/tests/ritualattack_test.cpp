@@ -318,4 +318,107 @@ TEST_F(Attack, WhomTheManifestationsFind)
     EXPECT_TRUE(province0empty());
 }
 
+TEST_F(Attack, ArmiesSummonedIntoTheTarget)
+{
+    struct Case {
+        const char *name;
+        int nation, type, count;
+        bool forest;
+        int troop, troops, leader;
+    } cases[] = {
+        {"wolves outside a forest: halved", N, 284, 6, false, 284, 3, 633},
+        {"wolves in a forest", N, 284, 6, true, 284, 6, 633},
+        {"imps and their devil", N, 303, 4, false, 303, 4, 304},
+        {"hawks", N, 517, 2, false, 517, 2, 1380},
+        {"angels", N, 543, 2, false, 543, 2, 465},
+        {"trolls lead themselves", N, 518, 2, false, 518, 2, 518},
+    };
+    for (const Case &c : cases) {
+        fresh();
+        if (c.forest) geo[TARGET].spec = GEO_FOREST;
+        ritual(10037, c.type, c.count);
+        cast();
+        EXPECT_EQ(alive(c.troop, TARGET, N), c.troops + (c.leader == c.troop ? 1 : 0)) << c.name;
+        if (c.leader != c.troop) EXPECT_EQ(alive(c.leader, TARGET, N), 1) << c.name;
+    }
+    // The long dead of the side of the special monsters, led by a Wraith
+    // Lord, for the battle the phase fights.
+    fresh();
+    ritual(10038, 189, 5);
+    cast();
+    EXPECT_EQ(alive(189, TARGET, 24), 5);
+    EXPECT_EQ(alive(182, TARGET, 24), 1);
+    EXPECT_NE(logtext().find("Farsummon24 189 182 5 5\n"), std::string::npos);
+}
+
+TEST_F(Attack, TheWhirlwind)
+{
+    // The caster stands in Land4, next to the target.
+    struct Case {
+        const char *name;
+        std::function<void(int)> set;
+        const char *text;
+    } cases[] = {
+        {"ethereal", [](int v) { unit[body(v)].ben |= 0x8000000; },
+         "Suddenly a whirlwind appeared out of the sky and tried to snatch Victim away. But the whirlwind could not get "
+         "any hold on the ethereal commander."},
+        {"too heavy", [](int v) { monster[unit[body(v)].type].size = 6; },
+         "Suddenly a whirlwind appeared out of the sky and tried to snatch Victim away. But the shear weight of Victim "
+         "stopped the whirlwind from lifting him away."},
+        {"bound to the earth", [](int v) { com[v].paths[3] = 4; },
+         "Suddenly a whirlwind appeared out of the sky and tried to snatch Victim away. But Victim's connection to "
+         "earth below made it impossible for the whirlwind to lift him away."},
+    };
+    for (const Case &c : cases) {
+        fresh();
+        unit[body(caster)].lnr = 4;
+        int v = victim(100);
+        c.set(v);
+        ritual(10049, 0);
+        cast();
+        EXPECT_STREQ(mess[foemsg()].text, c.text) << c.name;
+        EXPECT_EQ(unit[body(v)].lnr, TARGET) << c.name;
+    }
+    // Size 2: a chance of 5 to stop at each step. Stopped at once: he falls
+    // in his own province with half the fall of (5 - 0) x 5.
+    fresh();
+    unit[body(caster)].lnr = 4;
+    int v = victim(100);
+    ritual(10049, 0);
+    ASSERT_TRUE(draws::seek({draws::any(1), draws::lt(100, 5)}));
+    cast();
+    EXPECT_EQ(unit[body(v)].lnr, TARGET);
+    EXPECT_LT(unit[body(v)].hp, 100);
+    EXPECT_GE(unit[body(v)].hp, 100 - 12);
+    EXPECT_NE(std::string(mess[foemsg()].text).find("about a hundred feet up the wind lost its grip"),
+              std::string::npos);
+    // Carried on: one step along the ring reaches the caster, who takes him
+    // safely.
+    fresh();
+    for (int l = 1; l <= nbrlands; l++) {
+        geo[l].nbor[0] = int16_t(l == 1 ? nbrlands : l - 1);
+        geo[l].nbor[1] = int16_t(l == nbrlands ? 1 : l + 1);
+    }
+    unit[body(caster)].lnr = 4;
+    v = victim(100);
+    com[v].hostord = 5;
+    ritual(10049, 0);
+    ASSERT_TRUE(draws::seek({draws::any(1), draws::ge(100, 5)}));
+    cast();
+    EXPECT_EQ(unit[body(v)].lnr, 4);
+    EXPECT_EQ(unit[body(v)].hp, 100);
+    EXPECT_EQ(com[v].hostord, 0);
+    EXPECT_EQ(mess[foemsg()].kind, MSG_LAND);
+    EXPECT_STREQ(mess[foemsg()].text, "Suddenly a whirlwind appeared out of the sky and snatched Victim away. The "
+                                      "commander and anyone who were standing too close to him was transported safely "
+                                      "to Land4 (4).");
+    // Not in the caster's own province.
+    fresh();
+    unit[body(caster)].lnr = TARGET;
+    victim(100);
+    ritual(10049, 0);
+    EXPECT_EQ(draws::count([&] { cast(); }), 0);
+    EXPECT_EQ(foemsg(), -1);
+}
+
 }  // namespace
