@@ -11,5 +11,7 @@ bool labench(const labcast &c, int effect);
 bool labwish(const labcast &c, int effect);
 // Strikes on the armies in the target and on the province itself.
 bool labstrike(const labcast &c, int effect);
+// Attacks on single commanders in the target.
+bool labattack(const labcast &c, int effect);
 // Whether the caster's body of the cast still lives.
 bool casteralive(const labcast &c);

@@ -60,6 +60,9 @@ static bool labeffect(const labcast &c)
     case 10041: case 10042: case 10048: case 10063: case 10064: case 10070: case 10075: case 10091: case 10092:
     case 10094: case 10102:
         return labstrike(c, effect);
+    case 10040: case 10050: case 10052: case 10053: case 10057: case 10062: case 10098: case 10110:
+    case 10037: case 10038: case 10049:
+        return labattack(c, effect);
     default:
         return false;
     }
