@@ -6,6 +6,7 @@
 
 #include "core/base/rng.h"
 #include "core/content/monster.h"
+#include "core/content/site.h"
 #include "core/rules/getters.h"
 #include "core/state/terrain.h"
 #include "host/afflict.h"
@@ -360,6 +361,100 @@ TEST_F(Enchantments, TheLoomingHellConvertsAtMostFive)
             if (unit[u].hp > 0) EXPECT_NE(unit[u].lnr, 0) << "the scratch province is emptied";
         if (!k.converted) EXPECT_EQ(drawsfrom(from), 10000);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A site of the path and level from the content; -1 if none.
+int siteof(int path, int level)
+{
+    for (int s = 1; s < MAXSITE; s++)
+        if (site[s].path == path && site[s].level == level) return s;
+    return -1;
+}
+
+// One seed through four of the enchantments over four provinces and two
+// nations: every number below was worked out by hand from the draws the
+// generator gives from this seed and is pinned, so that a draw that moves,
+// one more or one less, shows here.
+TEST_F(Enchantments, OneSeedThroughStrandsWrathLureAndBurden)
+{
+    constexpr int L1 = 3, L2 = SHORE, L3 = 6, L4 = 8;
+    // The caster stands in his own castle, in his Sovrant of strength 2,
+    // with nature 8 and astral 2; two sites of nature wait there.
+    holds(L1, W);
+    sovrant(L1, W, 2);
+    sovrant(L2, W, 2);
+    sovrant(L3, FOE, 1);
+    sovrant(L4, W, 20);
+    com[god].paths[6] = 8;
+    com[god].paths[4] = 2;
+    unit[body(god)].lnr = L1;
+    int low = siteof(6, 1), high = siteof(6, 3);
+    ASSERT_GT(low, 0);
+    ASSERT_GT(high, 0);
+    land[L1].site[0] = int16_t(low);
+    land[L1].site[1] = int16_t(high);
+    // The foe: a mage with fire in the caster's Sovrant, soldiers on the
+    // shore and inland, old veterans at the fourth province.
+    int t = newtype(12);
+    monster[t].mr = 8;
+    int mage = newcom(t, FOE, L2);
+    snprintf(com[mage].name, sizeof com[mage].name, "Pyromancer");
+    com[mage].paths[0] = 2;
+    int s = givesquad(mage, 0);
+    for (int l : {L1, L2, L2, L3, L4, L4}) newtroop(t, FOE, l, s, 12);
+    for (int u = 0; u <= highestunit; u++)
+        if (unit[u].owner == FOE && unit[u].lnr == L4) unit[u].age = 200;
+    for (int l : {L1, L2, L3, L4}) land[l].scale[SC_GROWTH] = int8_t(l % 3 - 1);
+    for (int id : {79, 14, 50, 29}) cast(id);
+    seedrnd(4711);
+    host_ench(5);
+
+    std::string got;
+    char line[200];
+    for (int u = 0; u <= highestunit; u++) {
+        if (unit[u].lnr <= 0) continue;
+        snprintf(line, sizeof line, "u%d o%d l%d hp%d age%d aff%x\n", u, unit[u].owner, unit[u].lnr, unit[u].hp,
+                 unit[u].age, unit[u].aff);
+        got += line;
+    }
+    for (int l : {L1, L2, L3, L4}) {
+        snprintf(line, sizeof line, "land%d unrest%d pop%d corpses%d found%d%d\n", l, land[l].unrest, land[l].pop,
+                 land[l].corpses[0], land[l].sitefound[0], land[l].sitefound[1]);
+        got += line;
+    }
+    got += "W: " + told(W) + "\nFOE: " + told(FOE) + "\n";
+    snprintf(line, sizeof line, "rng %d %d %u\n", rngstate.index, rngstate.shift, rngstate.xorw);
+    got += line;
+    const char *want =
+        // the caster; the mage his strands killed; soldiers at home, on the
+        // shore (one drowned), in the foe's Sovrant and old ones
+        "u3 o1 l3 hp10 age4 aff0\n"
+        "u4 o2 l4 hp-3 age0 aff800000\n"
+        "u5 o2 l3 hp12 age2 aff0\n"
+        "u6 o2 l4 hp12 age1 aff0\n"
+        "u7 o2 l4 hp0 age0 aff4000000\n"
+        "u8 o2 l6 hp12 age2 aff0\n"
+        "u9 o2 l8 hp8 age206 aff280001\n"
+        "u10 o2 l8 hp12 age203 aff40080000\n"
+        // 1000 people lose a 55th, 50th, 55th and 45th, rounded up
+        "land3 unrest1 pop981 corpses19 found10\n"
+        "land4 unrest3 pop980 corpses20 found00\n"
+        "land6 unrest1 pop981 corpses19 found00\n"
+        "land8 unrest1 pop977 corpses23 found00\n"
+        "W: Lord3 found 1 new magic sites and 1 enemy mages with the help of his arcane power strands. The mages "
+        "were mentally attacked by Lord3, 1 were killed and 0 were feeble minded.|The wrath of god has wounded 0 "
+        "heretics and killed 0.|The Lure of the Deep has drowned 1 enemy units.|2 units have suffered badly from "
+        "the Burden of Time.|\n"
+        "FOE: A powerful astral mage has been attacking our troops mentally from a great distance. 1 units were "
+        "attacked and of these 1 were killed and 0 were feeble minded.|Our units have felt the great lure of the "
+        "sea. 1 units have wandered into the depths and died.|Old age plagues our troops. 2 units have suffered "
+        "badly.|\n"
+        "rng 203 4 0\n";
+    EXPECT_EQ(got, want);
 }
 
 }  // namespace
