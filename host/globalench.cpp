@@ -1,6 +1,7 @@
 #include "host/globalench.h"
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "battle/btlfx.h"
@@ -56,16 +57,36 @@ int16_t unrestplus(int unrest, int v) { return int16_t(std::min(500, unrest + v)
 
 int tell(int nation) { return newmsg(-1, nation, MSG_PLAIN, 0); }
 
-// The living units on the map of each nation, in unit order: one pass over
-// the table serves a step's walk nation by nation.
+// The living units on the map of each nation that the step may touch, in
+// unit order: one pass over the table serves a step's walk nation by
+// nation, and the walk visits only those units. The steps take turns with
+// the one set of lists.
+int picked[MAXUNITS], listed[MAXUNITS];
+int8_t pickedby[MAXUNITS];
+int liststart[MAXNATIONS + 1];
+
 struct bynation {
-    std::vector<int> units[MAXNATIONS];
-    bynation()
+    template <class Keep>
+    explicit bynation(Keep keep)
     {
+        int count[MAXNATIONS] = {}, n = 0;
         for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
             const unitrec &r = unit[u];
-            if (r.hp > 0 && r.owner >= 0 && r.owner < MAXNATIONS && onmap(r.lnr)) units[r.owner].push_back(u);
+            if (r.hp <= 0 || r.owner < 0 || r.owner >= MAXNATIONS || !onmap(r.lnr) || !keep(u)) continue;
+            picked[n] = u;
+            pickedby[n++] = r.owner;
+            count[r.owner]++;
         }
+        liststart[0] = 0;
+        for (int k = 0; k < MAXNATIONS; k++) liststart[k + 1] = liststart[k] + count[k];
+        int at[MAXNATIONS];
+        std::copy(liststart, liststart + MAXNATIONS, at);
+        for (int i = 0; i < n; i++) listed[at[pickedby[i]]++] = picked[i];
+    }
+    bynation() : bynation([](int) { return true; }) {}
+    std::span<const int> of(int nation) const
+    {
+        return {listed + liststart[nation], size_t(liststart[nation + 1] - liststart[nation])};
     }
 };
 
@@ -170,7 +191,7 @@ void wrath(int e)
     for (int n = 0; n < MAXNATIONS; n++) {
         if (n == W || !inplay(n)) continue;
         int struck = 0, killed = 0;
-        for (int u : all.units[n]) {
+        for (int u : all.of(n)) {
             if (!stands(u, n)) continue;
             const landrec &l = land[unit[u].lnr];
             int chance = l.sovnation == W ? 2 + 2 * l.sovstr : 2;
@@ -203,13 +224,13 @@ void lure(int e)
         if (tellL) t2msg(tell(L), "The Lure of the Deep is of no use as the people lured into the depths do no longer drown.");
         return;
     }
-    bynation all;
+    bynation all([](int u) { return lic(unit[u].lnr) != 0; });
     int drowned = 0;
     for (int n = 0; n < MAXNATIONS; n++) {
         if (n == L || !inplay(n)) continue;
         int lost = 0;
-        for (int u : all.units[n]) {
-            if (!stands(u, n) || !lic(unit[u].lnr)) continue;
+        for (int u : all.of(n)) {
+            if (!stands(u, n)) continue;
             const landrec &l = land[unit[u].lnr];
             int chance = l.sovnation == L ? (l.sovstr + 1) * 20 : 20 - 20 * l.sovstr;
             if (rnd(100) >= chance) continue;
@@ -263,15 +284,14 @@ void purgatory(int e)
 {
     dbgprint1("  purgatory\n");
     int P = ench[e].nation;
-    bynation all;
+    bynation all([P](int u) { return undead(u) && land[unit[u].lnr].sovnation == P; });
     int total = 0;
     for (int n = 0; n < MAXNATIONS; n++) {
         if (n == P || !inplay(n)) continue;
         int struck = 0, killed = 0;
-        for (int u : all.units[n]) {
-            if (!stands(u, n) || !undead(u)) continue;
-            const landrec &l = land[unit[u].lnr];
-            if (l.sovnation != P || rnd(100) >= 10 * l.sovstr) continue;
+        for (int u : all.of(n)) {
+            if (!stands(u, n)) continue;
+            if (rnd(100) >= 10 * land[unit[u].lnr].sovstr) continue;
             hitunit(-1, u, 6, 24, 0x60, 1, 0, 0);
             struck++;
             if (unit[u].hp < 1) killed++;
@@ -354,7 +374,7 @@ void burden(int e)
     for (int n = 0; n < MAXNATIONS; n++) {
         if (!inplay(n)) continue;
         int suffering = 0, killed = 0;
-        for (int u : all.units[n]) {
+        for (int u : all.of(n)) {
             if (!stands(u, n)) continue;
             ageunit(u, roll(5 + land[unit[u].lnr].scale[SC_GROWTH]), 0);
             if (oldage(u) > 0) suffering++;
