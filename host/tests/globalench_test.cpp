@@ -328,6 +328,28 @@ TEST_F(Enchantments, StrandsWhoseCasterLostHisRecordEnd)
     EXPECT_EQ(told(W), "");
 }
 
+TEST_F(Enchantments, AFullReportStoreTakesNothing)
+{
+    // Every report the phase would write is refused; the strikes still land.
+    for (int m = 0; m < MAXMSG; m++) {
+        mess[m].kind = MSG_PLAIN;
+        mess[m].recipient = 0;
+        snprintf(mess[m].text, sizeof mess[m].text, "old%d", m);
+    }
+    highestmsg = MAXMSG - 1;
+    int t = troops(FOE, 3, 6);
+    int undead = troops(FOE, 4, 3, 10, MF_UNDEAD, 200);
+    sovrant(3, W, 49);
+    sovrant(4, W, 10);
+    for (int id : {14, 26, 29}) cast(id);
+    arenarequest = 1;
+    host_ench(3);
+    EXPECT_EQ(units(t, 2), 0);
+    EXPECT_EQ(units(undead, 1), 3);
+    EXPECT_EQ(highestmsg, MAXMSG - 1);
+    for (int m = 0; m < MAXMSG; m++) ASSERT_EQ(std::string(mess[m].text), "old" + std::to_string(m));
+}
+
 TEST_F(Enchantments, TheLoomingHellConvertsAtMostFive)
 {
     struct Case {
