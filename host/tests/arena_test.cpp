@@ -9,6 +9,7 @@
 #include "core/content/spell.h"
 #include "core/rules/unitfx.h"
 #include "host/tests/draws.h"
+#include "host/wishes.h"
 #include "host/tests/enchworld.h"
 
 namespace {
@@ -262,6 +263,23 @@ TEST_F(EnchWorld, AMatchIsAnnounced)
     EXPECT_EQ(findench(ENCH_ARENA, 0, -1), -1);
     EXPECT_EQ(highestmsg, -1);
     EXPECT_EQ(arenarequest, 0);
+}
+
+// A player's wish for a match is announced to every nation in the same
+// turn's enchantments phase, even on the first turn.
+TEST_F(EnchWorld, AWishedMatchIsAnnouncedThatTurn)
+{
+    int c = lord(2, 4);
+    ASSERT_EQ(parsewish(c, "an arena match"), 1);
+    fulfilwish(c, -1);
+    ASSERT_EQ(arenarequest, 1);
+    host_ench(1);
+    int e = findench(ENCH_ARENA, 0, -1);
+    ASSERT_GE(e, 0);
+    EXPECT_EQ(ench[e].value, 1);
+    EXPECT_EQ(arenarequest, 0);
+    for (int n = 0; n < MAXNATIONS; n++)
+        EXPECT_EQ(told(n).find("A death match competition is scheduled in the arena."), 0u) << n;
 }
 
 TEST_F(EnchWorld, CorruptEntriesEndTheHost)
