@@ -293,6 +293,8 @@ TEST_F(EnchWorld, CorruptEntriesEndTheHost)
         {"strands without caster", [] { lay(79, -1); host_ench(1); }, "strands got no owner"},
         {"nexus without owner", [] { lay(19, -1); host_ench(1); }, "host_ench: no one owns nexus"},
         {"an enchantment of no spell", [] { lay(10, -1, 1, -1); expireench(); }, "expireench: bad spellnr"},
+        {"an enchantment of a spell beyond the table", [] { lay(10, -1, 1, MAXSPELL); expireench(); },
+         "expireench: bad spellnr"},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.what);
