@@ -12,11 +12,15 @@
 #include "core/content/event.h"
 #include "core/rules/combat.h"
 #include "core/rules/getters.h"
+#include "core/state/ench.h"
+#include "core/state/enchlist.h"
+#include "core/state/guards.h"
 #include "core/state/units.h"
 #include "host/ageing.h"
 #include "host/comstuff.h"
 #include "host/construction.h"
 #include "host/events.h"
+#include "host/globalench.h"
 #include "host/horrors.h"
 #include "host/movement.h"
 #include "host/preach.h"
@@ -262,3 +266,45 @@ BENCHMARK(BM_orders<comstuff, comorders<1>, -1>)->Name("BM_comstuff_everyone")->
 BENCHMARK(BM_orders<comstuff, comorders<1>, 0>)->Name("BM_comstuff_everyone_logged")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_orders<host_b, hunters<20>, -1>)->Name("BM_host_b")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_orders<host_b, hunters<1>, -1>)->Name("BM_host_b_everyone")->Unit(benchmark::kMillisecond);
+
+// One global enchantment of the phase that walks every nation's units, laid
+// by the first commander's nation, over a turn that schedules no match: in
+// plain passes over the unit table, and in passes that ask one derived
+// value of every unit (what striking or ageing a unit costs at the least).
+template <int id>
+static void BM_ench(benchmark::State &state)
+{
+    double pass = plainpassseconds(), spent = 0;
+    static double getter = -1;
+    if (getter < 0) {
+        world();
+        auto t0 = std::chrono::steady_clock::now();
+        long sum = 0;
+        for (int u = 0; u <= highestunit; u++)
+            if (unit[u].hp > 0) sum += getmaxhp(u);
+        benchmark::DoNotOptimize(sum);
+        getter = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    int runs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        world();
+        clearmsgs();
+        memset(ench, 0, sizeof ench);
+        highestench = -1;
+        ench[addench(id, -1, com[0].unr, 1000)].xid = 1;
+        for (int32_t *g : guardwords) *g = GUARDVALUE;  // the death match checks the tables
+        curturn = 3;
+        state.ResumeTiming();
+        auto t0 = std::chrono::steady_clock::now();
+        host_ench(3);
+        spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        runs++;
+    }
+    state.counters["passes"] = spent / runs / pass;
+    state.counters["getterpasses"] = spent / runs / getter;
+}
+BENCHMARK(BM_ench<14>)->Name("BM_ench_wrath")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ench<50>)->Name("BM_ench_lure")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ench<26>)->Name("BM_ench_purgatory")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ench<29>)->Name("BM_ench_burden")->Unit(benchmark::kMillisecond);

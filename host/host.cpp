@@ -73,6 +73,7 @@ static char hostgame[PATHLEN];
 static void addstats() { host_addstats(hostgame); }
 static void endstatsnow() { updateendstats(curturn); }
 static void mercsnow() { hostm(curturn); }
+static void enchnow() { host_ench(curturn); }
 
 const hostphaserow hostphases[HOSTPHASES] = {
     {"Init", host_init, false, "host_init"},
@@ -100,7 +101,7 @@ const hostphaserow hostphases[HOSTPHASES] = {
     {nullptr, host_spechorrors1, true, "host_spechorrors1"},
     {"Assassinations", host_assassin, true, "host_assassin"},
     {"Move", host_move, true, "host_move"},
-    {"Enchantments", host_ench, true, "host_ench"},
+    {"Enchantments", enchnow, true, "host_ench"},
     {"Magic item effects", host_magicitems, true, "host_magicitems"},
     {"Unit effects", host_unitfx, true, "host_unitfx"},
     {"Patrol", host_destealth, true, "host_destealth"},
