@@ -13,6 +13,8 @@
 #include "core/rules/unitfx.h"
 #include "core/state/scales.h"
 #include "core/state/terrain.h"
+#include "battle/btlfx.h"
+#include "host/afflict.h"
 #include "host/enchraids.h"
 #include "host/tests/draws.h"
 #include "host/tests/enchworld.h"
@@ -524,6 +526,14 @@ TEST_F(Raids, TheGuardiansRiseInTheirGodsSeas)
 
 TEST_F(Raids, QuarnholtStrikesColdLandOnly)
 {
+    // A try that draws province 0 is spent without further draws.
+    cast(44);
+    ownall(FOE);
+    for (int l = 1; l <= nbrlands; l++) land[l].scale[SC_HEAT] = 2;
+    ASSERT_TRUE(draws::seek({draws::eq(12, 0), draws::eq(12, 0)}));
+    EXPECT_EQ(draws::count([] { enchraids(1); }), 2);
+    EXPECT_TRUE(fights.empty());
+
     for (int turn = 0; turn < 20; turn++) {
         fresh();
         cast(44);
@@ -614,6 +624,54 @@ TEST_F(Raids, TheDomeOfCorruptionDrainsToMinusThreeAndMarksTheHolders)
     EXPECT_EQ(land[3].scale[SC_MAGIC], -3);
     EXPECT_EQ(lines("  dome of corruption\n"), 60);
     EXPECT_GT(getunitfx(body(cap), 261, 1) + (unit[body(cap)].hp > 0 ? 0 : 1), 0) << "marked, or slain by horrors";
+}
+
+TEST_F(Raids, EveryDomeHolderDrawsHisMarkAndEveryCommanderHisAttack)
+{
+    // The castle holder's captain and two men: the scale roll, then in unit
+    // order the captain's mark and attack rolls and a mark roll for each
+    // man. Marks he already bears count: at three, a roll below 50 sends
+    // the horror though this turn marked him not.
+    const struct {
+        int marks;
+        bool attacked;
+    } cases[] = {{0, false}, {3, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.marks);
+        fresh();
+        own(3, FOE);
+        local(67, 3, lord(A, 9));
+        int cap = lord(FOE, 3);
+        int s = givesquad(cap, 0);
+        int t = newtype();
+        for (int i = 0; i < 2; i++) newtroop(t, FOE, 3, s);
+        if (c.marks) addunitfx(body(cap), 261, c.marks, 1);
+        ASSERT_TRUE(draws::seek({draws::ge(100, 20), draws::ge(100, 7), draws::lt(100, 49), draws::ge(100, 2),
+                                 draws::ge(100, 2)}));
+        rngstaterec from = rngstate;
+        enchraids(1);
+        EXPECT_EQ(land[3].scale[SC_MAGIC], 0);
+        EXPECT_EQ(logs("Monsterassassination cnr " + std::to_string(cap)), c.attacked);
+        if (c.attacked) continue;  // the horror's battle draws on, and may kill him
+        EXPECT_EQ(getunitfx(body(cap), 261, 1), 0) << "no new mark";
+        EXPECT_EQ(draws::since(from), 5);
+    }
+}
+
+TEST_F(Raids, AHostileMageMayCutTheProjectedCord)
+{
+    for (int astral : {0, 3}) {
+        SCOPED_TRACE(astral);
+        fresh();
+        own(3, FOE);
+        int caster = lord(A, 9);
+        local(37, 3, caster);
+        int mage = lord(FOE, 3);
+        com[mage].paths[4] = int8_t(astral);
+        enchraids(1);
+        EXPECT_EQ((unit[body(caster)].aff & AFF_FEEBLEMIND) != 0, astral > 0);
+        EXPECT_EQ(told(FOE).find("severed the astral cord") != std::string::npos, astral > 0);
+    }
 }
 
 // --- Carrion Woods, Soul Gate ---
@@ -730,6 +788,85 @@ TEST_F(Raids, AProvinceWithoutATempleCallsOnlyTheDispossessed)
     for (int u = 0; u <= highestunit; u++)
         if (unit[u].hp > 0 && unit[u].lnr == 3 && unit[u].owner == A) EXPECT_EQ(unit[u].type, 674);
     EXPECT_GT(alive(A, 3), 0);
+}
+
+
+// --- One seed through the Armada, the Wild Hunt and the Carrion Woods ---
+
+TEST_F(Raids, OneSeedThroughTheArmadaTheHuntAndTheCarrionWoods)
+{
+    // Six provinces in a ring, 5 the sea: A's two in its Sovrant (1 a
+    // wooded temple land with corpses), FOE's wood 3 with a holy lord and
+    // its shore 4, THIRD's wooded shore 6. A sends the Armada and the
+    // Carrion Woods, THIRD the Wild Hunt; the raid takes its shore, the
+    // Lord survives.
+    nbrlands = 6;
+    for (int l = 1; l <= 6; l++) {
+        geo[l].nbor[0] = int16_t(l == 1 ? 6 : l - 1);
+        geo[l].nbor[1] = int16_t(l == 6 ? 1 : l + 1);
+    }
+    unit[body(god)].lnr = 2;
+    const struct {
+        int owner, sov, sovstr, pop, corpses;
+        uint32_t spec;
+    } world[] = {{A, A, 2, 800, 3, GEO_FOREST}, {A, A, 1, 120, 0, 0}, {FOE, -1, 0, 500, 0, GEO_FOREST},
+                 {FOE, -1, 0, 1000, 0, 0},      {INDEPS, -1, 0, 0, 0, GEO_SEA}, {THIRD, -1, 0, 300, 0, GEO_FOREST}};
+    for (int l = 1; l <= 6; l++) {
+        const auto &w = world[l - 1];
+        own(l, w.owner);
+        sovrant(l, w.sov, w.sovstr);
+        land[l].pop = int16_t(w.pop);
+        land[l].corpses[0] = int16_t(w.corpses);
+        geo[l].spec = w.spec;
+    }
+    land[1].temple = 1;
+    land[1].scale[SC_GROWTH] = -1;
+    int holy = lord(FOE, 3);
+    com[holy].paths[8] = 2;
+    lord(THIRD, 6);
+    cast(43);
+    cast(82);
+    lay(75, body(lord(THIRD, 6)));
+    outcome = [](int l) {
+        if (l > 0) land[l].owner = A;
+    };
+    seedrnd(5);
+    enchraids(1);
+
+    std::string got;
+    char line[160];
+    for (int l = 1; l <= 6; l++) {
+        snprintf(line, sizeof line, "%d: owner %d castle %d pop %d unrest %d corpses %d %d A %d FOE %d THIRD %d\n", l,
+                 land[l].owner, land[l].castle, land[l].pop, land[l].unrest, land[l].corpses[0], land[l].corpses[1],
+                 alive(A, l), alive(FOE, l), alive(THIRD, l));
+        got += line;
+    }
+    for (const fought &f : fights) {
+        snprintf(line, sizeof line, "fight %d for %d: %zu units\n", f.lnr, f.vcrnr, f.units.size());
+        got += line;
+    }
+    snprintf(line, sizeof line, "rng %d %d %u\n", rngstate.index, rngstate.shift, rngstate.xorw);
+    got += line;
+    got += "A: " + told(A) + "\nFOE: " + told(FOE) + "\nTHIRD: " + told(THIRD) + "\n";
+    // 1: 16 of 800 fall (19 corpses), two of them rise, two carrion kin
+    // grow in the wood; 2: 3 of 120 fall and all three rise beside the
+    // god; 4: taken and left to the independents, the second roll of 46
+    // lost, unrest 46 / 4; 3: the Lord's hunt (17 + 13 + the lord) and four
+    // small hunts, the fourth reaching two hundred.
+    EXPECT_EQ(got, "1: owner 1 castle 1 pop 784 unrest 0 corpses 17 0 A 4 FOE 0 THIRD 0\n"
+                   "2: owner 1 castle 1 pop 117 unrest 0 corpses 0 0 A 4 FOE 0 THIRD 0\n"
+                   "3: owner 2 castle 2 pop 500 unrest 0 corpses 0 0 A 0 FOE 1 THIRD 0\n"
+                   "4: owner 25 castle 2 pop 954 unrest 11 corpses 0 0 A 0 FOE 0 THIRD 0\n"
+                   "5: owner 25 castle 25 pop 0 unrest 0 corpses 0 0 A 0 FOE 0 THIRD 0\n"
+                   "6: owner 3 castle 3 pop 300 unrest 0 corpses 0 0 A 0 FOE 0 THIRD 2\n"
+                   "fight 4 for 4: 104 units\n"
+                   "fight 0 for 3: 31 units\n"
+                   "fight 0 for 3: 27 units\n"
+                   "fight 0 for 3: 10 units\n"
+                   "fight 0 for 3: 17 units\n"
+                   "fight 0 for 3: 16 units\n"
+                   "rng 435 1 0\n"
+                   "A: \nFOE: \nTHIRD: \n");
 }
 
 }  // namespace
