@@ -365,6 +365,24 @@ TEST_F(WildHunt, SmallHuntsSendEitherPackAndCostFifty)
     EXPECT_EQ(alive(A, 0), 0);
 }
 
+TEST_F(WildHunt, AHuntWhoseHuntersCannotBeMadeIsAbandoned)
+{
+    // Every commander record in use: the packs' leaders cannot be made.
+    int e = cast(75);
+    com[victim].paths[8] = 5;
+    for (int c = highestcom + 1; c < MAXCOMS; c++) com[c].unr = body(god);
+    highestcom = MAXCOMS - 1;
+    enchraids(1);
+    for (int c = 0; c < MAXCOMS; c++)
+        if (com[c].unr == body(god) && c != god) com[c].unr = -1;
+    EXPECT_TRUE(fights.empty());
+    EXPECT_TRUE(logs("***** Warning: hunt attackers not made, hunt abandoned\n"));
+    EXPECT_EQ(ench[e].id, 75);
+    EXPECT_EQ(alive(A, 0), 0) << "the wolves made without a leader are gone";
+    EXPECT_EQ(unit[body(victim)].lnr, WOOD);
+    for (int m = 0; m <= highestmsg; m++) EXPECT_FALSE(mess[m].kind == MSG_BATTLE) << "no report of a battle";
+}
+
 // --- The Kindly Ones ---
 
 class Kindly : public Raids {
