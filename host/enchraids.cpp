@@ -30,7 +30,7 @@
 #include "host/horrors.h"
 #include "host/hostbattle.h"
 #include "host/lost.h"
-#include "host/stage.h"
+#include "host/ritualattack.h"
 #include "host/stealth.h"
 #include "host/wishes.h"
 #include "ui/messages.h"
@@ -95,23 +95,27 @@ bool takecorpse(landrec &l)
     return false;
 }
 
-// Hunts: the victim's province copied into province 0, his nation holding
-// it; make() creates the attackers there (false when they could not be
-// made: the hunt is abandoned). read() sees the outcome before province 0
-// is emptied.
+// Hunts: a duel in a copy of the victim's province, held by his nation;
+// he comes with his bodyguards and the battle reports as a province
+// battle. make() creates the attackers in province 0 (false when they
+// could not be made: the hunt is given up); read() sees the outcome before
+// province 0 is emptied.
 template <class Make, class Read>
-void hunt(int victim, Make make, Read read)
+void hunt(int victim, int caster, Make make, Read read)
 {
     int lnr = unit[com[victim].unr].lnr;
-    repland(lnr);
-    land[0].owner = land[0].castle = unit[com[victim].unr].owner;
-    if (make()) {
-        specialbattle(victim, lnr, 1, 1, raidfight);
-        read();
-    } else {
-        dbgprint("***** Warning: hunt attackers not made, hunt abandoned\n");
-    }
-    killand(0);
+    duel d{lnr, lnr, victim, true, unit[com[victim].unr].owner};
+    d.castnation = caster;
+    d.reports = 1;
+    d.fight = raidfight;
+    d.needattackers = true;
+    fightduel(
+        d,
+        [&] {
+            if (!make()) killand(0);
+        },
+        nullptr, read);
+    spellbattlecaster = -1;
 }
 
 void armadaraid(int e, int A, int l)
@@ -232,7 +236,7 @@ void wildhunt(int e)
             hunted = true;
             int lord = -1;
             hunt(
-                v,
+                v, -1,
                 [&] {
                     popgang(WOLF, -1, 17, H, 0);
                     lord = popgang(CUSIDHE, LORDOFTHEHUNT, 12, H, 0);
@@ -263,7 +267,7 @@ void wildhunt(int e)
         dbgprint("  small hunt vs %d (%s)\n", v, com[v].name);
         counter += 50;
         hunt(
-            v,
+            v, -1,
             [&] {
                 int leader = rnd(100) < 50 ? popgang(CUSIDHE, CUSIDHE, openroll(4) + 4, H, 0)
                                            : popgang(WOLF, DIREWOLF, openroll(10) + 10, H, 0);
@@ -296,10 +300,9 @@ void kindlyones(int e)
         if (v < 0) continue;
         int erinya = -1;
         hunt(
-            v,
+            v, K,
             [&] {
                 erinya = popgang(0, 1296 + k, 0, SPECIALMONSTERS, 0);
-                spellbattlecaster = int16_t(K);
                 return erinya >= 0;
             },
             [&] {
@@ -314,7 +317,6 @@ void kindlyones(int e)
                 clearunit(u);
                 stalelandlists();
             });
-        spellbattlecaster = -1;
     }
     if (!lives[0] && !lives[1] && !lives[2]) {
         freeentry(e);

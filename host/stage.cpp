@@ -106,16 +106,6 @@ void restoreorder()
     savedcom = -1;
 }
 
-int specialbattle(int cnr, int lnr, int bodyguards, int reports, int (*fight)(int, int, int, int))
-{
-    movetoland(cnr, lnr, 0, bodyguards);
-    saveorder(cnr);
-    int result = fight(0, 0, reports, lnr);
-    restoreorder();
-    movetoland(cnr, 0, lnr, bodyguards);
-    return result;
-}
-
 int stagereport(int nation, int kind, int value, int lnr)
 {
     int m = newmsg(-1, nation, kind, value);

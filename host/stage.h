@@ -28,13 +28,6 @@ int movetoland(int cnr, int from, int to, int bodyguards);
 void saveorder(int cnr);
 void restoreorder();
 
-// The special battle of a commander staged in province 0 (made a copy of his
-// province lnr, its owner and castle holder his nation, the attackers made
-// there): he comes with his bodyguards when asked, fight(0, field, reports,
-// lnr) fights it standing, and he and they go back. The caller reads the
-// outcome and then empties province 0 (killand). The fight's result.
-int specialbattle(int cnr, int lnr, int bodyguards, int reports, int (*fight)(int, int, int, int));
-
 // A report for the nation (-1 when the store refuses it); a battle report
 // (MSG_BATTLE) names the province as its value 1.
 int stagereport(int nation, int kind, int value, int lnr);

@@ -376,7 +376,7 @@ TEST_F(WildHunt, AHuntWhoseHuntersCannotBeMadeIsAbandoned)
     for (int c = 0; c < MAXCOMS; c++)
         if (com[c].unr == body(god) && c != god) com[c].unr = -1;
     EXPECT_TRUE(fights.empty());
-    EXPECT_TRUE(logs("***** Warning: hunt attackers not made, hunt abandoned\n"));
+    EXPECT_TRUE(logs("***** Warning: duel attackers not made, duel given up\n"));
     EXPECT_EQ(ench[e].id, 75);
     EXPECT_EQ(alive(A, 0), 0) << "the wolves made without a leader are gone";
     EXPECT_EQ(unit[body(victim)].lnr, WOOD);
