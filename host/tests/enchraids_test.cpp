@@ -16,6 +16,7 @@
 #include "battle/btlfx.h"
 #include "host/afflict.h"
 #include "host/enchraids.h"
+#include "host/movement.h"
 #include "host/tests/draws.h"
 #include "host/tests/enchworld.h"
 
@@ -505,6 +506,31 @@ TEST_F(Raids, UtterdarkTriesFourTimesAndSparesThePurgatory)
         }
         EXPECT_EQ(alive(24), 0) << "the shadows are gone";
     }
+}
+
+TEST_F(Raids, AUnitRoutedInAProvinceBattleWaitsForTheFleeingPhase)
+{
+    // A real battle: a Shade and his beasts against a captain's sixty-four
+    // militia in province 3. One man leaves the field; the battle parks him
+    // on his way out (place -10), nothing else of the phase moves him, and
+    // only the fleeing phase settles him.
+    raidfight = h_b;
+    cast(56);
+    ownall(A);
+    own(3, FOE);
+    int cap = army(FOE, 3, CAPTAIN, 0);
+    int s = givesquad(cap, 0);
+    for (int i = 0; i < 64; i++) newtroop(MILITIA, FOE, 3, s, monster[MILITIA].hp);
+    unit[body(cap)].hp = monster[CAPTAIN].hp;
+    ASSERT_TRUE(draws::seek({draws::eq(12, 2), draws::eq(3, 1)}));
+    enchraids(1);
+    std::vector<int> away;
+    for (int u = 0; u <= highestunit; u++)
+        if (unit[u].hp > 0 && unit[u].owner == FOE && unit[u].lnr == -10) away.push_back(u);
+    ASSERT_EQ(away.size(), 1u);
+    EXPECT_EQ(unit[away[0]].a1, 3) << "the province he fled";
+    fleeunits();
+    EXPECT_FALSE(unit[away[0]].hp > 0 && unit[away[0]].lnr == -10);
 }
 
 TEST_F(Raids, TheGuardiansRiseInTheirGodsSeas)
