@@ -100,22 +100,36 @@ void asbattle(int msg, int result, int lnr)
 
 int victimnation(int v) { return unit[com[v].unr].owner; }
 
+bool anyonein(int lnr)
+{
+    for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
+        if (unit[u].hp > 0 && unit[u].lnr == lnr) return true;
+    return false;
+}
+
 }  // namespace
 
-int fightduel(const duel &d, const std::function<void()> &attackers, int *winner)
+int fightduel(const duel &d, const std::function<void()> &attackers, int *winner,
+              const std::function<void()> &after)
 {
     repland(d.place);
     land[0].owner = land[0].castle = int8_t(d.nation);
     attackers();
+    if (d.needattackers && !anyonein(0)) {
+        dbgprint("***** Warning: duel attackers not made, duel given up\n");
+        killand(0);
+        return 0;
+    }
     movetoland(d.victim, d.from, 0, d.guards ? 1 : 0);
     if (d.second >= 0) movetoland(d.second, d.secondfrom, 0, 0);
     if (d.castnation >= 0) spellbattlecaster = int16_t(d.castnation);
     btlstate.endcondition = d.endcondition;
-    int r = h_b(0, BATTLE_FIELD, 0, d.from);
+    int r = (d.fight ? d.fight : h_b)(0, BATTLE_FIELD, d.reports, d.from);
     if (winner) *winner = btlwinner();
     btlstate.endcondition = 0;
     movetoland(d.victim, 0, d.from, d.guards ? 1 : 0);
     if (d.second >= 0) movetoland(d.second, 0, d.secondfrom, 0);
+    if (after) after();
     killand(0);
     return r;
 }
