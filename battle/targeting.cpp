@@ -47,6 +47,10 @@ struct aim {
 bool validenemy(int c, int p)
 {
     if (c < 0 || c > highestunit || c >= MAXUNITS) return false;
+    // Only a listed unit can stand in the battle province alive; the mark,
+    // a byte a unit, answers for the many draws that hit anything else
+    // without reaching into the large unit table.
+    if (!btlunitlisted(c)) return false;
     const unitrec &r = unit[c];
     return r.lnr == batland && r.hp > 0 && r.owner != p;
 }
