@@ -10,7 +10,8 @@
 // Sorted unit numbers, and a mark per unit so that none is listed twice.
 static int32_t list[MAXUNITS];
 static int nlist = 0;
-static uint8_t listed[MAXUNITS];
+uint8_t btllisted[MAXUNITS];
+static uint8_t *const listed = btllisted;
 
 void btlunitsclear()
 {

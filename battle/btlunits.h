@@ -6,6 +6,15 @@
 // one below) without visiting the empty slots of a large table.
 #pragma once
 
+#include <cstdint>
+
+#include "core/state/units.h"
+
+// 1 for a listed unit, by number.
+extern uint8_t btllisted[MAXUNITS];
+// Whether the unit is listed (u within 0..MAXUNITS-1).
+inline bool btlunitlisted(int u) { return btllisted[u] != 0; }
+
 // Empties the list and fills it with the living units of the province.
 void btlunitsinit(int lnr);
 // Adds a unit (nothing between battles, or when it is listed already).

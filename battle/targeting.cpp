@@ -47,6 +47,10 @@ struct aim {
 bool validenemy(int c, int p)
 {
     if (c < 0 || c > highestunit || c >= MAXUNITS) return false;
+    // Only a listed unit can stand in the battle province alive; the mark,
+    // a byte a unit, answers for the many draws that hit anything else
+    // without reaching into the large unit table.
+    if (!btlunitlisted(c)) return false;
     const unitrec &r = unit[c];
     return r.lnr == batland && r.hp > 0 && r.owner != p;
 }
@@ -115,13 +119,48 @@ int commanders(const aim &a)
     return -1;
 }
 
-int drawnkind(const aim &a, int cls)
+// The first of `draws` draws of rnd(n) that hit(c, i) accepts (i counts
+// the draws from 1), -1 when none does. hit accepts only units of the
+// battle's list, and some(c) accepts every unit hit could accept at any
+// draw. When the first draws miss, the list is searched once: with nothing
+// there to hit, the remaining draws are skipped, the generator left where
+// they would leave it. A draw late in a battle with its enemies gone then
+// costs nothing instead of thousands of misses.
+template <class Hit, class Some>
+int firsthit(int n, int draws, Hit hit, Some some)
 {
-    for (int i = 1; i <= 15000; i++) {
-        int c = rnd(highestunit + 1);
-        if (validenemy(c, a.p) && a.careful(c) && classfits(cls, c, i) && a.morale(c)) return c;
+    constexpr int PROBE = 64;
+    int i = 1;
+    for (; i <= draws && i <= PROBE; i++) {
+        int c = rnd(n);
+        if (hit(c, i)) return c;
+    }
+    if (i > draws) return -1;
+    bool any = false;
+    for (int c : battleunits())
+        if (some(c)) {
+            any = true;
+            break;
+        }
+    if (!any) {
+        rndskip(draws - i + 1);
+        return -1;
+    }
+    for (; i <= draws; i++) {
+        int c = rnd(n);
+        if (hit(c, i)) return c;
     }
     return -1;
+}
+
+int drawnkind(const aim &a, int cls)
+{
+    // classfits only widens as the draws go on: the last draw's test
+    // accepts whatever an earlier one would.
+    return firsthit(
+        highestunit + 1, 15000,
+        [&](int c, int i) { return validenemy(c, a.p) && a.careful(c) && classfits(cls, c, i) && a.morale(c); },
+        [&](int c) { return validenemy(c, a.p) && a.careful(c) && classfits(cls, c, 15000) && a.morale(c); });
 }
 
 int rearmost(const aim &a)
@@ -163,10 +202,9 @@ bool marked(int c) { return getunitfx(c, UFX_HORRORMARKED, 1) >= 1; }
 
 int markedone(const aim &a)
 {
-    for (int i = 0; i < 15000; i++) {
-        int c = rnd(highestunit + 1);
-        if (validenemy(c, a.p) && marked(c)) return c;
-    }
+    auto hit = [&](int c) { return validenemy(c, a.p) && marked(c); };
+    int got = firsthit(highestunit + 1, 15000, [&](int c, int) { return hit(c); }, hit);
+    if (got >= 0) return got;
     int t = -1;
     for (int c : battleunits())
         if (validenemy(c, a.p) && marked(c)) t = c;
@@ -176,13 +214,11 @@ int markedone(const aim &a)
 int fallback(const aim &a)
 {
     bool careful = a.mode == FM_CAREFUL || a.mode == FM_CAREFULRANGE;
-    for (int i = 0; i < 15000; i++) {
-        int c = rnd(highestunit + 1);
-        if (!validenemy(c, a.p) || unit[c].tmp) continue;
-        if (careful && !friendlyfire(c)) continue;
-        if (!a.morale(c) || !a.inrange(c)) continue;
-        return c;
-    }
+    auto hit = [&](int c) {
+        return validenemy(c, a.p) && !unit[c].tmp && (!careful || friendlyfire(c)) && a.morale(c) && a.inrange(c);
+    };
+    int got = firsthit(highestunit + 1, 15000, [&](int c, int) { return hit(c); }, hit);
+    if (got >= 0) return got;
     int t = -1;
     for (int c : battleunits()) {
         if (!validenemy(c, a.p) || (careful && !friendlyfire(c))) continue;

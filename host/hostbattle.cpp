@@ -95,6 +95,13 @@ bool comdead(int c)
 
 void parkpath(char *path, int size) { snprintf(path, size_t(size), "%s/tmp_fl", temppath); }
 
+// The park file holds the whole world but the battle's province, written
+// and read back at every battle: through stdio's default 4 KB these are
+// thousands of system calls a battle. A file opens on this buffer; one is
+// open at a time (park's is closed before unpark opens).
+static char parkbuf[1 << 20];
+static void bufferpark(FILE *f) { setvbuf(f, parkbuf, _IOFBF, sizeof parkbuf); }
+
 // The temporary directory's parent is shared: the park file is made anew,
 // never through a name someone else put there.
 FILE *openpark()
@@ -109,6 +116,7 @@ FILE *openpark()
     unlink(path);
     int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
     FILE *f = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+    if (f) bufferpark(f);
     if (!f) {
         perror(path);
         if (fd >= 0) close(fd);
@@ -125,6 +133,7 @@ void unpark()
     parkpath(path, sizeof path);
     int fd = open(path, O_RDONLY | O_NOFOLLOW);
     FILE *f = fd >= 0 ? fdopen(fd, "rb") : nullptr;
+    if (f) bufferpark(f);
     if (!f) {
         if (fd >= 0) close(fd);
         fatal("h_b: Cannot open tmp file");
