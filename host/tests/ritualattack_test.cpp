@@ -473,4 +473,31 @@ TEST_F(Attack, HorrorsCalledUnderAstralCorruption)
     EXPECT_EQ(alive(307, TARGET, 24), 3);
 }
 
+TEST_F(Attack, ANightmareAndTheVengeanceWinATie)
+{
+    // Magic resistance 11 and two dice of 1 against the spell's two dice of
+    // 1, 11 and the penetration 0: 13 against 13 goes to the spell.
+    struct Case {
+        int effect;
+        std::vector<draws::want> w;
+        const char *said;
+    } cases[] = {
+        {10052, {draws::any(1), draws::eq(6, 0), draws::eq(6, 0), draws::eq(6, 0), draws::eq(6, 0)},
+         "Victim was successfully attacked by one of his dream horrors, a "},
+        {10053, {draws::eq(6, 0), draws::eq(6, 0), draws::eq(6, 0), draws::eq(6, 0)},
+         "Victim was successfully targeted by the spell."},
+    };
+    for (const Case &c : cases) {
+        fresh();
+        int v = victim(5000, 11);
+        com[v].kills = 2;
+        ritual(c.effect, 0);
+        ASSERT_TRUE(draws::seek(c.w));
+        cast();
+        EXPECT_EQ(said().substr(0, std::string(c.said).size()), c.said) << c.effect;
+        EXPECT_EQ(mess[reportmsg()].kind, MSG_BATTLE) << c.effect;
+        EXPECT_TRUE(province0empty()) << c.effect;
+    }
+}
+
 }  // namespace
