@@ -421,4 +421,83 @@ TEST_F(Attack, TheWhirlwind)
     EXPECT_EQ(foemsg(), -1);
 }
 
+TEST_F(Attack, TheDeadRaisedIntoTheTarget)
+{
+    // Soulless from the target's corpses: as many as lie there, taken from
+    // the first counter and then the second.
+    land[TARGET].corpses[0] = 3;
+    land[TARGET].corpses[1] = 4;
+    ritual(10037, -1, 10);
+    cast();
+    EXPECT_EQ(land[TARGET].corpses[0], 0);
+    EXPECT_EQ(land[TARGET].corpses[1], 0);
+    int raised = 0;
+    for (int u = 0; u <= highestunit; u++)
+        raised += unit[u].hp > 0 && unit[u].lnr == TARGET && unit[u].owner == N;
+    EXPECT_EQ(raised, 7 + 1) << "seven and their leader";
+    // Ghouls, and for the four peoples of the Pisacha a chance of them.
+    struct Case {
+        int nation;
+        std::vector<draws::want> w;
+        int troop, leader;
+    } cases[] = {
+        {N, {}, 198, 198},
+        {18, {draws::lt(100, 10), draws::lt(100, 50)}, 1715, 1715},
+        {43, {draws::ge(100, 10), draws::lt(100, 50)}, 198, 1715},
+        {64, {draws::lt(100, 10), draws::ge(100, 50)}, 1715, 198},
+    };
+    for (const Case &c : cases) {
+        fresh();
+        caster = mage(c.nation, 2, {{0, 1}});
+        ritual(10037, -4, 3);
+        if (!c.w.empty()) ASSERT_TRUE(draws::seek(c.w));
+        cast();
+        EXPECT_EQ(alive(c.troop, TARGET, c.nation), c.troop == c.leader ? 4 : 3) << c.nation;
+        EXPECT_EQ(alive(c.leader, TARGET, c.nation), c.troop == c.leader ? 4 : 1) << c.nation;
+    }
+}
+
+TEST_F(Attack, HorrorsCalledUnderAstralCorruption)
+{
+    addench(57, -1, -1, 1000);
+    ritual(10038, 307, 3);
+    ASSERT_TRUE(draws::seek({draws::lt(100, 25)}));
+    cast();
+    EXPECT_EQ(alive(308, TARGET, 24), 3) << "the lesser become horrors";
+    EXPECT_NE(logtext().find("Farsummon24 308 -1 3 5\n"), std::string::npos) << logtext();
+    fresh();
+    addench(57, -1, -1, 1000);
+    ritual(10038, 307, 3);
+    ASSERT_TRUE(draws::seek({draws::ge(100, 25)}));
+    cast();
+    EXPECT_EQ(alive(307, TARGET, 24), 3);
+}
+
+TEST_F(Attack, ANightmareAndTheVengeanceWinATie)
+{
+    // Magic resistance 11 and two dice of 1 against the spell's two dice of
+    // 1, 11 and the penetration 0: 13 against 13 goes to the spell.
+    struct Case {
+        int effect;
+        std::vector<draws::want> w;
+        const char *said;
+    } cases[] = {
+        {10052, {draws::any(1), draws::eq(6, 0), draws::eq(6, 0), draws::eq(6, 0), draws::eq(6, 0)},
+         "Victim was successfully attacked by one of his dream horrors, a "},
+        {10053, {draws::eq(6, 0), draws::eq(6, 0), draws::eq(6, 0), draws::eq(6, 0)},
+         "Victim was successfully targeted by the spell."},
+    };
+    for (const Case &c : cases) {
+        fresh();
+        int v = victim(5000, 11);
+        com[v].kills = 2;
+        ritual(c.effect, 0);
+        ASSERT_TRUE(draws::seek(c.w));
+        cast();
+        EXPECT_EQ(said().substr(0, std::string(c.said).size()), c.said) << c.effect;
+        EXPECT_EQ(mess[reportmsg()].kind, MSG_BATTLE) << c.effect;
+        EXPECT_TRUE(province0empty()) << c.effect;
+    }
+}
+
 }  // namespace
