@@ -70,9 +70,9 @@ TEST_F(ServerRun, APortOutOfRangeIsAskedForUntilAUsableOne)
 TEST_F(ServerRun, TheEndOfTheInputAtThePortQuestionEndsTheRun)
 {
     ServerProcess s;
-    s.start("-T --tcpserver --port 6000 fixture", "", "");
+    s.start("-T --tcpserver --port " + std::to_string(freeport()) + " fixture", "", "");
     int status = 0;
-    // --port 6000 is the command line's own choice: it is served.
+    // A port on the command line is its own choice: it is served, nothing asked.
     EXPECT_FALSE(s.ended(500, &status));
     s.stop();
 
