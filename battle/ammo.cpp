@@ -10,8 +10,12 @@
 void fullammo(int unr)
 {
     fatalif(unr < 0 || unr >= MAXUNITS, "fullammo: bad unr");
+    // The list once for the four slots: a battle fills every slot of the
+    // unit table up to the highest one in use.
+    int ws[4];
+    int nw = missileweapons(unr, ws, 4);
     for (int i = 0; i < 4; i++) {
-        int w = grw(unr, i);
+        int w = i < nw ? ws[i] : 0;
         int n = w > 0 ? weapon[w].ammo : 0;
         // A counter above AMMOFULL marks a weapon that is reloading, and the
         // counters are bytes: a row with more shots starts just full.

@@ -14,6 +14,9 @@ constexpr int USELESSKICK = 346;  // what a body with its hands full kicks with
 int gmw(int unr, int n);
 // The n-th missile weapon, or 0. No default.
 int grw(int unr, int n);
+// All missile weapons at once, in grw's order: fills at most max entries
+// and returns how many there are.
+int missileweapons(int unr, int *w, int max);
 // The attack value with the n-th melee weapon: the unit's attack, the
 // weapon's, less the penalty of wielding two weapons at once.
 int gwa(int unr, int n);

@@ -225,6 +225,15 @@ int gwa(int unr, int n)
     return v;
 }
 
+int missileweapons(int unr, int *w, int max)
+{
+    if (unr < 0 || unr >= MAXUNITS) return 0;
+    wpnlist l;
+    missilelist(unr, l);
+    for (int i = 0; i < l.n && i < max; i++) w[i] = l.w[i];
+    return l.n;
+}
+
 int meleeweapons(int unr, int *w, int max)
 {
     if (unr < 0 || unr >= MAXUNITS) return 0;
