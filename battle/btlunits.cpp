@@ -12,11 +12,16 @@ static int32_t list[MAXUNITS];
 static int nlist = 0;
 uint8_t btllisted[MAXUNITS];
 static uint8_t *const listed = btllisted;
+static bool holdall = false;
+
+void btlunitsholdall() { holdall = true; }
+bool btlunitsholdingall() { return holdall; }
 
 void btlunitsclear()
 {
     for (int i = 0; i < nlist; i++) listed[list[i]] = 0;
     nlist = 0;
+    holdall = false;
 }
 
 void btlunitsinit(int lnr)

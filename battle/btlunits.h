@@ -24,6 +24,11 @@ void btlunitadd(int unr);
 int btlunitnext(int after);
 // Empties the list.
 void btlunitsclear();
+// Says that every living unit of the table is listed, until the list is
+// emptied: the host parks the rest of the world before a battle, so a pass
+// over the living units may walk the list alone.
+void btlunitsholdall();
+bool btlunitsholdingall();
 
 // The unit after `after` when the list's entry at pos is `after` (the
 // common case: a walk goes on in place); otherwise as btlunitnext. pos is

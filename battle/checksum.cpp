@@ -1,5 +1,7 @@
 #include "battle/checksum.h"
 
+#include "battle/btlunits.h"
+
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
 #include "core/base/rng.h"
@@ -12,14 +14,24 @@ int32_t btlchecksum()
     uint32_t r = hu ^ (hu + hc);
     uint32_t s = hu + hc + uint32_t(peekrnd(10000));
     r ^= s;
-    for (int n = 0; n <= highestunit && n < MAXUNITS; n++) {
-        const unitrec &u = unit[n];
-        if (u.hp <= 0) continue;
+    auto add = [&](const unitrec &u) {
         int32_t f = u.type + u.lnr + u.home + u.xp + u.owner + u.order + u.tmp + u.morbns + u.atk + u.facing + u.ap + u.x +
                     u.y + u.fatigue + u.am0 + u.am1 + u.am2 + u.am3 + u.psn;
         s += uint32_t(u.hp) + uint32_t(f) + u.aff + u.ben + u.ben2 + uint32_t(u.snr) + uint32_t(u.a1) + uint32_t(u.a2) +
              uint32_t(u.a3) + uint32_t(u.acted);
         r ^= s;
+    };
+    if (btlunitsholdingall()) {
+        // With the rest of the world parked every living unit is listed: the
+        // list in number order sums what the whole table would, without the
+        // thousands of empty slots below the highest unit.
+        for (int n : battleunits()) {
+            if (n > highestunit) break;
+            if (unit[n].hp > 0) add(unit[n]);
+        }
+    } else {
+        for (int n = 0; n <= highestunit && n < MAXUNITS; n++)
+            if (unit[n].hp > 0) add(unit[n]);
     }
     for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
         const comrec &m = com[c];

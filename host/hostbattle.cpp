@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "battle/btlstate.h"
+#include "battle/btlunits.h"
 #include "battle/checksum.h"
 #include "battle/damage.h"
 #include "battle/driver.h"
@@ -391,6 +392,7 @@ int h_b(int lnr, int castlemode, int reports, int vcrnr)
 
     dbgprint("  setup battle\n");
     initbtl(P, D, A, mode, lsdef, lsatt);
+    btlunitsholdall();
     dbgprint2("  setup done, checksum %d\n", btlchecksum());
     int nowatch = settings.textonly || gameinfo.gametype == 2;
     int winner = dobatl(D, A, gameinfo.gametype > 0, nowatch, 0, vcrnr);
