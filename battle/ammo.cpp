@@ -23,6 +23,25 @@ void fullammo(int unr)
     }
 }
 
+void fullammo(int unr, ammomemo &memo)
+{
+    fatalif(unr < 0 || unr >= MAXUNITS, "fullammo: bad unr");
+    const unitrec &u = unit[unr];
+    bool lostarm = (u.aff >> 30) & 1u;
+    if (u.cnr >= 0) {
+        fullammo(unr);
+        return;
+    }
+    if (u.type != memo.type || lostarm != memo.lostarm) {
+        fullammo(unr);
+        memo.type = u.type;
+        memo.lostarm = lostarm;
+        for (int i = 0; i < 4; i++) memo.am[i] = ammoof(unr, i);
+        return;
+    }
+    for (int i = 0; i < 4; i++) ammoof(unr, i) = memo.am[i];
+}
+
 int8_t &ammoof(int unr, int slot)
 {
     unitrec &u = unit[unr];

@@ -11,6 +11,16 @@ constexpr int AMMOFULL = 30;
 // weapon of that slot (at most AMMOFULL), or 0 where it has none. A unit
 // outside 0..99999 is fatal.
 void fullammo(int unr);
+// fullammo over many units in a row (a whole table): a unit without a
+// commander holds only its type's weapons, so its counters follow from its
+// type and a lost arm, and the last such unit's answer serves the next one
+// of the same kind.
+struct ammomemo {
+    int type = -1;
+    bool lostarm = false;
+    int8_t am[4] = {};
+};
+void fullammo(int unr, ammomemo &memo);
 
 // The counter of missile weapon slot 0..3.
 int8_t &ammoof(int unr, int slot);

@@ -46,6 +46,7 @@ constexpr int EN_COCYTOS = 9;
 
 void btlreset()
 {
+    ammomemo memo;
     for (int n = 0; n <= highestunit && n < MAXUNITS; n++) {
         unitrec &u = unit[n];
         if (!(u.order == ORD_GUARD && u.owner >= 80)) u.order = 0;
@@ -53,7 +54,7 @@ void btlreset()
         u.atk = u.facing = 0;
         u.a2 = u.a3 = 0;
         u.x = u.y = -1;
-        if (u.type >= 0 && u.type < MAXMONSTER) fullammo(n);
+        if (u.type >= 0 && u.type < MAXMONSTER) fullammo(n, memo);
         u.psn = u.animkind = u.acted = u.path = 0;
         u.animtime = 0;
         clrbtlfx(n);
