@@ -220,8 +220,8 @@ void LoadBattleMap(const char *path, int flatten, int plant, int colour)
     (void)flatten;
     fatalif(plant && batland < 0, "LBM: plant, bad batland");
     fatalif(colour && batland < 0, "LBM: colorize, bad batland");
-
-    UpdateArrays();
+    // GHF has made the vertex arrays from the heights, which nothing since
+    // has changed: making them again would give the same values.
     float mn, mx;
     HfMinMax(&mn, &mx);
     mx += 10;
