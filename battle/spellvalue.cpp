@@ -265,7 +265,7 @@ int32_t afflictions(const target &t, uint32_t d)
     return v.v;
 }
 
-// Whether a filter of the effect or of the spec bits makes the spell
+// Whether a filter of the effect or of the spell's `spec` flags makes the spell
 // worthless on the unit; D, the amount, may change on the way.
 bool filtered(const target &t, const spellrow &sp, int e, int d, int32_t &D)
 {

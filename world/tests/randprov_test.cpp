@@ -156,7 +156,7 @@ TEST_F(RandProvinces, TheSampleBelowALevelCountsAsThePlainPass)
 }
 
 // A tenth of the samples at 120, a fifth at 145, the rest at 200 and 460:
-// the sea part 0.3 is first reached at 147.5, so the sea level is 150; the
+// the sea share 0.3 is first reached at 147.5, so the sea level is 150; the
 // deep level is the last level with less than 0.4 x 0.3 below it, 145.
 TEST_F(RandProvinces, SeaAndMountainLevels)
 {
