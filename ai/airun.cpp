@@ -12,7 +12,7 @@
 #include "core/rules/getters.h"
 #include "core/state/gameinfo.h"
 #include "core/state/kingdoms.h"
-#include "host/progress.h"
+#include "core/state/progress.h"
 
 int32_t aibest[MAXCOMS];
 int aiestimate = 1;

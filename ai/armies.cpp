@@ -22,7 +22,7 @@
 #include "core/state/lands.h"
 #include "core/state/unitindex.h"
 #include "core/state/units.h"
-#include "ui/transfer.h"
+#include "core/rules/transfer.h"
 
 constexpr int HOME_MERCENARY = -2;
 constexpr int REGROUPCHANCE = 20;

@@ -1,6 +1,6 @@
 #include "ai/battleplan.h"
 
-#include "battle/squads.h"
+#include "core/rules/squads.h"
 #include "core/base/fatal.h"
 #include "core/base/rng.h"
 #include "core/content/fxids.h"
@@ -10,7 +10,7 @@
 #include "core/rules/unitfx.h"
 #include "core/rules/wpnarm.h"
 #include "core/state/units.h"
-#include "ui/formation.h"
+#include "core/rules/formation.h"
 
 // Battle orders of a commander and of a squad, and the targets they go for.
 constexpr int8_t CORD_ATTACK = 1, CORD_FIRE = 2, CORD_FLYATTACK = 3, CORD_CAST = 5, CORD_STAYBEHIND = 10;

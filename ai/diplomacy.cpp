@@ -10,7 +10,7 @@
 #include "core/state/lands.h"
 #include "core/state/terrain.h"
 #include "host/upkeep.h"
-#include "ui/messages.h"
+#include "core/state/messages.h"
 
 constexpr int CTRL_HUMAN = 1;
 constexpr int MAXHOSTILEFORTS = 250;

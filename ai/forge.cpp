@@ -10,7 +10,7 @@
 #include "core/state/kingdoms.h"
 #include "core/state/lands.h"
 #include "core/state/units.h"
-#include "ui/gemscreens.h"
+#include "core/rules/gemcosts.h"
 
 constexpr int ORD_FORGE = 11;
 constexpr int CONSTRUCTION = 3;  // the research school

@@ -29,7 +29,7 @@
 #include "core/state/terrain.h"
 #include "core/state/units.h"
 #include "host/orderrules.h"
-#include "ui/gemscreens.h"
+#include "core/rules/gemcosts.h"
 
 constexpr int ORD_RESEARCH = 4, ORD_TRAIN = 5, ORD_PREACH = 6, ORD_SEARCH = 7, ORD_BLOODHUNT = 8;
 constexpr int ORD_PROPHET = 10, ORD_CALLGOD = 14, ORD_ALLIES = 17, ORD_PREACHABROAD = 43;

@@ -36,7 +36,7 @@
 #include "host/labspell.h"
 #include "host/movement.h"
 #include "host/rituals.h"
-#include "ui/ritualcheck.h"
+#include "core/rules/ritualcheck.h"
 
 constexpr int ORD_CAST = 9;
 constexpr int FIRSTRITUAL = 10000;

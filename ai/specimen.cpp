@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "battle/btlstate.h"
+#include "core/state/btlstate.h"
 #include "core/content/monster.h"
 #include "core/rules/create.h"
 #include "core/state/ench.h"

@@ -5,8 +5,8 @@
 
 #include "battle/battlespr.h"
 #include "battle/btlfx.h"
-#include "battle/btlstate.h"
-#include "battle/btlunits.h"
+#include "core/state/btlstate.h"
+#include "core/state/btlunits.h"
 #include "battle/checksum.h"
 #include "battle/damage.h"
 #include "battle/deathfx.h"
@@ -16,7 +16,7 @@
 #include "battle/missiles.h"
 #include "battle/newround.h"
 #include "battle/orders.h"
-#include "battle/squads.h"
+#include "core/rules/squads.h"
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
 #include "core/content/fxids.h"
@@ -30,8 +30,8 @@
 #include "core/state/kingdoms.h"
 #include "core/state/lands.h"
 #include "core/state/units.h"
-#include "host/shapes.h"
-#include "ui/messages.h"
+#include "battle/shapes.h"
+#include "core/state/messages.h"
 
 constexpr int BLOODSLAVE = 326;
 constexpr int PLACE_LEFTFIELD = -9;

@@ -3,8 +3,8 @@
 // settings at sea), and the guardians some of the owner's enchantments add.
 #include "battle/autodefence.h"
 
-#include "battle/btlstate.h"
-#include "battle/squads.h"
+#include "core/state/btlstate.h"
+#include "core/rules/squads.h"
 #include "core/base/dbg.h"
 #include "core/base/rng.h"
 #include "core/content/fxids.h"
@@ -17,7 +17,7 @@
 #include "core/state/lands.h"
 #include "core/state/terrain.h"
 #include "core/state/units.h"
-#include "ui/visibility.h"
+#include "core/rules/visibility.h"
 
 namespace {
 

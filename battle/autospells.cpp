@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "battle/autodefence.h"
-#include "battle/btlstate.h"
+#include "core/state/btlstate.h"
 #include "battle/castspell.h"
 #include "battle/spellchoice.h"
 #include "core/base/dbg.h"

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "battle/btlstate.h"
+#include "core/state/btlstate.h"
 #include "battle/grid.h"
-#include "battle/mapobjects.h"
+#include "core/state/mapobjects.h"
 #include "core/base/binio.h"
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"

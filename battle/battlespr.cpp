@@ -3,7 +3,7 @@
 #include "battle/blast.h"
 #include "core/base/dbg.h"
 #include "core/base/rng.h"
-#include "gfx/scene.h"
+#include "core/state/btlstate.h"
 
 battlesprrec battlespr[MAXBATTLESPR];
 

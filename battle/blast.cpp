@@ -4,8 +4,8 @@
 
 #include "battle/battlespr.h"
 #include "battle/btlfx.h"
-#include "battle/btlstate.h"
-#include "battle/btlunits.h"
+#include "core/state/btlstate.h"
+#include "core/state/btlunits.h"
 #include "battle/damage.h"
 #include "battle/grid.h"
 #include "battle/missiles.h"

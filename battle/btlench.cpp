@@ -1,8 +1,8 @@
 #include "battle/btlench.h"
 
 #include "battle/blast.h"
-#include "battle/btlstate.h"
-#include "battle/btlunits.h"
+#include "core/state/btlstate.h"
+#include "core/state/btlunits.h"
 #include "battle/grid.h"
 #include "battle/tempunits.h"
 #include "core/base/dbg.h"

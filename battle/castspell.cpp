@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "battle/blast.h"
-#include "battle/btlstate.h"
+#include "core/state/btlstate.h"
 #include "battle/grid.h"
 #include "battle/missilefire.h"
 #include "battle/missiles.h"
@@ -21,7 +21,7 @@
 #include "core/state/terrain.h"
 #include "core/state/units.h"
 #include "gfx/sound.h"
-#include "host/communion.h"
+#include "battle/communion.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "battle/checksum.h"
 
-#include "battle/btlunits.h"
+#include "core/state/btlunits.h"
 
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"

@@ -1,7 +1,7 @@
 #include "battle/coverage.h"
 
-#include "battle/btlstate.h"
-#include "battle/btlunits.h"
+#include "core/state/btlstate.h"
+#include "core/state/btlunits.h"
 #include "battle/grid.h"
 #include "core/content/monster.h"
 #include "core/rules/combat.h"

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "battle/ammo.h"
+#include "core/rules/ammo.h"
 #include "battle/battlespr.h"
 #include "battle/blast.h"
 #include "battle/btlfx.h"
-#include "battle/btlstate.h"
+#include "core/state/btlstate.h"
 #include "battle/deathitems.h"
 #include "battle/grid.h"
 #include "battle/missiles.h"
@@ -24,8 +24,8 @@
 #include "core/state/kingdoms.h"
 #include "core/state/lands.h"
 #include "core/state/units.h"
-#include "host/afflict.h"
-#include "ui/messages.h"
+#include "core/rules/afflict.h"
+#include "core/state/messages.h"
 
 namespace {
 

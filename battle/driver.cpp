@@ -2,13 +2,13 @@
 
 #include <cstring>
 
-#include "battle/ammo.h"
+#include "core/rules/ammo.h"
 #include "battle/autodefence.h"
 #include "battle/battlemap.h"
 #include "battle/battlespr.h"
 #include "battle/btlfx.h"
-#include "battle/btlstate.h"
-#include "battle/btlunits.h"
+#include "core/state/btlstate.h"
+#include "core/state/btlunits.h"
 #include "battle/checksum.h"
 #include "battle/coverage.h"
 #include "battle/grid.h"
@@ -16,7 +16,7 @@
 #include "battle/newround.h"
 #include "battle/orders.h"
 #include "battle/soundq.h"
-#include "battle/squads.h"
+#include "core/rules/squads.h"
 #include "battle/targeting.h"
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
@@ -33,10 +33,9 @@
 #include "core/state/terrain.h"
 #include "core/state/units.h"
 #include "gfx/battlemsg.h"
-#include "gfx/scene.h"
 #include "gfx/scenery.h"
-#include "host/progress.h"
-#include "host/shapes.h"
+#include "core/state/progress.h"
+#include "battle/shapes.h"
 
 constexpr int SPECIALSIDE = 24;
 constexpr int MAXSTEPS = 100;

@@ -5,10 +5,10 @@
 #include <initializer_list>
 
 #include "battle/battlemap.h"
-#include "battle/btlstate.h"
-#include "battle/btlunits.h"
+#include "core/state/btlstate.h"
+#include "core/state/btlunits.h"
 #include "battle/deathitems.h"
-#include "battle/squads.h"
+#include "core/rules/squads.h"
 #include "core/base/dbg.h"
 #include "core/base/rng.h"
 #include "core/content/monster.h"

@@ -4,11 +4,11 @@
 #include <cstdlib>
 
 #include "battle/btlfx.h"
-#include "battle/btlstate.h"
+#include "core/state/btlstate.h"
 #include "battle/damage.h"
 #include "battle/deathfx.h"
 #include "battle/grid.h"
-#include "battle/squads.h"
+#include "core/rules/squads.h"
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
 #include "core/base/rng.h"

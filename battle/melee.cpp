@@ -4,7 +4,7 @@
 
 #include "battle/blast.h"
 #include "battle/btlfx.h"
-#include "battle/btlstate.h"
+#include "core/state/btlstate.h"
 #include "battle/damage.h"
 #include "battle/grid.h"
 #include "battle/missiles.h"

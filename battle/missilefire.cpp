@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "battle/ammo.h"
+#include "core/rules/ammo.h"
 #include "battle/battlemap.h"
 #include "battle/blast.h"
 #include "battle/btlfx.h"
-#include "battle/btlstate.h"
+#include "core/state/btlstate.h"
 #include "battle/grid.h"
 #include "battle/missiles.h"
 #include "battle/soundq.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "battle/blast.h"
-#include "battle/btlstate.h"
+#include "core/state/btlstate.h"
 #include "battle/grid.h"
 #include "battle/spellhit.h"
 #include "core/base/dbg.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "battle/btlstate.h"
-#include "battle/btlunits.h"
+#include "core/state/btlstate.h"
+#include "core/state/btlunits.h"
 #include "battle/orders.h"
-#include "battle/squads.h"
+#include "core/rules/squads.h"
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
 #include "core/base/rng.h"

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "battle/btlstate.h"
+#include "core/state/btlstate.h"
 #include "battle/grid.h"
 #include "battle/melee.h"
 #include "core/base/dbg.h"

@@ -2,8 +2,8 @@
 // by the order itself.
 #include <cstdlib>
 
-#include "battle/btlstate.h"
-#include "battle/btlunits.h"
+#include "core/state/btlstate.h"
+#include "core/state/btlunits.h"
 #include "battle/damage.h"
 #include "battle/deathitems.h"
 #include "battle/grid.h"
@@ -11,7 +11,7 @@
 #include "battle/movement.h"
 #include "battle/newround.h"
 #include "battle/orders.h"
-#include "battle/squads.h"
+#include "core/rules/squads.h"
 #include "battle/targeting.h"
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"

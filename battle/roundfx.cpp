@@ -1,5 +1,5 @@
 #include "battle/btlfx.h"
-#include "battle/btlstate.h"
+#include "core/state/btlstate.h"
 #include "battle/damage.h"
 #include "battle/newround.h"
 #include "core/base/rng.h"

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "battle/btlstate.h"
-#include "battle/btlunits.h"
+#include "core/state/btlstate.h"
+#include "core/state/btlunits.h"
 #include "battle/damage.h"
 #include "core/base/fatal.h"
 #include "core/state/units.h"

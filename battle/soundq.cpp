@@ -1,6 +1,6 @@
 #include "battle/soundq.h"
 
-#include "battle/btlstate.h"
+#include "core/state/btlstate.h"
 #include "core/base/clock.h"
 #include "core/base/rng.h"
 #include "gfx/sound.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "battle/btlstate.h"
+#include "core/state/btlstate.h"
 #include "battle/castspell.h"
 #include "battle/coverage.h"
 #include "battle/slaves.h"
@@ -26,7 +26,7 @@
 #include "core/state/terrain.h"
 #include "core/state/units.h"
 #include "gfx/battlemsg.h"
-#include "host/communion.h"
+#include "battle/communion.h"
 
 namespace {
 

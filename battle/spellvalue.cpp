@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "battle/btlstate.h"
+#include "core/state/btlstate.h"
 #include "battle/castspell.h"
 #include "battle/coverage.h"
 #include "battle/slaves.h"
 #include "battle/spellscore.h"
-#include "battle/squads.h"
+#include "core/rules/squads.h"
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
 #include "core/content/fxids.h"

@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "ai/strength.h"
-#include "battle/btlstate.h"
-#include "battle/btlunits.h"
+#include "core/state/btlstate.h"
+#include "core/state/btlunits.h"
 #include "battle/grid.h"
 #include "battle/orders.h"
 #include "core/base/dbg.h"

@@ -1,8 +1,8 @@
 #include "battle/tempunits.h"
 
-#include "battle/btlstate.h"
+#include "core/state/btlstate.h"
 #include "battle/grid.h"
-#include "battle/squads.h"
+#include "core/rules/squads.h"
 #include "core/base/fatal.h"
 #include "core/content/monster.h"
 #include "core/rules/combat.h"

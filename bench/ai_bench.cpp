@@ -37,7 +37,7 @@
 #include "core/state/guards.h"
 #include "core/state/kingdoms.h"
 #include "host/host.h"
-#include "host/progress.h"
+#include "core/state/progress.h"
 
 namespace fs = std::filesystem;
 using clk = std::chrono::steady_clock;

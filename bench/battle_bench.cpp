@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "battle/battlemap.h"
-#include "battle/btlstate.h"
+#include "core/state/btlstate.h"
 #include "battle/driver.h"
 #include "battle/missiles.h"
 #include "battle/spellscore.h"

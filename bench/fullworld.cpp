@@ -17,7 +17,7 @@
 #include "core/state/lands.h"
 #include "core/state/terrain.h"
 #include "core/state/units.h"
-#include "host/afflict.h"
+#include "core/rules/afflict.h"
 
 constexpr int GRIDWIDTH = 40;
 constexpr uint32_t BEN2_GOD = 1u << 10;

@@ -32,7 +32,7 @@
 #include "host/healing.h"
 #include "host/starve.h"
 #include "host/upkeep.h"
-#include "ui/messages.h"
+#include "core/state/messages.h"
 
 static void world()
 {

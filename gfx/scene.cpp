@@ -1,6 +1,5 @@
 #include "gfx/scene.h"
 
-bviewstate bview = {0, -1};
 int animmenuscene = 1;
 scenemoderec scenemode = {-1, 2};
 

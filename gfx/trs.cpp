@@ -8,13 +8,23 @@
 #include "core/base/files.h"
 #include "core/base/mem.h"
 #include "gfx/image/image.h"
-#include "gfx/sprites.h"
+#include "core/base/str.h"
 
 static const char *const names[TRSFILES] = {
     "guistuff.trs", "mapstuff.trs", "item.trs",  "blast.trs",  "tree.trs",   "build.trs",  "ship.trs",
     "debris.trs",   "flag.trs",     "bullets.trs", "res.trs",  "army.trs",   "army2.trs",  "army3.trs",
     "army4.trs",    "army5.trs",    "army6.trs", "army7.trs",  "army8.trs",  "army9.trs",  "army10.trs",
     "army11.trs",   "army12.trs",   "mineral.trs", "misc.trs", "misc2.trs"};
+
+static char sprpath[PATHLEN];
+
+void initspr(const char *datapath)
+{
+    strcpyn(sprpath, datapath, sizeof sprpath);
+    resettrscache();
+}
+
+const char *sprdatapath() { return sprpath; }
 
 const char *trsname(int file) { return file >= 0 && file < TRSFILES ? names[file] : ""; }
 

@@ -10,6 +10,10 @@ constexpr int TRSFILES = 26;
 constexpr int TRSCACHESLOTS = 10;
 constexpr int TRSCACHEBYTES = 1000000;
 
+// Records the data directory of the archives and empties the archive cache.
+void initspr(const char *datapath);
+const char *sprdatapath();
+
 // The file name of archive n (0..25).
 const char *trsname(int file);
 // The cache slot holding the archive, loading it from the data directory.

@@ -14,7 +14,7 @@
 #include "core/content/monster.h"
 #include "core/base/rng.h"
 #include "core/state/units.h"
-#include "host/afflict.h"
+#include "core/rules/afflict.h"
 
 int recruiting = 0;
 

@@ -24,7 +24,7 @@
 #include "host/hostbattle.h"
 #include "host/stage.h"
 #include "host/wishes.h"
-#include "ui/messages.h"
+#include "core/state/messages.h"
 
 namespace {
 

@@ -20,11 +20,12 @@
 #include "core/state/terrain.h"
 #include "core/state/unitindex.h"
 #include "core/state/units.h"
+#include "core/rules/landquery.h"
 #include "host/events.h"
 #include "host/horrors.h"
 #include "host/hostbattle.h"
 #include "host/stage.h"
-#include "ui/messages.h"
+#include "core/state/messages.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "core/state/terrain.h"
 #include "core/state/unitindex.h"
 #include "core/state/units.h"
-#include "host/afflict.h"
+#include "core/rules/afflict.h"
 #include "host/explore.h"
 #include "host/horrors.h"
 #include "host/host.h"

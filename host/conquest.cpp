@@ -8,7 +8,7 @@
 #include "core/state/terrain.h"
 #include "core/state/unitindex.h"
 #include "core/state/units.h"
-#include "host/stealth.h"
+#include "core/rules/stealth.h"
 
 constexpr int PLACE_IMMORTAL = -6;
 constexpr int TAXFOLLOWSUNREST = 0x10;

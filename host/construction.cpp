@@ -15,7 +15,7 @@
 #include "core/state/unitindex.h"
 #include "core/state/units.h"
 #include "host/conquest.h"
-#include "ui/messages.h"
+#include "core/state/messages.h"
 
 constexpr int ORD_LAB = 18;
 constexpr int ORD_TEMPLE = 19;

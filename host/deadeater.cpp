@@ -13,10 +13,11 @@
 #include "core/state/kingdoms.h"
 #include "core/state/lands.h"
 #include "core/state/units.h"
+#include "core/rules/landquery.h"
 #include "host/events.h"
 #include "host/hostbattle.h"
 #include "host/promote.h"
-#include "ui/messages.h"
+#include "core/state/messages.h"
 
 // Its four stages.
 constexpr int EATER1 = 994, EATER2 = 995, EATER3 = 996, EATERFREE = 997;

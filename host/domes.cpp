@@ -11,9 +11,9 @@
 #include "core/state/enchlist.h"
 #include "core/state/lands.h"
 #include "core/state/units.h"
-#include "host/afflict.h"
+#include "core/rules/afflict.h"
 #include "host/rituals.h"
-#include "ui/messages.h"
+#include "core/state/messages.h"
 
 namespace {
 

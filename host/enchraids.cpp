@@ -31,9 +31,9 @@
 #include "host/hostbattle.h"
 #include "host/lost.h"
 #include "host/ritualattack.h"
-#include "host/stealth.h"
+#include "core/rules/stealth.h"
 #include "host/wishes.h"
-#include "ui/messages.h"
+#include "core/state/messages.h"
 
 int (*raidfight)(int lnr, int castlemode, int reports, int vcrnr) = h_b;
 

@@ -16,9 +16,9 @@
 #include "core/state/kingdoms.h"
 #include "core/state/lands.h"
 #include "core/state/units.h"
-#include "host/afflict.h"
+#include "core/rules/afflict.h"
 #include "host/labeffects.h"
-#include "ui/messages.h"
+#include "core/state/messages.h"
 
 namespace {
 

@@ -13,11 +13,12 @@
 #include "core/state/lands.h"
 #include "core/state/unitindex.h"
 #include "core/state/units.h"
-#include "host/afflict.h"
+#include "core/rules/afflict.h"
+#include "core/rules/landquery.h"
 #include "host/events.h"
 #include "host/hostbattle.h"
 #include "host/stage.h"
-#include "ui/messages.h"
+#include "core/state/messages.h"
 
 namespace {
 

@@ -272,16 +272,6 @@ int nofprovs(int nation)
     return n;
 }
 
-int randnbr(int lnr)
-{
-    if (lnr <= 0 || lnr >= MAXLANDS) return -1;
-    int16_t found[20];
-    int n = 0;
-    for (int16_t v : geo[lnr].nbor)
-        if (v > 0) found[n++] = v;
-    return n > 0 ? found[rnd(n)] : -1;
-}
-
 void luck()
 {
     dbgprint("host: luck\n");

@@ -32,10 +32,6 @@ int nofprovs(int nation);
 // more); half of them arrive. Fatal "migrate: bad lnr" outside 0..1504.
 void migrate(int lnr, int percent);
 
-// One of the province's neighbours at random (the entries of its neighbour
-// row above 0), or -1 when it has none or is not a province; nothing is
-// drawn then.
-int randnbr(int lnr);
 
 // The national heroes that have appeared: one that is listed never comes
 // again. usehero lists a type; more than the list holds is fatal "too many

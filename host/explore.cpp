@@ -14,7 +14,7 @@
 #include "core/state/kingdoms.h"
 #include "core/state/units.h"
 #include "host/horrors.h"
-#include "ui/messages.h"
+#include "core/state/messages.h"
 
 constexpr int MAXDRAWS = 10000;
 constexpr int SHADOW = 675, GHOST = 566, LONGDEAD = 195, SHADE = 676;

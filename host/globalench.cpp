@@ -27,7 +27,7 @@
 #include "core/state/terrain.h"
 #include "core/state/unitindex.h"
 #include "core/state/units.h"
-#include "host/afflict.h"
+#include "core/rules/afflict.h"
 #include "host/ageing.h"
 #include "host/arena.h"
 #include "host/enchraids.h"
@@ -35,7 +35,7 @@
 #include "host/hostbattle.h"
 #include "host/sites.h"
 #include "host/stage.h"
-#include "ui/messages.h"
+#include "core/state/messages.h"
 
 int16_t arenarequest = 0;
 

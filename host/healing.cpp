@@ -15,9 +15,9 @@
 #include "core/state/armies.h"
 #include "core/state/lands.h"
 #include "core/state/units.h"
-#include "host/afflict.h"
-#include "host/shapes.h"
-#include "ui/messages.h"
+#include "core/rules/afflict.h"
+#include "battle/shapes.h"
+#include "core/state/messages.h"
 
 // Diseased units whose word carries this bit fall ill of more.
 constexpr uint32_t AFF_FRAIL = 0x8000;

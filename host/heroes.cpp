@@ -16,7 +16,7 @@
 #include "core/state/terrain.h"
 #include "core/state/units.h"
 #include "host/events.h"
-#include "ui/messages.h"
+#include "core/state/messages.h"
 
 bool heroused(int type)
 {

@@ -21,7 +21,7 @@
 #include "host/hostbattle.h"
 #include "host/scores.h"
 #include "host/stage.h"
-#include "ui/messages.h"
+#include "core/state/messages.h"
 
 namespace {
 

@@ -43,7 +43,7 @@
 #include "host/pmsg.h"
 #include "host/preach.h"
 #include "host/provfx.h"
-#include "host/progress.h"
+#include "core/state/progress.h"
 #include "host/recruitment.h"
 #include "host/research.h"
 #include "host/scales.h"
@@ -59,7 +59,7 @@
 #include "host/upkeep.h"
 #include "host/victory.h"
 #include "host/wealth.h"
-#include "ui/messages.h"
+#include "core/state/messages.h"
 
 int16_t ritualpower = 0;
 

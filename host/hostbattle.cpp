@@ -7,12 +7,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "battle/btlstate.h"
-#include "battle/btlunits.h"
+#include "core/state/btlstate.h"
+#include "core/state/btlunits.h"
 #include "battle/checksum.h"
 #include "battle/damage.h"
 #include "battle/driver.h"
-#include "battle/squads.h"
+#include "core/rules/squads.h"
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
 #include "core/base/files.h"
@@ -33,10 +33,10 @@
 #include "core/state/units.h"
 #include "host/conquest.h"
 #include "host/mercs.h"
-#include "host/shapes.h"
-#include "host/stealth.h"
-#include "ui/messages.h"
-#include "ui/visibility.h"
+#include "battle/shapes.h"
+#include "core/rules/stealth.h"
+#include "core/state/messages.h"
+#include "core/rules/visibility.h"
 
 int16_t spellbattlecaster = -1;
 int16_t arenabattle = 0;

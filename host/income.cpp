@@ -14,7 +14,7 @@
 #include "core/state/unitindex.h"
 #include "core/state/units.h"
 #include "host/movement.h"
-#include "ui/messages.h"
+#include "core/state/messages.h"
 
 constexpr int CTRL_HUMAN = 1;
 constexpr int CTRL_COMPUTER = 2;

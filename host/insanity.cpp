@@ -12,7 +12,7 @@
 #include "core/state/armies.h"
 #include "core/state/lands.h"
 #include "core/state/units.h"
-#include "host/afflict.h"
+#include "core/rules/afflict.h"
 #include "host/moverules.h"
 #include "host/orderrules.h"
 

@@ -24,8 +24,8 @@
 #include "gfx/okmsg.h"
 #include "host/moverules.h"
 #include "host/orderrules.h"
-#include "host/progress.h"
-#include "ui/messages.h"
+#include "core/state/progress.h"
+#include "core/state/messages.h"
 
 int16_t played[80];
 

@@ -11,7 +11,7 @@
 #include "core/rules/unitfx.h"
 #include "core/state/units.h"
 #include "host/labeffects.h"
-#include "ui/messages.h"
+#include "core/state/messages.h"
 
 // A chain that names a spell again, or runs this long, is a mod's mistake:
 // it is cut short rather than cast for ever.

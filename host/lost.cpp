@@ -12,14 +12,14 @@
 #include "core/state/lands.h"
 #include "core/state/unitindex.h"
 #include "core/state/units.h"
-#include "host/afflict.h"
+#include "core/rules/afflict.h"
 #include "host/horrors.h"
 #include "host/hostbattle.h"
 #include "host/provfx.h"
-#include "host/shapes.h"
+#include "battle/shapes.h"
 #include "host/stage.h"
 #include "host/upkeep.h"
-#include "ui/messages.h"
+#include "core/state/messages.h"
 
 namespace {
 

@@ -14,12 +14,12 @@
 #include "core/state/lands.h"
 #include "core/state/unitindex.h"
 #include "core/state/units.h"
-#include "host/afflict.h"
+#include "core/rules/afflict.h"
 #include "host/comstuff.h"
 #include "host/horrors.h"
 #include "host/insanity.h"
 #include "host/labspell.h"
-#include "ui/messages.h"
+#include "core/state/messages.h"
 
 constexpr int GEMCAP = 30;
 constexpr int ASTRALCORRUPTION = 57;

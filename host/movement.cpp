@@ -5,7 +5,7 @@
 
 #include "ai/strength.h"
 #include "battle/damage.h"
-#include "battle/squads.h"
+#include "core/rules/squads.h"
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
 #include "core/base/rng.h"
@@ -21,9 +21,9 @@
 #include "core/state/units.h"
 #include "host/hostbattle.h"
 #include "host/rituals.h"
-#include "host/shapes.h"
-#include "host/stealth.h"
-#include "ui/messages.h"
+#include "battle/shapes.h"
+#include "core/rules/stealth.h"
+#include "core/state/messages.h"
 
 constexpr int PLACE_FLEEING = -10;
 constexpr int MAXNBOR = 20;

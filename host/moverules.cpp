@@ -14,7 +14,7 @@
 #include "core/state/lands.h"
 #include "core/state/unitindex.h"
 #include "core/state/units.h"
-#include "ui/crossings.h"
+#include "core/rules/crossings.h"
 
 constexpr int EN_STORM = 16;      // fliers grounded and no ship sails
 constexpr int EN_FROZENSEA = 28;  // no army crosses between land and sea

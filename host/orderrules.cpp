@@ -14,7 +14,7 @@
 #include "core/state/kingdoms.h"
 #include "core/state/lands.h"
 #include "core/state/units.h"
-#include "ui/gemscreens.h"
+#include "core/rules/gemcosts.h"
 
 constexpr int CTRL_COMPUTER = 2;
 constexpr int ITEM_CHAMPIONSPRIZE = 1;

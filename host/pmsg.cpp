@@ -5,7 +5,7 @@
 #include "core/content/item.h"
 #include "core/content/nation.h"
 #include "core/state/kingdoms.h"
-#include "ui/messages.h"
+#include "core/state/messages.h"
 
 constexpr int CTRL_HUMAN = 1;
 constexpr int STORESLOTS = 50;

@@ -18,11 +18,11 @@
 #include "core/state/terrain.h"
 #include "core/state/unitindex.h"
 #include "core/state/units.h"
-#include "host/afflict.h"
+#include "core/rules/afflict.h"
 #include "host/horrors.h"
 #include "host/host.h"
 #include "host/insanity.h"
-#include "ui/messages.h"
+#include "core/state/messages.h"
 
 namespace {
 

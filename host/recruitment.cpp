@@ -11,7 +11,7 @@
 #include "core/state/lands.h"
 #include "core/state/unitindex.h"
 #include "core/state/units.h"
-#include "host/afflict.h"
+#include "core/rules/afflict.h"
 #include "host/ageing.h"
 
 // The recruiting flag is up while the phase runs and down on every way out.

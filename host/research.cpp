@@ -14,9 +14,9 @@
 #include "core/state/kingdoms.h"
 #include "core/state/units.h"
 #include "host/horrors.h"
-#include "host/progress.h"
-#include "ui/messages.h"
-#include "ui/research.h"
+#include "core/state/progress.h"
+#include "core/state/messages.h"
+#include "core/rules/schools.h"
 
 constexpr int ORD_EMPOWER = 5;
 constexpr int ORD_FORGE = 11;

@@ -10,7 +10,7 @@
 #include "ai/pathfind.h"
 #include "battle/damage.h"
 #include "battle/btlfx.h"
-#include "battle/btlstate.h"
+#include "core/state/btlstate.h"
 #include "battle/driver.h"
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
@@ -31,7 +31,7 @@
 #include "core/state/lands.h"
 #include "core/state/terrain.h"
 #include "core/state/units.h"
-#include "host/afflict.h"
+#include "core/rules/afflict.h"
 #include "host/insanity.h"
 #include "host/horrors.h"
 #include "host/hostbattle.h"
@@ -39,8 +39,8 @@
 #include "host/lost.h"
 #include "host/rituals.h"
 #include "host/stage.h"
-#include "host/stealth.h"
-#include "ui/messages.h"
+#include "core/rules/stealth.h"
+#include "core/state/messages.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "host/labspell.h"
 #include "host/movement.h"
 #include "host/ritualtarget.h"
-#include "host/shapes.h"
+#include "battle/shapes.h"
 #include "host/upkeep.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include "core/state/lands.h"
 #include "core/state/terrain.h"
 #include "core/state/units.h"
-#include "host/afflict.h"
+#include "core/rules/afflict.h"
 #include "host/ageing.h"
 #include "host/labeffects.h"
-#include "ui/messages.h"
+#include "core/state/messages.h"
 
 namespace {
 

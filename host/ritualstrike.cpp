@@ -26,9 +26,9 @@
 #include "host/labeffects.h"
 #include "host/rituals.h"
 #include "host/sites.h"
-#include "ui/formation.h"
-#include "ui/messages.h"
-#include "ui/visibility.h"
+#include "core/rules/formation.h"
+#include "core/state/messages.h"
+#include "core/rules/visibility.h"
 
 namespace {
 

@@ -17,11 +17,11 @@
 #include "core/state/scales.h"
 #include "core/state/terrain.h"
 #include "core/state/units.h"
-#include "host/afflict.h"
+#include "core/rules/afflict.h"
 #include "host/labeffects.h"
 #include "host/movement.h"
 #include "host/promote.h"
-#include "ui/messages.h"
+#include "core/state/messages.h"
 
 namespace {
 

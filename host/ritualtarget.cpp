@@ -7,7 +7,7 @@
 #include "core/state/kingdoms.h"
 #include "core/state/lands.h"
 #include "core/state/units.h"
-#include "ui/ritualcheck.h"
+#include "core/rules/ritualcheck.h"
 
 namespace {
 

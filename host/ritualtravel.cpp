@@ -9,10 +9,11 @@
 #include "core/state/lands.h"
 #include "core/state/terrain.h"
 #include "core/state/units.h"
+#include "core/rules/landquery.h"
 #include "host/events.h"
 #include "host/labeffects.h"
 #include "host/rituals.h"
-#include "ui/messages.h"
+#include "core/state/messages.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "core/state/kingdoms.h"
 #include "core/state/lands.h"
 #include "core/state/units.h"
-#include "ui/messages.h"
+#include "core/state/messages.h"
 
 constexpr uint32_t BEN2_GOD = 1u << 10;
 constexpr int CAP = 32000;

@@ -20,10 +20,10 @@
 #include "core/state/lands.h"
 #include "core/state/units.h"
 #include "battle/btlfx.h"
-#include "host/afflict.h"
+#include "core/rules/afflict.h"
 #include "host/orderrules.h"
-#include "ui/gemscreens.h"
-#include "ui/messages.h"
+#include "core/rules/gemcosts.h"
+#include "core/state/messages.h"
 
 constexpr int ORD_SEARCH = 7, ORD_BLOODHUNT = 8, ORD_PROPHET = 10, ORD_CALLGOD = 14;
 constexpr uint32_t BEN_PROPHET = 1u << 25;

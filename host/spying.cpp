@@ -19,8 +19,8 @@
 #include "core/state/lands.h"
 #include "core/state/unitindex.h"
 #include "core/state/units.h"
-#include "host/stealth.h"
-#include "ui/messages.h"
+#include "core/rules/stealth.h"
+#include "core/state/messages.h"
 
 constexpr int CTRL_HUMAN = 1;
 constexpr int EN_ASTRALEYE = 15;

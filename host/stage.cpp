@@ -12,7 +12,7 @@
 #include "core/state/terrain.h"
 #include "core/state/unitindex.h"
 #include "core/state/units.h"
-#include "ui/messages.h"
+#include "core/state/messages.h"
 
 namespace {
 

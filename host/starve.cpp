@@ -13,8 +13,8 @@
 #include "core/state/lands.h"
 #include "core/state/unitindex.h"
 #include "core/state/units.h"
-#include "host/afflict.h"
-#include "ui/messages.h"
+#include "core/rules/afflict.h"
+#include "core/state/messages.h"
 
 static bool of(const unitrec &r, int lnr, int n) { return r.lnr == lnr && r.owner == n; }
 

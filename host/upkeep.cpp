@@ -22,8 +22,8 @@
 #include "host/moverules.h"
 #include "host/orderrules.h"
 #include "host/scores.h"
-#include "host/shapes.h"
-#include "ui/messages.h"
+#include "battle/shapes.h"
+#include "core/state/messages.h"
 
 constexpr int CTRL_HUMAN = 1;
 constexpr int CTRL_COMPUTER = 2;

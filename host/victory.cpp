@@ -14,9 +14,9 @@
 #include "core/state/kingdoms.h"
 #include "core/state/lands.h"
 #include "core/state/units.h"
-#include "host/progress.h"
-#include "ui/infoboxes.h"
-#include "ui/messages.h"
+#include "core/state/progress.h"
+#include "core/rules/unrestpct.h"
+#include "core/state/messages.h"
 
 constexpr int CTRL_HUMAN = 1;
 constexpr int CTRL_COMPUTER = 2;

@@ -17,12 +17,12 @@
 #include "core/state/terrain.h"
 #include "core/state/unitindex.h"
 #include "core/state/units.h"
-#include "host/afflict.h"
+#include "core/rules/afflict.h"
 #include "host/events.h"
 #include "host/horrors.h"
 #include "host/stage.h"
 #include "battle/btlfx.h"
-#include "ui/messages.h"
+#include "core/state/messages.h"
 
 namespace {
 

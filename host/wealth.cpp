@@ -17,8 +17,8 @@
 #include "core/state/kingdoms.h"
 #include "core/state/lands.h"
 #include "core/state/units.h"
-#include "ui/gemscreens.h"
-#include "ui/messages.h"
+#include "core/rules/gemcosts.h"
+#include "core/state/messages.h"
 
 int valuebefore[80];
 

@@ -24,7 +24,7 @@
 #include "host/horrors.h"
 #include "host/labeffects.h"
 #include "host/stage.h"
-#include "ui/messages.h"
+#include "core/state/messages.h"
 
 namespace {
 

@@ -31,7 +31,7 @@
 #include "core/state/units.h"
 #include "core/tests/scratchdir.h"
 #include "host/mercband.h"
-#include "ui/infoboxes.h"
+#include "core/rules/unrestpct.h"
 
 namespace fs = std::filesystem;
 

@@ -16,7 +16,7 @@
 #include "ai/specimen.h"
 #include "ai/strength.h"
 #include "ai/tests/aiworld.h"
-#include "battle/btlstate.h"
+#include "core/state/btlstate.h"
 #include "core/base/rng.h"
 #include "core/content/fxids.h"
 #include "core/content/spell.h"

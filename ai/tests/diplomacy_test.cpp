@@ -9,7 +9,7 @@
 #include "ai/tests/aiworld.h"
 #include "core/content/nation.h"
 #include "host/tests/draws.h"
-#include "ui/messages.h"
+#include "core/state/messages.h"
 
 namespace {
 

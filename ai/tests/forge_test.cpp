@@ -16,7 +16,7 @@
 #include "core/content/spell.h"
 #include "core/state/gamelists.h"
 #include "host/tests/draws.h"
-#include "ui/gemscreens.h"
+#include "core/rules/gemcosts.h"
 
 namespace {
 

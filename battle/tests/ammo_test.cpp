@@ -1,7 +1,7 @@
 // Refilling the ammunition counters before a battle.
 #include <gtest/gtest.h>
 
-#include "battle/ammo.h"
+#include "core/rules/ammo.h"
 #include "core/content/item.h"
 #include "core/tests/gearworld.h"
 #include "core/content/weapon.h"

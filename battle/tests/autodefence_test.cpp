@@ -17,7 +17,7 @@
 #include "core/state/lands.h"
 #include "core/state/terrain.h"
 #include "gfx/battlemsg.h"
-#include "ui/visibility.h"
+#include "core/rules/visibility.h"
 
 namespace {
 

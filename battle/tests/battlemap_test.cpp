@@ -6,7 +6,7 @@
 #include <cmath>
 #include <set>
 
-#include "battle/mapobjects.h"
+#include "core/state/mapobjects.h"
 #include "battle/tests/battleworld.h"
 #include "core/base/binio.h"
 #include "core/base/rng.h"

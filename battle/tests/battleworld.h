@@ -8,13 +8,13 @@
 #include <string>
 
 #include "battle/battlemap.h"
-#include "battle/btlstate.h"
-#include "battle/btlunits.h"
+#include "core/state/btlstate.h"
+#include "core/state/btlunits.h"
 #include "battle/checksum.h"
 #include "battle/driver.h"
 #include "battle/grid.h"
 #include "battle/missiles.h"
-#include "battle/squads.h"
+#include "core/rules/squads.h"
 #include "core/base/paths.h"
 #include "core/base/rng.h"
 #include "core/base/str.h"

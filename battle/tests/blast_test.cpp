@@ -18,7 +18,7 @@
 #include "core/rules/unitfx.h"
 #include "core/state/enchlist.h"
 #include "core/state/terrain.h"
-#include "gfx/scene.h"
+#include "core/state/btlstate.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "battle/missiles.h"
 #include "battle/tests/battleworld.h"
 #include "core/rules/create.h"
-#include "gfx/scene.h"
+#include "core/state/btlstate.h"
 
 namespace {
 

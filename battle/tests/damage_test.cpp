@@ -10,7 +10,7 @@
 #include "core/content/fxids.h"
 #include "core/tests/createworld.h"
 #include "core/rules/unitfx.h"
-#include "host/afflict.h"
+#include "core/rules/afflict.h"
 
 namespace {
 

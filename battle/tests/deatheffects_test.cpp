@@ -15,7 +15,7 @@
 #include "core/content/monster.h"
 #include "core/rules/getters.h"
 #include "core/state/kingdoms.h"
-#include "ui/messages.h"
+#include "core/state/messages.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // the winner, the checksums, corpses, temporary units and the aftermath.
 #include <gtest/gtest.h>
 
-#include "battle/ammo.h"
+#include "core/rules/ammo.h"
 #include "battle/btlfx.h"
 #include "battle/deathitems.h"
 #include "battle/newround.h"
@@ -13,7 +13,7 @@
 #include "core/content/monster.h"
 #include "core/state/ench.h"
 #include "core/state/enchlist.h"
-#include "ui/messages.h"
+#include "core/state/messages.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "battle/ammo.h"
+#include "core/rules/ammo.h"
 #include "battle/battlemap.h"
 #include "battle/missilefire.h"
 #include "battle/missiles.h"

@@ -7,7 +7,7 @@
 #include "battle/tests/battleworld.h"
 #include "core/base/rng.h"
 #include "core/content/spell.h"
-#include "gfx/scene.h"
+#include "core/state/btlstate.h"
 
 namespace {
 

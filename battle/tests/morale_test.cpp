@@ -7,7 +7,7 @@
 #include "battle/morale.h"
 #include "battle/newround.h"
 #include "battle/orders.h"
-#include "battle/squads.h"
+#include "core/rules/squads.h"
 #include "battle/tests/battleworld.h"
 #include "core/base/rng.h"
 #include "core/content/monster.h"

@@ -2,7 +2,7 @@
 // breaking, the commanders' scripts, and battles decided by fighting.
 #include <gtest/gtest.h>
 
-#include "battle/ammo.h"
+#include "core/rules/ammo.h"
 #include "battle/orders.h"
 #include "battle/targeting.h"
 #include "battle/tests/battleworld.h"

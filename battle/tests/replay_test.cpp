@@ -15,7 +15,7 @@
 #include "battle/tests/battleworld.h"
 #include "battle/btlfx.h"
 #include "battle/spellscore.h"
-#include "battle/squads.h"
+#include "core/rules/squads.h"
 #include "core/base/rng.h"
 #include "core/content/fxids.h"
 #include "core/content/item.h"

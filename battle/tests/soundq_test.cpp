@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "battle/btlstate.h"
+#include "core/state/btlstate.h"
 #include "battle/soundq.h"
 #include "core/base/rng.h"
 #include "gfx/battlemsg.h"

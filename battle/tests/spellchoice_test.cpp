@@ -10,7 +10,7 @@
 #include "battle/coverage.h"
 #include "battle/spellchoice.h"
 #include "battle/spellscore.h"
-#include "battle/squads.h"
+#include "core/rules/squads.h"
 #include "battle/tests/spellworld.h"
 #include "core/base/rng.h"
 #include "core/content/fxids.h"

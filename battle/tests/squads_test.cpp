@@ -1,7 +1,7 @@
 // Which commander owns a squad, and how many live units carry it.
 #include <gtest/gtest.h>
 
-#include "battle/squads.h"
+#include "core/rules/squads.h"
 #include "core/tests/armyworld.h"
 
 namespace {

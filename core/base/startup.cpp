@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "battle/battlemap.h"
-#include "battle/btlstate.h"
+#include "core/state/btlstate.h"
 #include "core/base/dbg.h"
 #include "core/base/clock.h"
 #include "core/content/casterspells.h"
@@ -22,7 +22,7 @@
 #include "gfx/glsetup.h"
 #include "gfx/scene.h"
 #include "gfx/sound.h"
-#include "gfx/sprites.h"
+#include "gfx/trs.h"
 #include "gfx/window.h"
 #include "ui/gui.h"
 #include "ui/startup.h"

@@ -11,7 +11,7 @@
 #include "core/base/paths.h"
 #include "core/files/records.h"
 #include "core/state/units.h"
-#include "world/unitcheck.h"
+#include "core/state/unittable.h"
 
 constexpr int NEWLORDEND = 123;
 

@@ -20,7 +20,7 @@
 #include "core/files/sections.h"
 #include "core/base/str.h"
 #include "core/state/units.h"
-#include "ui/messages.h"
+#include "core/state/messages.h"
 
 char refused2h[300];
 

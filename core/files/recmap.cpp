@@ -1,5 +1,5 @@
 // The vegetation records of a battle-map file.
-#include "battle/mapobjects.h"
+#include "core/state/mapobjects.h"
 #include "core/base/fatal.h"
 #include "core/files/recio.h"
 #include "core/files/records.h"

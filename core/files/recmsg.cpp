@@ -2,7 +2,7 @@
 #include "core/base/fatal.h"
 #include "core/files/recio.h"
 #include "core/files/records.h"
-#include "ui/messages.h"
+#include "core/state/messages.h"
 
 void put_mess(int i, FILE *f)
 {

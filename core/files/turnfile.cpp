@@ -16,7 +16,7 @@
 #include "core/state/units.h"
 #include "core/files/vcr.h"
 #include "core/files/worldfile.h"
-#include "ui/messages.h"
+#include "core/state/messages.h"
 
 #include <cstdlib>
 

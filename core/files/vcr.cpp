@@ -4,7 +4,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "battle/btlstate.h"
+#include "core/state/btlstate.h"
 #include "core/base/binio.h"
 #include "core/base/dbg.h"
 #include "core/state/ench.h"

@@ -20,7 +20,7 @@
 #include "core/content/site.h"
 #include "core/base/str.h"
 #include "core/mods/tokenize.h"
-#include "gfx/sprites.h"
+#include "core/mods/sprites.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "core/content/site.h"
 #include "core/content/spell.h"
 #include "core/content/weapon.h"
-#include "gfx/sprites.h"
+#include "core/mods/sprites.h"
 
 namespace {
 

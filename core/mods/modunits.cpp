@@ -22,7 +22,7 @@
 #include "core/base/paths.h"
 #include "core/mods/tokenize.h"
 #include "core/content/weapon.h"
-#include "gfx/sprites.h"
+#include "core/mods/sprites.h"
 
 namespace {
 

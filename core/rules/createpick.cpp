@@ -10,7 +10,7 @@
 #include "core/state/lands.h"
 #include "core/base/rng.h"
 #include "core/state/units.h"
-#include "host/stealth.h"
+#include "core/rules/stealth.h"
 
 static int pickonecom(const std::function<bool(int)> &ok, const char *err)
 {

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "battle/ammo.h"
-#include "battle/btlunits.h"
-#include "battle/squads.h"
+#include "core/rules/ammo.h"
+#include "core/state/btlunits.h"
+#include "core/rules/squads.h"
 #include "core/state/unitindex.h"
 #include "core/state/armies.h"
 #include "core/rules/combat.h"
@@ -21,10 +21,10 @@
 #include "core/base/rng.h"
 #include "core/rules/unitfx.h"
 #include "core/state/units.h"
-#include "host/afflict.h"
+#include "core/rules/afflict.h"
 #include "host/ageing.h"
-#include "ui/messages.h"
-#include "ui/transfer.h"
+#include "core/state/messages.h"
+#include "core/rules/transfer.h"
 
 int16_t samplemode = 0;
 

@@ -1,6 +1,6 @@
 // Magic items on a commander's body: putting them into his eight item slots,
-// the ability bits they give, the nation's laboratory store and the transfer
-// dialog.
+// the ability bits they give and the nation's laboratory store (the
+// transfer dialog, giveitem, is the screens' own: ui/pickunit.h).
 #pragma once
 
 // ORs the three ability words of the equipped items into the body's ben,
@@ -26,10 +26,5 @@ int getitemf(int cnr, int item, int mode);
 // Stores the item in the nation's store: its first free entry, or entry 49
 // with force when all are taken. The entry, or -1.
 int item2lab(int nation, int item, int force);
-// The "Transfer item to" dialog for the item in the commander's slot 0..7,
-// or with commander -1 in entry 0..49 of the store of the province's
-// fortress holder. 1 when the dialog ended in an action, 0 when it was left
-// or there was no item.
-int giveitem(int cnr, int lnr, int slot);
 // The n-th (from 0) ritual that the commander's items let him cast, or 0.
 int getitemrit(int cnr, int n);

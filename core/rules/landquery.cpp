@@ -1,8 +1,9 @@
 #include "core/rules/landquery.h"
 
-#include "battle/btlstate.h"
+#include "core/state/btlstate.h"
 #include "core/state/enchlist.h"
 #include "core/base/fatal.h"
+#include "core/base/rng.h"
 #include "core/state/lands.h"
 #include "core/state/terrain.h"
 
@@ -50,4 +51,14 @@ int foundsites(int lnr)
     for (int i = 0; i < 4 && l.site[i] >= 1; i++)
         if (l.sitefound[i]) n++;
     return n;
+}
+
+int randnbr(int lnr)
+{
+    if (lnr <= 0 || lnr >= MAXLANDS) return -1;
+    int16_t found[20];
+    int n = 0;
+    for (int16_t v : geo[lnr].nbor)
+        if (v > 0) found[n++] = v;
+    return n > 0 ? found[rnd(n)] : -1;
 }

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "battle/btlstate.h"
+#include "core/state/btlstate.h"
 #include "battle/damage.h"
 #include "core/base/fatal.h"
 #include "core/state/lands.h"

@@ -1,6 +1,6 @@
 // What the battle set-up and the screens read off a unit: its battle order
 // and target, the colour of its status marker and the gems it carries.
-#include "battle/squads.h"
+#include "core/rules/squads.h"
 #include "core/state/armies.h"
 #include "core/rules/combat.h"
 #include "core/rules/combatterms.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "battle/squads.h"
+#include "core/rules/squads.h"
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
 #include "core/rules/create.h"
@@ -13,7 +13,7 @@
 #include "core/state/unitindex.h"
 #include "core/content/monster.h"
 #include "core/state/units.h"
-#include "ui/messages.h"
+#include "core/state/messages.h"
 
 // The loops stay inside the tables whatever the highest-used counters say.
 static int lastunit() { return highestunit < MAXUNITS ? highestunit : MAXUNITS - 1; }

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "battle/btlstate.h"
+#include "core/state/btlstate.h"
 #include "core/state/ench.h"
 #include "core/state/gameinfo.h"
 #include "core/state/gamelists.h"
@@ -12,9 +12,8 @@
 #include "core/state/popstate.h"
 #include "core/base/str.h"
 #include "core/state/units.h"
-#include "gfx/scene.h"
-#include "ui/messages.h"
-#include "world/landnames.h"
+#include "core/state/messages.h"
+#include "core/content/landnames.h"
 
 static void clearkingdom(int k)
 {

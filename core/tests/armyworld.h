@@ -15,7 +15,7 @@
 #include "core/content/spell.h"
 #include "core/tests/scratchdir.h"
 #include "core/state/units.h"
-#include "ui/messages.h"
+#include "core/state/messages.h"
 
 class ArmyWorld : public testing::Test {
 public:

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/btlstate.h"
+#include "core/state/btlstate.h"
 #include "core/content/landnamelists.h"
 #include "core/state/cleargame.h"
 #include "core/state/ench.h"
@@ -15,9 +15,8 @@
 #include "core/state/lands.h"
 #include "core/state/popstate.h"
 #include "core/state/units.h"
-#include "gfx/scene.h"
-#include "ui/messages.h"
-#include "world/landnames.h"
+#include "core/state/messages.h"
+#include "core/content/landnames.h"
 
 namespace {
 

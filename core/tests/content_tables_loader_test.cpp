@@ -19,7 +19,7 @@
 #include "core/content/prophecy.h"
 #include "core/content/site.h"
 #include "core/content/tips.h"
-#include "world/landnames.h"
+#include "core/content/landnames.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include "core/content/spell.h"
 #include "core/content/tips.h"
 #include "core/base/str.h"
-#include "world/landnames.h"
+#include "core/content/landnames.h"
 
 namespace {
 

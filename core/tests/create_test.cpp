@@ -8,7 +8,7 @@
 #include "core/rules/combat.h"
 #include "core/content/fxids.h"
 #include "core/tests/createworld.h"
-#include "host/afflict.h"
+#include "core/rules/afflict.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <memory>
 
-#include "battle/btlstate.h"
+#include "core/state/btlstate.h"
 #include "battle/deathitems.h"
 #include "core/rules/create.h"
 #include "core/base/dbg.h"
@@ -21,7 +21,7 @@
 #include "core/rules/recruit.h"
 #include "core/base/rng.h"
 #include "core/tests/armyworld.h"
-#include "ui/transfer.h"
+#include "core/rules/transfer.h"
 
 class CreateWorld : public ArmyWorld {
 public:

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "battle/btlstate.h"
+#include "core/state/btlstate.h"
 #include "core/content/armor.h"
 #include "core/state/ench.h"
 #include "core/content/fort.h"

@@ -12,7 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "battle/btlstate.h"
+#include "core/state/btlstate.h"
 #include "core/base/binio.h"
 #include "core/files/crc.h"
 #include "core/base/dbg.h"

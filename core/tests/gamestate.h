@@ -12,7 +12,7 @@
 #include "core/state/kingdoms.h"
 #include "core/state/lands.h"
 #include "core/state/units.h"
-#include "ui/messages.h"
+#include "core/state/messages.h"
 
 // The filled game: provinces 0..12 (province l owned by nation l % 5),
 // nations 0..4 human, units 0..40 (free slots 6, 19 and 37; unit u owned by

@@ -13,7 +13,7 @@
 #include "core/content/nation.h"
 #include "core/mods/nationattr.h"
 #include "core/tests/modcontent.h"
-#include "gfx/sprites.h"
+#include "core/mods/sprites.h"
 
 using modcontent::literal;
 

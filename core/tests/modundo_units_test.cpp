@@ -10,7 +10,7 @@
 #include "core/content/site.h"
 #include "core/tests/modfixture.h"
 #include "core/content/weapon.h"
-#include "gfx/sprites.h"
+#include "core/mods/sprites.h"
 
 using UnitModUndo = ModTables;
 

@@ -11,7 +11,7 @@
 #include "core/content/monster.h"
 #include "core/tests/modfixture.h"
 #include "core/content/weapon.h"
-#include "gfx/sprites.h"
+#include "core/mods/sprites.h"
 
 using ModUnits = ModTables;
 

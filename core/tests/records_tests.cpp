@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/mapobjects.h"
+#include "core/state/mapobjects.h"
 #include "core/base/binio.h"
 #include "core/base/dbg.h"
 #include "core/state/ench.h"
@@ -24,7 +24,7 @@
 #include "core/files/rstring.h"
 #include "core/tests/scratchdir.h"
 #include "core/state/units.h"
-#include "ui/messages.h"
+#include "core/state/messages.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "battle/btlstate.h"
+#include "core/state/btlstate.h"
 #include "core/base/binio.h"
 #include "core/files/fileheader.h"
 #include "core/files/forces.h"

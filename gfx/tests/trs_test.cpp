@@ -6,7 +6,6 @@
 #include "core/base/mem.h"
 #include "core/tests/scratchdir.h"
 #include "gfx/image/image.h"
-#include "gfx/sprites.h"
 #include "gfx/trs.h"
 // The archive writer of the data generators, compiled in here so that its
 // archives can be read back by the program's reader.

@@ -6,7 +6,7 @@
 
 #include "core/content/fxids.h"
 #include "core/tests/createworld.h"
-#include "host/afflict.h"
+#include "core/rules/afflict.h"
 #include "host/tests/draws.h"
 
 namespace {

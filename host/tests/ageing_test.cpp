@@ -4,7 +4,7 @@
 #include "core/content/fxids.h"
 #include "core/rules/getters.h"
 #include "core/tests/createworld.h"
-#include "host/afflict.h"
+#include "core/rules/afflict.h"
 #include "host/ageing.h"
 #include "host/tests/draws.h"
 #include "host/tests/hostworld.h"

@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "battle/btlstate.h"
+#include "core/state/btlstate.h"
 #include "battle/driver.h"
 #include "battle/tests/battleworld.h"
 #include "core/base/paths.h"
@@ -20,7 +20,7 @@
 #include "core/state/cleargame.h"
 #include "core/state/lands.h"
 #include "host/tests/hostgame.h"
-#include "ui/messages.h"
+#include "core/state/messages.h"
 
 namespace fs = std::filesystem;
 

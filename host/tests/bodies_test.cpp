@@ -7,7 +7,7 @@
 #include "battle/btlfx.h"
 #include "core/content/fxids.h"
 #include "core/rules/unitfx.h"
-#include "host/afflict.h"
+#include "core/rules/afflict.h"
 #include "host/ageing.h"
 #include "host/deadeater.h"
 #include "host/healing.h"

@@ -6,7 +6,7 @@
 
 #include "core/content/fxids.h"
 #include "core/rules/economy.h"
-#include "host/afflict.h"
+#include "core/rules/afflict.h"
 #include "host/income.h"
 #include "host/mercs.h"
 #include "host/provfx.h"

@@ -14,7 +14,7 @@
 #include "core/state/scales.h"
 #include "core/state/terrain.h"
 #include "battle/btlfx.h"
-#include "host/afflict.h"
+#include "core/rules/afflict.h"
 #include "host/enchraids.h"
 #include "host/movement.h"
 #include "host/tests/draws.h"

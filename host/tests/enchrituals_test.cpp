@@ -7,7 +7,7 @@
 
 #include "core/content/prophecy.h"
 #include "core/state/enchlist.h"
-#include "host/afflict.h"
+#include "core/rules/afflict.h"
 #include "host/enchrituals.h"
 #include "host/labspell.h"
 #include "host/tests/draws.h"

@@ -9,7 +9,7 @@
 #include "core/content/item.h"
 #include "core/rules/unitfx.h"
 #include "core/state/popstate.h"
-#include "host/afflict.h"
+#include "core/rules/afflict.h"
 #include "host/stage.h"
 #include "host/tests/draws.h"
 #include "host/tests/eventworld.h"

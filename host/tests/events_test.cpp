@@ -8,6 +8,7 @@
 #include "core/content/fxids.h"
 #include "core/rules/getters.h"
 #include "core/state/terrain.h"
+#include "core/rules/landquery.h"
 #include "host/events.h"
 #include "host/tests/draws.h"
 #include "host/tests/eventworld.h"

@@ -12,7 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "battle/btlstate.h"
+#include "core/state/btlstate.h"
 #include "battle/driver.h"
 #include "core/base/binio.h"
 #include "core/base/paths.h"

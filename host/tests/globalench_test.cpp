@@ -9,7 +9,7 @@
 #include "core/content/site.h"
 #include "core/rules/getters.h"
 #include "core/state/terrain.h"
-#include "host/afflict.h"
+#include "core/rules/afflict.h"
 #include "host/tests/draws.h"
 #include "host/tests/enchworld.h"
 

@@ -6,7 +6,7 @@
 #include "core/content/fxids.h"
 #include "core/rules/combat.h"
 #include "core/rules/unitfx.h"
-#include "host/afflict.h"
+#include "core/rules/afflict.h"
 #include "host/healing.h"
 #include "host/tests/draws.h"
 #include "host/tests/hostworld.h"

@@ -23,7 +23,7 @@
 #include "host/conquest.h"
 #include "host/hostbattle.h"
 #include "host/tests/hostgame.h"
-#include "ui/messages.h"
+#include "core/state/messages.h"
 
 namespace fs = std::filesystem;
 

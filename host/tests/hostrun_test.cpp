@@ -17,7 +17,7 @@
 #include "core/state/kingdoms.h"
 #include "core/state/lands.h"
 #include "core/state/units.h"
-#include "ui/messages.h"
+#include "core/state/messages.h"
 #include "host/host.h"
 #include "host/tests/hostgame.h"
 

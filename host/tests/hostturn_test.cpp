@@ -11,7 +11,7 @@
 #include "core/state/gameinfo.h"
 #include "core/state/lands.h"
 #include "core/state/units.h"
-#include "host/afflict.h"
+#include "core/rules/afflict.h"
 #include "host/tests/hostgame.h"
 
 namespace fs = std::filesystem;

@@ -4,7 +4,7 @@
 #include "battle/btlfx.h"
 #include "core/content/fxids.h"
 #include "core/rules/unitfx.h"
-#include "host/afflict.h"
+#include "core/rules/afflict.h"
 #include "host/insanity.h"
 #include "host/tests/draws.h"
 #include "host/tests/hostworld.h"

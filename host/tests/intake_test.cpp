@@ -29,7 +29,7 @@
 #include "core/state/units.h"
 #include "host/intake.h"
 #include "host/tests/hostgame.h"
-#include "ui/messages.h"
+#include "core/state/messages.h"
 
 namespace fs = std::filesystem;
 

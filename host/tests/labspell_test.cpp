@@ -11,7 +11,7 @@
 #include "core/rules/getters.h"
 #include "core/state/enchlist.h"
 #include "core/state/scales.h"
-#include "host/afflict.h"
+#include "core/rules/afflict.h"
 #include "host/labspell.h"
 #include "host/rituals.h"
 #include "host/tests/draws.h"

@@ -8,7 +8,7 @@
 #include "battle/btlfx.h"
 #include "core/content/fxids.h"
 #include "core/rules/unitfx.h"
-#include "host/afflict.h"
+#include "core/rules/afflict.h"
 #include "host/lost.h"
 #include "host/stage.h"
 #include "host/tests/draws.h"

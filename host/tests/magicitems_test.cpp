@@ -7,7 +7,7 @@
 
 #include "core/content/fxids.h"
 #include "core/rules/combat.h"
-#include "host/afflict.h"
+#include "core/rules/afflict.h"
 #include "host/comstuff.h"
 #include "host/tests/draws.h"
 #include "host/tests/magicworld.h"

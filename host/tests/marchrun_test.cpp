@@ -10,7 +10,7 @@
 #include "core/state/cleargame.h"
 #include "core/state/units.h"
 #include "host/tests/hostgame.h"
-#include "ui/messages.h"
+#include "core/state/messages.h"
 
 namespace {
 

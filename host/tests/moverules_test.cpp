@@ -18,8 +18,8 @@
 #include "core/tests/armyworld.h"
 #include "host/moverules.h"
 #include "host/orderrules.h"
-#include "ui/crossings.h"
-#include "ui/gemscreens.h"
+#include "core/rules/crossings.h"
+#include "core/rules/gemcosts.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Making an ordinary unit a commander.
 #include <gtest/gtest.h>
 
-#include "host/afflict.h"
+#include "core/rules/afflict.h"
 #include "host/promote.h"
 #include "host/tests/hostworld.h"
 

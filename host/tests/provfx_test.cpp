@@ -11,7 +11,7 @@
 #include "core/content/fxids.h"
 #include "core/rules/unitfx.h"
 #include "core/state/terrain.h"
-#include "host/afflict.h"
+#include "core/rules/afflict.h"
 #include "host/horrors.h"
 #include "host/insanity.h"
 #include "host/provfx.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/rules/economy.h"
-#include "host/afflict.h"
+#include "core/rules/afflict.h"
 #include "host/ageing.h"
 #include "host/recruitment.h"
 #include "host/tests/hostworld.h"

@@ -10,7 +10,7 @@
 #include "host/research.h"
 #include "host/tests/draws.h"
 #include "host/tests/magicworld.h"
-#include "ui/research.h"
+#include "core/rules/schools.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "core/content/spellbook.h"
 #include "core/state/enchlist.h"
-#include "host/afflict.h"
+#include "core/rules/afflict.h"
 #include "host/labspell.h"
 #include "host/tests/draws.h"
 #include "host/tests/ritualworld.h"

@@ -11,7 +11,7 @@
 #include "core/files/turnfile.h"
 #include "core/state/cleargame.h"
 #include "core/state/ench.h"
-#include "ui/messages.h"
+#include "core/state/messages.h"
 #include "core/base/str.h"
 #include "core/content/spellbook.h"
 #include "core/content/spell.h"

@@ -14,7 +14,7 @@
 #include "host/ritualtarget.h"
 #include "host/tests/draws.h"
 #include "host/tests/ritualworld.h"
-#include "ui/ritualcheck.h"
+#include "core/rules/ritualcheck.h"
 
 namespace {
 

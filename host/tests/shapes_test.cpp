@@ -6,7 +6,7 @@
 #include "core/content/fxids.h"
 #include "core/state/terrain.h"
 #include "core/tests/armyworld.h"
-#include "host/shapes.h"
+#include "battle/shapes.h"
 
 namespace {
 

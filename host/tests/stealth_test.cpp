@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/tests/createworld.h"
-#include "host/stealth.h"
+#include "core/rules/stealth.h"
 
 namespace {
 

@@ -31,11 +31,11 @@
 #include "host/host.h"
 #include "host/intake.h"
 #include "host/pmsg.h"
-#include "host/progress.h"
+#include "core/state/progress.h"
 #include "host/stats.h"
 #include "host/tests/hostgame.h"
 #include "host/wealth.h"
-#include "ui/messages.h"
+#include "core/state/messages.h"
 
 namespace fs = std::filesystem;
 

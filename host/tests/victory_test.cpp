@@ -14,7 +14,7 @@
 #include "core/state/units.h"
 #include "host/tests/hostgame.h"
 #include "host/victory.h"
-#include "ui/messages.h"
+#include "core/state/messages.h"
 
 namespace {
 

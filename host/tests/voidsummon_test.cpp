@@ -12,7 +12,7 @@
 #include "core/state/enchlist.h"
 #include "core/state/gamelists.h"
 #include "core/state/terrain.h"
-#include "host/afflict.h"
+#include "core/rules/afflict.h"
 #include "host/horrors.h"
 #include "host/stage.h"
 #include "host/tests/draws.h"

@@ -12,7 +12,7 @@
 #include "core/state/gamelists.h"
 #include "core/state/kingdoms.h"
 #include "host/hostbattle.h"
-#include "ui/messages.h"
+#include "core/state/messages.h"
 
 // Content types: militia, knights and the captains who lead them.
 constexpr int MILITIA = 30, KNIGHT = 151, CAPTAIN = 34;

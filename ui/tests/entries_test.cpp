@@ -11,7 +11,7 @@
 #include "core/files/fileheader.h"
 #include "core/tests/scratchdir.h"
 #include "ui/dialogs.h"
-#include "ui/savedgames.h"
+#include "world/newgame/savedgames.h"
 
 namespace fs = std::filesystem;
 

@@ -9,7 +9,7 @@
 #include "core/base/mem.h"
 #include "core/state/lands.h"
 #include "gfx/image/image.h"
-#include "ui/mapview.h"
+#include "world/maps/mapview.h"
 #include "world/maps/mapdirs.h"
 #include "world/maps/mapinfo.h"
 

@@ -13,7 +13,7 @@
 #include "core/files/turnfile.h"
 #include "core/files/worldfile.h"
 #include "core/state/kingdoms.h"
-#include "host/progress.h"
+#include "core/state/progress.h"
 
 constexpr int MAXMADE = MAXKINGDOMS + 4;
 

@@ -23,16 +23,16 @@
 #include "core/state/lands.h"
 #include "core/state/terrain.h"
 #include "core/state/units.h"
-#include "host/events.h"
-#include "host/progress.h"
-#include "ui/messages.h"
+#include "core/rules/landquery.h"
+#include "core/state/progress.h"
+#include "core/state/messages.h"
 #include "world/gods/cost.h"
 #include "world/gods/random.h"
 #include "world/maps/mapinfo.h"
 #include "world/newgame/cng.h"
 #include "world/newgame/godpaths.h"
 #include "world/newgame/startland.h"
-#include "world/unitcheck.h"
+#include "core/state/unittable.h"
 
 constexpr uint32_t BEN2_GOD = 1u << 10;
 constexpr int CAPITALDEFENCE = 25;

@@ -18,7 +18,6 @@
 #include "core/state/terrain.h"
 #include "gfx/image/image.h"
 #include "gfx/trs.h"
-#include "host/events.h"
 #include "ui/progressbox.h"
 #include "world/randmap/picture.h"
 #include "world/randmap/provinces.h"

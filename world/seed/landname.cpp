@@ -7,7 +7,7 @@
 #include "core/base/str.h"
 #include "core/state/lands.h"
 #include "core/state/terrain.h"
-#include "world/landnames.h"
+#include "core/content/landnames.h"
 
 namespace {
 

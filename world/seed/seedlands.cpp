@@ -8,7 +8,7 @@
 #include "core/state/gameinfo.h"
 #include "core/state/lands.h"
 #include "core/state/terrain.h"
-#include "host/progress.h"
+#include "core/state/progress.h"
 #include "world/maps/mapinfo.h"
 #include "world/newgame/settings.h"
 #include "world/seed/garrison.h"

@@ -4,7 +4,7 @@
 
 #include "core/base/mem.h"
 #include "gfx/image/image.h"
-#include "ui/mapview.h"
+#include "world/maps/mapview.h"
 #include "world/maps/nbors.h"
 #include "world/tests/mappics.h"
 #include "world/tests/mapworld.h"

@@ -14,7 +14,7 @@
 #include "core/state/scales.h"
 #include "world/gods/save.h"
 #include "world/tests/godworld.h"
-#include "world/unitcheck.h"
+#include "core/state/unittable.h"
 
 namespace fs = std::filesystem;
 

@@ -27,7 +27,7 @@
 #include "core/state/kingdoms.h"
 #include "core/state/lands.h"
 #include "core/state/units.h"
-#include "ui/messages.h"
+#include "core/state/messages.h"
 #include "world/gods/cost.h"
 #include "world/gods/random.h"
 #include "world/gods/save.h"

@@ -16,7 +16,7 @@
 #include "core/content/landnamelists.h"
 #include "core/content/monster.h"
 #include "core/content/site.h"
-#include "world/landnames.h"
+#include "core/content/landnames.h"
 #include "world/seed/garrison.h"
 #include "world/seed/landname.h"
 #include "world/seed/seedlands.h"

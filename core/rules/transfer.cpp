@@ -1,0 +1,84 @@
+#include "core/rules/transfer.h"
+
+#include "core/state/armies.h"
+#include "core/rules/leadership.h"
+#include "core/rules/create.h"
+#include "core/base/fatal.h"
+#include "core/content/monster.h"
+#include "core/state/unitindex.h"
+#include "core/state/units.h"
+
+tusourcerec tusource = {0, 0, 0, 0};
+
+constexpr int MERCENARYHOME = -2;
+constexpr int ORDER_MOVE = 1;
+constexpr int ORDER_SNEAK = 2;
+
+// No live member of the squad stands outside the province.
+static bool squadhere(int sqd, int lnr)
+{
+    bool here = true;
+    forsquad(sqd, [&](int u) { here = here && unit[u].lnr == lnr; });
+    return here;
+}
+
+// Room for one more unit of its kind under the commander.
+static bool hasroom(int cnr, int type)
+{
+    int undead = 0, magic = 0, capundead = 0, capmagic = 0;
+    int normal = comunits(cnr, &undead, &magic);
+    int cap = maxcomunits(cnr, &capundead, &capmagic);
+    uint32_t f2 = type >= 0 && type < MAXMONSTER ? monster[type].mflags2 : 0;
+    if (f2 & MF2_UNHOLY) return undead < capundead;
+    if (f2 & MF2_MAGICBEING) return magic < capmagic;
+    return normal < cap;
+}
+
+int tu1(int unr, int cnr, int sqd, int drop)
+{
+    fatalif(unr < 0 || unr >= MAXUNITS, "tu1");
+    unitrec &u = unit[unr];
+    const int old = u.snr;
+    u.snr = -1;
+    if (cnr < 0 || cnr >= MAXCOMS || com[cnr].unr < 0 || com[cnr].unr >= MAXUNITS) return 0;
+    comrec &c = com[cnr];
+    const unitrec &body = unit[c.unr];
+    auto fail = [&]() {
+        if (!drop) u.snr = old;
+        return 0;
+    };
+    if (body.lnr != u.lnr || (sqd >= 0 && !squadhere(sqd, u.lnr))) return fail();
+
+    int made = -1;  // the link of a squad made for this unit
+    if (sqd < 0) {
+        for (int k = 0; k < 5 && made < 0; k++) {
+            if (c.sqd[k] != -1) continue;
+            int s = newsquad(body.owner);
+            if (s < 0) break;
+            c.sqd[k] = s;
+            c.sqdord[k] = tusource.ord;
+            c.sqdtarg[k] = tusource.targ;
+            c.sqdxpos[k] = tusource.x;
+            c.sqdypos[k] = tusource.y;
+            made = k;
+            sqd = s;
+        }
+        if (sqd < 0) sqd = c.sqd[0];
+    }
+    auto unmake = [&]() {
+        if (made >= 0) c.sqd[made] = -1;
+    };
+    if (body.home == MERCENARYHOME) {
+        unmake();
+        return 0;
+    }
+    if (sqd < 0 || !hasroom(cnr, u.type)) {
+        unmake();
+        return fail();
+    }
+    u.snr = sqd;
+    notesquad(unr);
+    if (c.hostord == ORDER_SNEAK && !(u.type >= 0 && u.type < MAXMONSTER && (monster[u.type].mflags & MF_STEALTHY)))
+        c.hostord = ORDER_MOVE;
+    return 1;
+}

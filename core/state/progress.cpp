@@ -1,0 +1,54 @@
+#include "core/state/progress.h"
+
+#include <cstring>
+
+#include "core/base/clock.h"
+#include "core/base/rng.h"
+#include "core/base/settings.h"
+#include "core/base/str.h"
+#include "core/content/tips.h"
+
+hostprogressrec hostprogress = {"", "Please Wait", "", 0, 0, 0, 0.75f, 0.4f, 0};
+
+void startprogress(const char *title, int tip)
+{
+    if (settings.textonly) return;
+    if (tip) {
+        // A tip is for the eye only: it draws from the visual generator, so
+        // that the game's own draws do not depend on a window being open.
+        int list = vrnd(100) < 40 ? TIPS_INTERFACE : TIPS_GAME;
+        int n = tipcount(list);
+        strcpyn(hostprogress.tip, n > 0 ? tips[list][vrnd(n)] : "", sizeof hostprogress.tip);
+    }
+    strcpyn(hostprogress.title, title ? title : "", sizeof hostprogress.title);
+    hostprogress.lastdraw = msclock() - 101;
+    hostprogress.open = 1;
+    hostprogress.tipshown = tip;
+    hostprogress.redraws = 0;
+}
+
+void progress(const char *label)
+{
+    bool force = label && !strcmp(label, "refresh");
+    if (label && label[0] && !force) strcpyn(hostprogress.label, label, sizeof hostprogress.label);
+    if (!hostprogress.open || settings.textonly) return;
+    int now = msclock();
+    int elapsed = now - hostprogress.lastdraw;
+    if (!force && elapsed <= 50) return;
+    int step = elapsed < 250 ? elapsed : 250;
+    hostprogress.pulse += hostprogress.pulsestep * float(step) / 1000.0f;
+    if (hostprogress.pulse > 1.0f) {
+        hostprogress.pulse = 1.0f;
+        hostprogress.pulsestep = -0.4f;
+    }
+    if (hostprogress.pulse < 0.3f) {
+        hostprogress.pulse = 0.3f;
+        hostprogress.pulsestep = 0.4f;
+    }
+    // The box itself waits for the screen toolkit; the timing above is
+    // what keeps the window responsive, one frame per 50 ms at most.
+    hostprogress.redraws++;
+    hostprogress.lastdraw += elapsed;
+}
+
+void endprogress() { hostprogress.open = 0; }

@@ -1,3 +1,0 @@
-#include "ui/mapview.h"
-
-mapviewrec mapview;

@@ -1,0 +1,3 @@
+#include "world/maps/mapview.h"
+
+mapviewrec mapview;
