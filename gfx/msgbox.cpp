@@ -4,6 +4,7 @@
 #include <SDL_opengl.h>
 #include <cstring>
 
+#include "core/base/notice.h"
 #include "gfx/glsetup.h"
 
 // A 5 x 8 pixel font of its own (rows top down, bit 4 the left column):
@@ -113,6 +114,16 @@ static int glyphof(unsigned char c)
     if (c == 0xe5) return 95;
     return '?' - 32;
 }
+
+// The window's forms of what the layers below show (core/base/notice.h),
+// set as the program loads.
+static int setwindowforms()
+{
+    noticeforms.windowshown = WindowIsOpen;
+    noticeforms.messagebox = ShowMessageBox;
+    return 1;
+}
+[[maybe_unused]] static const int formsset = setwindowforms();
 
 bool WindowIsOpen()
 {

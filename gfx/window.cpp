@@ -8,10 +8,11 @@
 #include "core/base/clock.h"
 #include "core/base/fatal.h"
 #include "core/base/files.h"
+#include "core/base/notice.h"
 #include "core/base/str.h"
 #include "gfx/glsetup.h"
 #include "gfx/input.h"
-#include "ui/startup.h"
+#include "gfx/sound.h"
 
 int displaystate = DISP_WINDOWED;
 int screenw = 0, screenh = 0;
@@ -160,6 +161,17 @@ void SetWindowSize(int width, int height)
 }
 
 int IsFullscreen() { return displaystate != DISP_WINDOWED; }
+
+void flushopengl() {}
+
+// What fatal shuts down on its way out, after its message (core/base/notice.h).
+static void shutdowngfx()
+{
+    flushopengl();
+    SDL_Quit();
+    sound_quit();
+}
+[[maybe_unused]] static const int shutdownadded = atexitadd(EXIT_SHUTDOWN, shutdowngfx);
 
 void ReleaseGL()
 {

@@ -40,3 +40,5 @@ void PutAway();
 
 // Releases the GL objects unless they already are (before a mode change).
 void ReleaseGL();
+// Lets go of the GL objects the program made (nothing yet).
+void flushopengl();

@@ -21,7 +21,7 @@
 #include "core/state/lands.h"
 #include "core/state/unitindex.h"
 #include "core/state/units.h"
-#include "gfx/okmsg.h"
+#include "core/base/okmsg.h"
 #include "host/moverules.h"
 #include "host/orderrules.h"
 #include "core/state/progress.h"

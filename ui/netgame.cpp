@@ -5,13 +5,13 @@
 #include "core/base/mem.h"
 #include "core/base/settings.h"
 #include "core/base/str.h"
-#include "gfx/okmsg.h"
+#include "core/base/okmsg.h"
 #include "net/client/client.h"
 #include "net/client/screens.h"
 #include "net/serve/server.h"
 #include "net/setup/netconf.h"
 #include "net/sock/socket.h"
-#include "ui/dialogs.h"
+#include "core/base/dialogs.h"
 
 void hostgame()
 {

@@ -8,7 +8,7 @@
 #include "core/files/turnfile.h"
 #include "core/mods/mods.h"
 #include "core/state/cleargame.h"
-#include "gfx/okmsg.h"
+#include "core/base/okmsg.h"
 #include "host/host.h"
 
 // A hook of the host's operator, given on the command line only. Its

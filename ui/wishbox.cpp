@@ -6,9 +6,9 @@
 
 #include "core/base/dbg.h"
 #include "core/base/str.h"
-#include "gfx/okmsg.h"
+#include "core/base/okmsg.h"
 #include "host/wishes.h"
-#include "ui/dialogs.h"
+#include "core/base/dialogs.h"
 
 constexpr int WISHLEN = 45;
 

@@ -1,13 +1,10 @@
 #include "core/base/fatal.h"
 
-#include <SDL.h>
 #include <cstdio>
 #include <cstdlib>
 
 #include "core/base/dbg.h"
-#include "gfx/msgbox.h"
-#include "gfx/sound.h"
-#include "ui/startup.h"
+#include "core/base/notice.h"
 
 static int nesting = 0;
 
@@ -19,7 +16,7 @@ void fatal(const char *message)
     if (nesting >= 5) return;
     nesting++;
 
-    removetempdir();
+    runatexit(EXIT_CLEANUP);
 
     bool failed = message && message[0];
     if (failed) {
@@ -30,12 +27,10 @@ void fatal(const char *message)
         dbgprint1("N\xe5got gick fel!\n");
         dbgprint1("%s\n", message);
         // A headless host must never wait on a dialog nobody can see.
-        if (WindowIsOpen()) ShowMessageBox("N\xe5got gick fel!", message);
+        if (windowshown()) showmessagebox("N\xe5got gick fel!", message);
     }
 
-    flushopengl();
-    SDL_Quit();
-    sound_quit();
+    runatexit(EXIT_SHUTDOWN);
     fflush(stdout);
     exit(failed ? 1 : 0);
 }

@@ -11,7 +11,7 @@
 #include "core/mods/mods.h"
 #include "core/base/paths.h"
 #include "core/base/str.h"
-#include "gfx/okmsg.h"
+#include "core/base/okmsg.h"
 
 void EM2GI()
 {

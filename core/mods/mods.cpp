@@ -14,7 +14,7 @@
 #include "core/base/paths.h"
 #include "core/base/str.h"
 #include "core/mods/tokenize.h"
-#include "gfx/okmsg.h"
+#include "core/base/okmsg.h"
 
 modheadrec modhead[MAXMODS];
 int hfm = -1;

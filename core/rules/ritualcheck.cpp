@@ -10,7 +10,7 @@
 #include "core/state/lands.h"
 #include "core/state/terrain.h"
 #include "core/state/units.h"
-#include "gfx/okmsg.h"
+#include "core/base/okmsg.h"
 
 namespace {
 

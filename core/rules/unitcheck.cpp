@@ -8,7 +8,7 @@
 #include "core/content/monster.h"
 #include "core/content/nation.h"
 #include "core/state/units.h"
-#include "gfx/okmsg.h"
+#include "core/base/okmsg.h"
 
 void dumpunit(int unr)
 {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/base/clock.h"
+#include "core/base/notice.h"
 #include "core/base/rng.h"
 #include "core/base/settings.h"
 #include "core/base/str.h"
@@ -45,9 +46,10 @@ void progress(const char *label)
         hostprogress.pulse = 0.3f;
         hostprogress.pulsestep = 0.4f;
     }
-    // The box itself waits for the screen toolkit; the timing above is
-    // what keeps the window responsive, one frame per 50 ms at most.
+    // The frame itself is the screens' form; the timing above is what keeps
+    // the window responsive, one frame per 50 ms at most.
     hostprogress.redraws++;
+    if (noticeforms.progressframe) noticeforms.progressframe();
     hostprogress.lastdraw += elapsed;
 }
 

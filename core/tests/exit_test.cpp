@@ -6,6 +6,7 @@
 
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
+#include "core/base/notice.h"
 #include "core/tests/scratchdir.h"
 
 namespace fs = std::filesystem;
@@ -52,6 +53,25 @@ TEST(FatalDeath, NestingGuardEndsAFailingChain)
             fatal("first");
         },
         testing::ExitedWithCode(1), "first\n(.|\n)*error opening dbg-file");
+}
+
+// The layers' calls on the way out: the clean-up before the message, the
+// shutdown after it, each in the order added and once however often added.
+TEST(FatalDeath, TheAtExitListRunsAroundTheMessage)
+{
+    ScratchDir d;
+    EXPECT_EXIT(
+        {
+            auto first = [] { fputs("clean 1\n", stderr); };
+            auto second = [] { fputs("clean 2\n", stderr); };
+            EXPECT_EQ(atexitadd(EXIT_SHUTDOWN, [] { fputs("shut\n", stderr); }), 1);
+            EXPECT_EQ(atexitadd(EXIT_CLEANUP, first), 1);
+            EXPECT_EQ(atexitadd(EXIT_CLEANUP, second), 1);
+            EXPECT_EQ(atexitadd(EXIT_CLEANUP, first), 1);
+            EXPECT_EQ(atexitadd(2, second), 0);
+            fatal("why");
+        },
+        testing::ExitedWithCode(1), "^clean 1\nclean 2\nN\xe5got gick fel!\nwhy\nshut\n$");
 }
 
 TEST(DebugLog, LevelsGateAndMessagesJoinWithoutSeparators)

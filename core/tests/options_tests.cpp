@@ -14,7 +14,7 @@
 #include "core/base/options.h"
 #include "core/base/paths.h"
 #include "core/base/settings.h"
-#include "core/base/startup.h"
+#include "app/startup.h"
 #include "core/tests/scratchdir.h"
 
 // Feeds a command line (words separated by blanks) through the same

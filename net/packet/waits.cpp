@@ -1,7 +1,7 @@
 #include "core/base/clock.h"
 #include "core/base/dbg.h"
 #include "net/packet/packet.h"
-#include "ui/progressbox.h"
+#include "core/base/progressbox.h"
 
 // A frame without a window: the frame time passes and nothing is drawn.
 static int headlessframe(int wait, int scenemode)

@@ -6,11 +6,11 @@
 #include "core/base/paths.h"
 #include "core/base/settings.h"
 #include "core/base/str.h"
-#include "gfx/okmsg.h"
+#include "core/base/okmsg.h"
 #include "net/packet/packet.h"
 #include "net/setup/netconf.h"
 #include "net/sock/socket.h"
-#include "ui/dialogs.h"
+#include "core/base/dialogs.h"
 
 netconfrec netconf;
 

@@ -13,7 +13,7 @@
 #include "core/state/lands.h"
 #include "core/state/mapallowed.h"
 #include "core/state/terrain.h"
-#include "gfx/okmsg.h"
+#include "core/base/okmsg.h"
 #include "world/maps/mapdirs.h"
 #include "world/maps/mapfault.h"
 #include "world/maps/mapfile.h"

@@ -12,7 +12,7 @@
 #include "core/state/kingdoms.h"
 #include "core/state/lands.h"
 #include "core/state/terrain.h"
-#include "ui/dialogs.h"
+#include "core/base/dialogs.h"
 #include "world/maps/mapfault.h"
 #include "world/maps/mapinfo.h"
 #include "world/newgame/maplist.h"

@@ -7,11 +7,11 @@
 #include "core/base/dbg.h"
 #include "core/base/files.h"
 #include "core/base/gamename.h"
+#include "core/base/notice.h"
 #include "core/base/paths.h"
 #include "core/base/settings.h"
 #include "core/content/nation.h"
 #include "core/files/fileheader.h"
-#include "gfx/msgbox.h"
 #include "world/maps/bigmap.h"
 
 static int hassavefile(const char *name)
@@ -33,7 +33,7 @@ int deleteoldgame(const char *name, const char *question)
 {
     if (!validgamename(name)) return 0;
     if (hassavefile(name)) {
-        if (!settings.textonly && WindowIsOpen()) {
+        if (!settings.textonly && windowshown()) {
             // The question needs a box on screen, which waits for the
             // screen toolkit: until then nothing is deleted unasked.
             dbgprint("deleteoldgame: %s kept, nobody could be asked\n", name);

@@ -6,7 +6,7 @@
 #include "core/base/settings.h"
 #include "core/files/fileheader.h"
 #include "core/state/gameinfo.h"
-#include "ui/dialogs.h"
+#include "core/base/dialogs.h"
 #include "world/newgame/settings.h"
 
 int chooseera(int grey)

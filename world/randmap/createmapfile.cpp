@@ -10,7 +10,7 @@
 #include "core/base/fatal.h"
 #include "core/state/lands.h"
 #include "core/state/terrain.h"
-#include "ui/progressbox.h"
+#include "core/base/progressbox.h"
 #include "world/randmap/provinces.h"
 #include "world/randmap/randmap.h"
 #include "world/randmap/rmapstate.h"

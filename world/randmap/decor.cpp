@@ -18,7 +18,7 @@
 #include "core/state/terrain.h"
 #include "gfx/image/image.h"
 #include "gfx/trs.h"
-#include "ui/progressbox.h"
+#include "core/base/progressbox.h"
 #include "world/randmap/picture.h"
 #include "world/randmap/provinces.h"
 #include "world/randmap/rmapstate.h"

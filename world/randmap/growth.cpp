@@ -11,7 +11,7 @@
 #include "core/base/rng.h"
 #include "core/state/lands.h"
 #include "core/state/terrain.h"
-#include "ui/progressbox.h"
+#include "core/base/progressbox.h"
 #include "world/randmap/drawahead.h"
 #include "world/randmap/provinces.h"
 #include "world/randmap/rmalloc.h"

@@ -7,7 +7,7 @@
 #include "core/base/rng.h"
 #include "core/base/settings.h"
 #include "core/state/lands.h"
-#include "ui/progressbox.h"
+#include "core/base/progressbox.h"
 #include "world/randmap/rmalloc.h"
 #include "world/randmap/rmapstate.h"
 

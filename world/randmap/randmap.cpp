@@ -10,7 +10,7 @@
 #include "core/base/files.h"
 #include "core/state/lands.h"
 #include "gfx/image/image.h"
-#include "ui/progressbox.h"
+#include "core/base/progressbox.h"
 #include "world/randmap/decor.h"
 #include "world/randmap/picture.h"
 #include "world/randmap/provinces.h"

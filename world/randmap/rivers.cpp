@@ -9,7 +9,7 @@
 #include "core/state/terrain.h"
 #include "core/rules/landquery.h"
 #include "core/base/pointangle.h"
-#include "ui/progressbox.h"
+#include "core/base/progressbox.h"
 #include "world/randmap/decor.h"
 #include "world/randmap/rmapstate.h"
 

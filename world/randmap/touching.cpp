@@ -6,7 +6,7 @@
 #include "core/base/fatal.h"
 #include "core/state/lands.h"
 #include "core/state/terrain.h"
-#include "ui/progressbox.h"
+#include "core/base/progressbox.h"
 #include "world/maps/nbors.h"
 #include "world/randmap/provinces.h"
 #include "world/randmap/rmalloc.h"

@@ -38,7 +38,7 @@
 #include "net/client/screens.h"
 #include "net/packet/packet.h"
 #include "ui/netgame.h"
-#include "ui/startup.h"
+#include "app/dispatch.h"
 
 static int godnation = -1;
 static bool godhanded = false;

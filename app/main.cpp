@@ -1,5 +1,5 @@
 #include <SDL.h>
 
-#include "core/base/startup.h"
+#include "app/startup.h"
 
 int main(int argc, char **argv) { return sov3main(argc, argv); }

@@ -1,4 +1,5 @@
-// The plain message box with an "Ok" button.
+// The plain message box with an "Ok" button: the window's box once gfx/ has
+// set its form (core/base/notice.h), a printed line without it.
 #pragma once
 
 // Shows the formatted text and returns when the user closes the box. In

@@ -1,4 +1,4 @@
-#include "ui/startup.h"
+#include "app/dispatch.h"
 
 #include <cstdio>
 #include <unistd.h>
@@ -11,6 +11,7 @@
 #include "core/base/files.h"
 #include "core/base/paths.h"
 #include "core/base/gamename.h"
+#include "core/base/notice.h"
 #include "core/base/settings.h"
 #include "core/base/str.h"
 #include "core/files/fileheader.h"
@@ -19,7 +20,7 @@
 #include "core/content/nation.h"
 #include "core/state/gameinfo.h"
 #include "core/state/kingdoms.h"
-#include "ui/dialogs.h"
+#include "core/base/dialogs.h"
 #include "ui/netgame.h"
 #include "ui/playturn.h"
 #include "world/newgame/cng.h"
@@ -29,6 +30,10 @@
 
 // Set once this run has made its temporary directory: only that is ever removed.
 static bool madetempdir = false;
+
+// fatal removes the temporary files on its way out, in every program the
+// game's sources make (the tests' too).
+[[maybe_unused]] static const int cleanupadded = atexitadd(EXIT_CLEANUP, removetempdir);
 
 // A game of computer players only, created under the command line's name:
 // every nation of the era at the normal computer level.
@@ -115,10 +120,3 @@ void removetempdir()
     rmdir(temppath);
     madetempdir = false;
 }
-
-void flushopengl() {}
-// Until battle scenes are drawn there is nothing to time; a middling rate
-// keeps the first start from storing the lowest detail settings for good.
-float BenchmarkFPS(int ms, int mode) { return 15.0f; }
-void PerformanceTest() {}
-void SetBattleDetail(int level) {}

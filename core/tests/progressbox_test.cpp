@@ -2,7 +2,7 @@
 
 #include "core/base/clock.h"
 #include "core/base/settings.h"
-#include "ui/progressbox.h"
+#include "core/base/progressbox.h"
 
 TEST(ProgressBox, OneLinePerNewTextInTextMode)
 {

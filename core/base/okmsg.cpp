@@ -1,11 +1,11 @@
-#include "gfx/okmsg.h"
+#include "core/base/okmsg.h"
 
 #include <cstdarg>
 #include <cstdio>
 
 #include "core/base/dbg.h"
 #include "core/base/settings.h"
-#include "gfx/msgbox.h"
+#include "core/base/notice.h"
 
 static int timeoutsecs = 0;
 
@@ -20,11 +20,11 @@ void OkMsg(const char *format, ...)
     va_start(ap, format);
     vsnprintf(text, sizeof text, format, ap);
     va_end(ap);
-    if (settings.textonly || !WindowIsOpen()) {
+    if (settings.textonly || !windowshown()) {
         printf("%s\n", text);
         fflush(stdout);
         return;
     }
     dbgprint1("%s\n", text);
-    ShowMessageBox("", text, timeout * 1000);
+    showmessagebox("", text, timeout * 1000);
 }

@@ -1,4 +1,4 @@
-#include "core/base/startup.h"
+#include "app/startup.h"
 
 #include <cstdio>
 #include <cstring>
@@ -24,8 +24,9 @@
 #include "gfx/sound.h"
 #include "gfx/trs.h"
 #include "gfx/window.h"
+#include "ui/battledetail.h"
 #include "ui/gui.h"
-#include "ui/startup.h"
+#include "app/dispatch.h"
 
 void readcommandline(int argc, char **argv)
 {

@@ -10,7 +10,7 @@
 #include "core/content/nation.h"
 #include "core/files/fileheader.h"
 #include "core/tests/scratchdir.h"
-#include "ui/dialogs.h"
+#include "core/base/dialogs.h"
 #include "world/newgame/savedgames.h"
 
 namespace fs = std::filesystem;

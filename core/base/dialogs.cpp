@@ -1,4 +1,4 @@
-#include "ui/dialogs.h"
+#include "core/base/dialogs.h"
 
 #include <cctype>
 #include <cstdio>
