@@ -13,7 +13,7 @@
 #include "core/base/rng.h"
 #include "core/state/lands.h"
 #include "core/state/units.h"
-#include "host/moverules.h"
+#include "host/orders/moverules.h"
 
 constexpr int ORD_MOVE = 1;
 constexpr int HOME_MERCENARY = -2;

@@ -9,7 +9,7 @@
 #include "core/state/kingdoms.h"
 #include "core/state/lands.h"
 #include "core/state/terrain.h"
-#include "host/upkeep.h"
+#include "host/economy/upkeep.h"
 #include "core/state/messages.h"
 
 constexpr int CTRL_HUMAN = 1;

@@ -6,7 +6,7 @@
 #include "ai/airun.h"
 #include "core/state/kingdoms.h"
 #include "core/state/unitindex.h"
-#include "host/orderrules.h"
+#include "host/orders/orderrules.h"
 
 int giveorder(int cnr, int score, int order, int a1, int a2, int a3, int a4)
 {

@@ -28,7 +28,7 @@
 #include "core/state/lands.h"
 #include "core/state/terrain.h"
 #include "core/state/units.h"
-#include "host/orderrules.h"
+#include "host/orders/orderrules.h"
 #include "core/rules/gemcosts.h"
 
 constexpr int ORD_RESEARCH = 4, ORD_TRAIN = 5, ORD_PREACH = 6, ORD_SEARCH = 7, ORD_BLOODHUNT = 8;

@@ -14,7 +14,7 @@
 #include "core/state/armies.h"
 #include "core/state/lands.h"
 #include "core/state/units.h"
-#include "host/moverules.h"
+#include "host/orders/moverules.h"
 
 constexpr int ORD_MOVE = 1;
 constexpr int MAXGATHERSCORE = 9;

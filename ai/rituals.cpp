@@ -33,9 +33,9 @@
 #include "core/state/kingdoms.h"
 #include "core/state/lands.h"
 #include "core/state/units.h"
-#include "host/labspell.h"
-#include "host/movement.h"
-#include "host/rituals.h"
+#include "host/magic/labspell.h"
+#include "host/orders/movement.h"
+#include "host/magic/rituals.h"
 #include "core/rules/ritualcheck.h"
 
 constexpr int ORD_CAST = 9;

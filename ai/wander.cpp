@@ -17,8 +17,8 @@
 #include "core/rules/unitfx.h"
 #include "core/state/lands.h"
 #include "core/state/units.h"
-#include "host/movement.h"
-#include "host/moverules.h"
+#include "host/orders/movement.h"
+#include "host/orders/moverules.h"
 
 constexpr int ORD_MOVE = 1, ORD_SNEAK = 2, ORD_PATROL = 3, ORD_ASSASSINATE = 48, ORD_SEDUCE = 57;
 constexpr int SEDUCESCORE = 150, ASSASSINSCORE = 50;

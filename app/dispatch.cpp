@@ -5,7 +5,7 @@
 
 #include "core/state/cleargame.h"
 #include "core/state/guards.h"
-#include "host/bugcheck.h"
+#include "host/driver/bugcheck.h"
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
 #include "core/base/files.h"

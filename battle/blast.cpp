@@ -26,7 +26,7 @@
 #include "core/state/lands.h"
 #include "core/state/terrain.h"
 #include "core/state/units.h"
-#include "host/horrors.h"
+#include "host/events/horrors.h"
 
 int blastoverland = -1;
 int blastoverowner = -1;

@@ -27,7 +27,7 @@
 #include "core/state/lands.h"
 #include "core/state/units.h"
 #include "core/rules/afflict.h"
-#include "host/scores.h"
+#include "host/victory/scores.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "core/state/enchlist.h"
 #include "core/state/lands.h"
 #include "core/state/units.h"
-#include "host/ageing.h"
+#include "host/bodies/ageing.h"
 
 namespace {
 

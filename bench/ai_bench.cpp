@@ -36,7 +36,7 @@
 #include "core/state/cleargame.h"
 #include "core/state/guards.h"
 #include "core/state/kingdoms.h"
-#include "host/host.h"
+#include "host/driver/host.h"
 #include "core/state/progress.h"
 
 namespace fs = std::filesystem;

@@ -9,7 +9,7 @@
 #include "core/mods/mods.h"
 #include "core/state/cleargame.h"
 #include "core/base/okmsg.h"
-#include "host/host.h"
+#include "host/driver/host.h"
 
 // A hook of the host's operator, given on the command line only. Its
 // failure is reported and logged; hosting goes on.

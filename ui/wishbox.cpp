@@ -7,7 +7,7 @@
 #include "core/base/dbg.h"
 #include "core/base/str.h"
 #include "core/base/okmsg.h"
-#include "host/wishes.h"
+#include "host/magic/wishes.h"
 #include "core/base/dialogs.h"
 
 constexpr int WISHLEN = 45;

@@ -21,7 +21,7 @@
 #include "core/rules/getters.h"
 #include "core/state/kingdoms.h"
 #include "core/state/lands.h"
-#include "host/host.h"
+#include "host/driver/host.h"
 
 namespace fs = std::filesystem;
 

@@ -12,7 +12,7 @@
 #include "core/content/nation.h"
 #include "core/rules/economy.h"
 #include "core/state/gameinfo.h"
-#include "host/host.h"
+#include "host/driver/host.h"
 #include "host/tests/draws.h"
 
 namespace {

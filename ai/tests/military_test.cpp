@@ -18,8 +18,8 @@
 #include "core/content/fxids.h"
 #include "core/content/monster.h"
 #include "core/content/spell.h"
-#include "host/movement.h"
-#include "host/moverules.h"
+#include "host/orders/movement.h"
+#include "host/orders/moverules.h"
 #include "host/tests/draws.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "core/rules/unitfx.h"
 #include "core/state/units.h"
 #include "core/rules/afflict.h"
-#include "host/ageing.h"
+#include "host/bodies/ageing.h"
 #include "core/state/messages.h"
 #include "core/rules/transfer.h"
 

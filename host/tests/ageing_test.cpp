@@ -5,7 +5,7 @@
 #include "core/rules/getters.h"
 #include "core/tests/createworld.h"
 #include "core/rules/afflict.h"
-#include "host/ageing.h"
+#include "host/bodies/ageing.h"
 #include "host/tests/draws.h"
 #include "host/tests/hostworld.h"
 

@@ -9,7 +9,7 @@
 #include "core/content/spell.h"
 #include "core/rules/unitfx.h"
 #include "host/tests/draws.h"
-#include "host/wishes.h"
+#include "host/magic/wishes.h"
 #include "host/tests/enchworld.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "core/base/dbg.h"
 #include "core/content/fxids.h"
 #include "core/state/terrain.h"
-#include "host/horrors.h"
+#include "host/events/horrors.h"
 #include "host/tests/draws.h"
 #include "host/tests/warworld.h"
 

@@ -8,14 +8,14 @@
 #include "core/content/fxids.h"
 #include "core/rules/unitfx.h"
 #include "core/rules/afflict.h"
-#include "host/ageing.h"
-#include "host/deadeater.h"
-#include "host/healing.h"
-#include "host/insanity.h"
-#include "host/recruitment.h"
-#include "host/starve.h"
+#include "host/bodies/ageing.h"
+#include "host/bodies/deadeater.h"
+#include "host/bodies/healing.h"
+#include "host/bodies/insanity.h"
+#include "host/economy/recruitment.h"
+#include "host/bodies/starve.h"
 #include "host/tests/hostworld.h"
-#include "host/unitunrest.h"
+#include "host/economy/unitunrest.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "core/state/kingdoms.h"
 #include "core/state/lands.h"
 #include "core/state/units.h"
-#include "host/bugcheck.h"
+#include "host/driver/bugcheck.h"
 #include "host/tests/hostgame.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "core/rules/unitfx.h"
 #include "core/state/enchlist.h"
 #include "core/state/ench.h"
-#include "host/comstuff.h"
-#include "host/explore.h"
+#include "host/magic/comstuff.h"
+#include "host/magic/explore.h"
 #include "host/tests/draws.h"
 #include "host/tests/magicworld.h"
 

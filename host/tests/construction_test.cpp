@@ -11,7 +11,7 @@
 #include "core/state/enchlist.h"
 #include "core/tests/armyworld.h"
 #include "host/tests/hostgame.h"
-#include "host/construction.h"
+#include "host/economy/construction.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "core/content/fxids.h"
 #include "core/rules/combat.h"
 #include "core/rules/unitfx.h"
-#include "host/deadeater.h"
+#include "host/bodies/deadeater.h"
 #include "host/tests/draws.h"
 #include "host/tests/hostworld.h"
 

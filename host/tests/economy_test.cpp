@@ -7,11 +7,11 @@
 #include "core/content/fxids.h"
 #include "core/rules/economy.h"
 #include "core/rules/afflict.h"
-#include "host/income.h"
-#include "host/mercs.h"
-#include "host/provfx.h"
-#include "host/scales.h"
-#include "host/sovspread.h"
+#include "host/economy/income.h"
+#include "host/economy/mercs.h"
+#include "host/economy/provfx.h"
+#include "host/economy/scales.h"
+#include "host/economy/sovspread.h"
 #include "host/tests/sovworld.h"
 
 namespace {

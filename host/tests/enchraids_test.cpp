@@ -15,8 +15,8 @@
 #include "core/state/terrain.h"
 #include "battle/btlfx.h"
 #include "core/rules/afflict.h"
-#include "host/enchraids.h"
-#include "host/movement.h"
+#include "host/magic/enchraids.h"
+#include "host/orders/movement.h"
 #include "host/tests/draws.h"
 #include "host/tests/enchworld.h"
 

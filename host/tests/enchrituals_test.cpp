@@ -8,11 +8,11 @@
 #include "core/content/prophecy.h"
 #include "core/state/enchlist.h"
 #include "core/rules/afflict.h"
-#include "host/enchrituals.h"
-#include "host/labspell.h"
+#include "host/magic/enchrituals.h"
+#include "host/magic/labspell.h"
 #include "host/tests/draws.h"
 #include "host/tests/ritualworld.h"
-#include "host/wishes.h"
+#include "host/magic/wishes.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "core/state/ench.h"
 #include "core/state/enchlist.h"
 #include "core/state/guards.h"
-#include "host/arena.h"
-#include "host/globalench.h"
-#include "host/host.h"
+#include "host/magic/arena.h"
+#include "host/magic/globalench.h"
+#include "host/driver/host.h"
 #include "host/tests/warworld.h"
 
 class EnchWorld : public WarWorld {

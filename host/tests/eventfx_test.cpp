@@ -10,7 +10,7 @@
 #include "core/rules/unitfx.h"
 #include "core/state/popstate.h"
 #include "core/rules/afflict.h"
-#include "host/stage.h"
+#include "host/events/stage.h"
 #include "host/tests/draws.h"
 #include "host/tests/eventworld.h"
 

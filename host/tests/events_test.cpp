@@ -9,7 +9,7 @@
 #include "core/rules/getters.h"
 #include "core/state/terrain.h"
 #include "core/rules/landquery.h"
-#include "host/events.h"
+#include "host/events/events.h"
 #include "host/tests/draws.h"
 #include "host/tests/eventworld.h"
 #include "host/tests/hostworld.h"

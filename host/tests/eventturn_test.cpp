@@ -12,9 +12,9 @@
 #include "core/content/fxids.h"
 #include "core/rules/unitfx.h"
 #include "core/state/terrain.h"
-#include "host/horrors.h"
-#include "host/lost.h"
-#include "host/stage.h"
+#include "host/events/horrors.h"
+#include "host/events/lost.h"
+#include "host/events/stage.h"
 #include "host/tests/draws.h"
 #include "host/tests/eventworld.h"
 

@@ -14,7 +14,7 @@
 #include "core/content/nation.h"
 #include "core/state/gamelists.h"
 #include "core/state/kingdoms.h"
-#include "host/events.h"
+#include "host/events/events.h"
 #include "host/tests/hostworld.h"
 
 class EventWorld : public HostWorld {

@@ -7,7 +7,7 @@
 #include "core/rules/combat.h"
 #include "core/rules/unitfx.h"
 #include "core/rules/afflict.h"
-#include "host/healing.h"
+#include "host/bodies/healing.h"
 #include "host/tests/draws.h"
 #include "host/tests/hostworld.h"
 

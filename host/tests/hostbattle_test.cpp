@@ -20,8 +20,8 @@
 #include "core/state/gamelists.h"
 #include "core/state/terrain.h"
 #include "core/state/unitindex.h"
-#include "host/conquest.h"
-#include "host/hostbattle.h"
+#include "host/battles/conquest.h"
+#include "host/battles/hostbattle.h"
 #include "host/tests/hostgame.h"
 #include "core/state/messages.h"
 

@@ -18,7 +18,7 @@
 #include "core/state/lands.h"
 #include "core/state/units.h"
 #include "core/state/messages.h"
-#include "host/host.h"
+#include "host/driver/host.h"
 #include "host/tests/hostgame.h"
 
 namespace fs = std::filesystem;

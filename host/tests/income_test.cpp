@@ -6,8 +6,8 @@
 
 #include "core/content/fxids.h"
 #include "core/rules/economy.h"
-#include "host/income.h"
-#include "host/movement.h"
+#include "host/economy/income.h"
+#include "host/orders/movement.h"
 #include "host/tests/draws.h"
 #include "host/tests/sovworld.h"
 

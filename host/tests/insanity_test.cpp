@@ -5,7 +5,7 @@
 #include "core/content/fxids.h"
 #include "core/rules/unitfx.h"
 #include "core/rules/afflict.h"
-#include "host/insanity.h"
+#include "host/bodies/insanity.h"
 #include "host/tests/draws.h"
 #include "host/tests/hostworld.h"
 

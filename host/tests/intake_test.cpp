@@ -27,7 +27,7 @@
 #include "core/state/kingdoms.h"
 #include "core/state/lands.h"
 #include "core/state/units.h"
-#include "host/intake.h"
+#include "host/driver/intake.h"
 #include "host/tests/hostgame.h"
 #include "core/state/messages.h"
 

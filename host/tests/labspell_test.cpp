@@ -12,8 +12,8 @@
 #include "core/state/enchlist.h"
 #include "core/state/scales.h"
 #include "core/rules/afflict.h"
-#include "host/labspell.h"
-#include "host/rituals.h"
+#include "host/magic/labspell.h"
+#include "host/magic/rituals.h"
 #include "host/tests/draws.h"
 #include "host/tests/ritualworld.h"
 

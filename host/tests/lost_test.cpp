@@ -9,8 +9,8 @@
 #include "core/content/fxids.h"
 #include "core/rules/unitfx.h"
 #include "core/rules/afflict.h"
-#include "host/lost.h"
-#include "host/stage.h"
+#include "host/events/lost.h"
+#include "host/events/stage.h"
 #include "host/tests/draws.h"
 #include "host/tests/hostworld.h"
 

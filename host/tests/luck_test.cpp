@@ -5,7 +5,7 @@
 
 #include "core/content/fxids.h"
 #include "core/mods/general.h"
-#include "host/stage.h"
+#include "host/events/stage.h"
 #include "host/tests/draws.h"
 #include "host/tests/eventworld.h"
 

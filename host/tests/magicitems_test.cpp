@@ -8,7 +8,7 @@
 #include "core/content/fxids.h"
 #include "core/rules/combat.h"
 #include "core/rules/afflict.h"
-#include "host/comstuff.h"
+#include "host/magic/comstuff.h"
 #include "host/tests/draws.h"
 #include "host/tests/magicworld.h"
 

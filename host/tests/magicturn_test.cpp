@@ -8,9 +8,9 @@
 #include "core/content/fxids.h"
 #include "core/state/ench.h"
 #include "core/state/enchlist.h"
-#include "host/comstuff.h"
-#include "host/research.h"
-#include "host/sites.h"
+#include "host/magic/comstuff.h"
+#include "host/magic/research.h"
+#include "host/magic/sites.h"
 #include "host/tests/draws.h"
 #include "host/tests/magicworld.h"
 

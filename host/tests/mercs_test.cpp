@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/mercs.h"
+#include "host/economy/mercs.h"
 #include "host/tests/draws.h"
 #include "host/tests/sovworld.h"
 

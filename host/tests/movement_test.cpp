@@ -12,7 +12,7 @@
 #include "core/rules/combat.h"
 #include "core/state/enchlist.h"
 #include "core/state/unitindex.h"
-#include "host/movement.h"
+#include "host/orders/movement.h"
 #include "host/tests/draws.h"
 #include "host/tests/hostgame.h"
 #include "host/tests/warworld.h"

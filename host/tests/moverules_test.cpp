@@ -16,8 +16,8 @@
 #include "core/state/enchlist.h"
 #include "core/state/terrain.h"
 #include "core/tests/armyworld.h"
-#include "host/moverules.h"
-#include "host/orderrules.h"
+#include "host/orders/moverules.h"
+#include "host/orders/orderrules.h"
 #include "core/rules/crossings.h"
 #include "core/rules/gemcosts.h"
 

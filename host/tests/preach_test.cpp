@@ -8,7 +8,7 @@
 
 #include "battle/btlfx.h"
 #include "core/content/fxids.h"
-#include "host/preach.h"
+#include "host/economy/preach.h"
 #include "host/tests/draws.h"
 #include "host/tests/hostworld.h"
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/rules/afflict.h"
-#include "host/promote.h"
+#include "host/bodies/promote.h"
 #include "host/tests/hostworld.h"
 
 namespace {

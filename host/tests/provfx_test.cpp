@@ -12,9 +12,9 @@
 #include "core/rules/unitfx.h"
 #include "core/state/terrain.h"
 #include "core/rules/afflict.h"
-#include "host/horrors.h"
-#include "host/insanity.h"
-#include "host/provfx.h"
+#include "host/events/horrors.h"
+#include "host/bodies/insanity.h"
+#include "host/economy/provfx.h"
 #include "host/tests/draws.h"
 #include "host/tests/sovworld.h"
 

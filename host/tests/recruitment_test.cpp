@@ -5,8 +5,8 @@
 
 #include "core/rules/economy.h"
 #include "core/rules/afflict.h"
-#include "host/ageing.h"
-#include "host/recruitment.h"
+#include "host/bodies/ageing.h"
+#include "host/economy/recruitment.h"
 #include "host/tests/hostworld.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "core/content/fxids.h"
 #include "core/state/gamelists.h"
-#include "host/research.h"
+#include "host/magic/research.h"
 #include "host/tests/draws.h"
 #include "host/tests/magicworld.h"
 #include "core/rules/schools.h"

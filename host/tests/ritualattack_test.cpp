@@ -10,7 +10,7 @@
 #include "core/content/spellbook.h"
 #include "core/state/enchlist.h"
 #include "core/rules/afflict.h"
-#include "host/labspell.h"
+#include "host/magic/labspell.h"
 #include "host/tests/draws.h"
 #include "host/tests/ritualworld.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/labspell.h"
+#include "host/magic/labspell.h"
 #include "host/tests/draws.h"
 #include "host/tests/ritualworld.h"
 

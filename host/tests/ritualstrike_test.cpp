@@ -12,8 +12,8 @@
 #include "core/rules/building.h"
 #include "core/rules/unitfx.h"
 #include "core/state/enchlist.h"
-#include "host/events.h"
-#include "host/labspell.h"
+#include "host/events/events.h"
+#include "host/magic/labspell.h"
 #include "host/tests/draws.h"
 #include "host/tests/ritualworld.h"
 

@@ -8,7 +8,7 @@
 
 #include "core/content/fxids.h"
 #include "core/state/terrain.h"
-#include "host/scales.h"
+#include "host/economy/scales.h"
 #include "host/tests/draws.h"
 #include "host/tests/sovworld.h"
 

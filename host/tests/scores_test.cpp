@@ -21,9 +21,9 @@
 #include "core/state/kingdoms.h"
 #include "core/state/lands.h"
 #include "core/state/units.h"
-#include "host/commit.h"
-#include "host/scorepage.h"
-#include "host/scores.h"
+#include "host/driver/commit.h"
+#include "host/victory/scorepage.h"
+#include "host/victory/scores.h"
 #include "host/tests/hostgame.h"
 
 namespace fs = std::filesystem;

@@ -12,7 +12,7 @@
 #include "core/rules/combat.h"
 #include "core/rules/unitfx.h"
 #include "core/rules/afflict.h"
-#include "host/sites.h"
+#include "host/magic/sites.h"
 #include "host/tests/draws.h"
 #include "host/tests/magicworld.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/content/fxids.h"
-#include "host/sovspread.h"
+#include "host/economy/sovspread.h"
 #include "host/tests/draws.h"
 #include "host/tests/sovworld.h"
 

@@ -11,7 +11,7 @@
 #include "core/content/fxids.h"
 #include "core/content/grammar.h"
 #include "core/state/enchlist.h"
-#include "host/spying.h"
+#include "host/events/spying.h"
 #include "host/tests/draws.h"
 #include "host/tests/hostworld.h"
 

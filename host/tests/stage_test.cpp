@@ -8,7 +8,7 @@
 
 #include "core/content/fxids.h"
 #include "core/state/terrain.h"
-#include "host/stage.h"
+#include "host/events/stage.h"
 #include "host/tests/hostworld.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "core/rules/supply.h"
 #include "core/state/terrain.h"
 #include "core/rules/afflict.h"
-#include "host/starve.h"
+#include "host/bodies/starve.h"
 #include "host/tests/draws.h"
 #include "host/tests/hostworld.h"
 

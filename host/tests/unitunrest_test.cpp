@@ -4,7 +4,7 @@
 #include "core/content/fxids.h"
 #include "host/tests/draws.h"
 #include "host/tests/hostworld.h"
-#include "host/unitunrest.h"
+#include "host/economy/unitunrest.h"
 
 namespace {
 

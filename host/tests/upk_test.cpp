@@ -5,7 +5,7 @@
 
 #include "core/content/monster.h"
 #include "core/tests/econworld.h"
-#include "host/upkeep.h"
+#include "host/economy/upkeep.h"
 
 namespace {
 

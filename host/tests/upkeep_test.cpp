@@ -16,7 +16,7 @@
 #include "core/state/terrain.h"
 #include "core/tests/armyworld.h"
 #include "host/tests/hostgame.h"
-#include "host/upkeep.h"
+#include "host/economy/upkeep.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "core/state/lands.h"
 #include "core/state/units.h"
 #include "host/tests/hostgame.h"
-#include "host/victory.h"
+#include "host/victory/victory.h"
 #include "core/state/messages.h"
 
 namespace {

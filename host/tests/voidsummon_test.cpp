@@ -13,8 +13,8 @@
 #include "core/state/gamelists.h"
 #include "core/state/terrain.h"
 #include "core/rules/afflict.h"
-#include "host/horrors.h"
-#include "host/stage.h"
+#include "host/events/horrors.h"
+#include "host/events/stage.h"
 #include "host/tests/draws.h"
 #include "host/tests/hostworld.h"
 

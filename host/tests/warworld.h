@@ -11,7 +11,7 @@
 #include "core/state/gameinfo.h"
 #include "core/state/gamelists.h"
 #include "core/state/kingdoms.h"
-#include "host/hostbattle.h"
+#include "host/battles/hostbattle.h"
 #include "core/state/messages.h"
 
 // Content types: militia, knights and the captains who lead them.

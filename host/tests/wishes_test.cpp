@@ -11,12 +11,12 @@
 #include "core/content/item.h"
 #include "core/content/nation.h"
 #include "core/rules/unitfx.h"
-#include "host/globalench.h"
-#include "host/horrors.h"
-#include "host/labspell.h"
+#include "host/magic/globalench.h"
+#include "host/events/horrors.h"
+#include "host/magic/labspell.h"
 #include "host/tests/draws.h"
 #include "host/tests/ritualworld.h"
-#include "host/wishes.h"
+#include "host/magic/wishes.h"
 #include "ui/wishbox.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "core/base/str.h"
 #include "core/state/cleargame.h"
 #include "core/state/kingdoms.h"
-#include "host/host.h"
+#include "host/driver/host.h"
 #include "net/packet/packet.h"
 #include "net/serve/lobby.h"
 #include "net/serve/schedule.h"
