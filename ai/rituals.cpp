@@ -13,7 +13,7 @@
 #include "ai/predicates.h"
 #include "ai/specimen.h"
 #include "ai/strength.h"
-#include "battle/castspell.h"
+#include "battle/spells/castspell.h"
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
 #include "core/base/rng.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "battle/battlemap.h"
+#include "battle/setup/battlemap.h"
 #include "core/state/btlstate.h"
 #include "core/base/dbg.h"
 #include "core/base/clock.h"

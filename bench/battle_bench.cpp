@@ -10,12 +10,12 @@
 #include <cstring>
 #include <vector>
 
-#include "battle/battlemap.h"
+#include "battle/setup/battlemap.h"
 #include "core/state/btlstate.h"
-#include "battle/driver.h"
-#include "battle/missiles.h"
-#include "battle/spellscore.h"
-#include "battle/targeting.h"
+#include "battle/setup/driver.h"
+#include "battle/round/missiles.h"
+#include "battle/spells/spellscore.h"
+#include "battle/round/targeting.h"
 #include "core/base/dbg.h"
 #include "core/base/paths.h"
 #include "core/base/rng.h"

@@ -1,6 +1,6 @@
 #include "ui/pickunit.h"
 
-#include "battle/btlfx.h"
+#include "battle/damage/btlfx.h"
 #include "core/base/fatal.h"
 #include "core/rules/equip.h"
 #include "core/state/armies.h"

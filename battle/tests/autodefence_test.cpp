@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "battle/autodefence.h"
+#include "battle/setup/autodefence.h"
 #include "battle/tests/spellworld.h"
 #include "core/base/rng.h"
 #include "core/content/fxids.h"

@@ -3,10 +3,10 @@
 // effects; and shape changes.
 #include <gtest/gtest.h>
 
-#include "battle/battlespr.h"
-#include "battle/btlfx.h"
-#include "battle/damage.h"
-#include "battle/deathfx.h"
+#include "battle/damage/battlespr.h"
+#include "battle/damage/btlfx.h"
+#include "battle/damage/damage.h"
+#include "battle/damage/deathfx.h"
 #include "battle/tests/battleworld.h"
 #include "core/content/fxids.h"
 #include "core/content/monster.h"

@@ -7,13 +7,13 @@
 #include <functional>
 #include <string>
 
-#include "battle/battlemap.h"
+#include "battle/setup/battlemap.h"
 #include "core/state/btlstate.h"
 #include "core/state/btlunits.h"
-#include "battle/checksum.h"
-#include "battle/driver.h"
-#include "battle/grid.h"
-#include "battle/missiles.h"
+#include "battle/record/checksum.h"
+#include "battle/setup/driver.h"
+#include "battle/setup/grid.h"
+#include "battle/round/missiles.h"
 #include "core/rules/squads.h"
 #include "core/base/paths.h"
 #include "core/base/rng.h"

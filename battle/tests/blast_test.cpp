@@ -6,11 +6,11 @@
 #include <functional>
 #include <set>
 
-#include "battle/battlespr.h"
-#include "battle/blast.h"
-#include "battle/btlfx.h"
-#include "battle/damage.h"
-#include "battle/missiles.h"
+#include "battle/damage/battlespr.h"
+#include "battle/damage/blast.h"
+#include "battle/damage/btlfx.h"
+#include "battle/damage/damage.h"
+#include "battle/round/missiles.h"
 #include "battle/tests/battleworld.h"
 #include "core/base/rng.h"
 #include "core/content/fxids.h"

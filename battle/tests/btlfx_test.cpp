@@ -2,7 +2,7 @@
 // reset of everything that lasts only one battle.
 #include <gtest/gtest.h>
 
-#include "battle/btlfx.h"
+#include "battle/damage/btlfx.h"
 #include "core/base/dbg.h"
 #include "core/content/fxids.h"
 #include "core/tests/armyworld.h"

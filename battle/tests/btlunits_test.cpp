@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "battle/battlespr.h"
-#include "battle/missiles.h"
+#include "battle/damage/battlespr.h"
+#include "battle/round/missiles.h"
 #include "battle/tests/battleworld.h"
 #include "core/rules/create.h"
 #include "core/state/btlstate.h"

@@ -2,10 +2,10 @@
 // squares it reaches and the chain of blasts where it lands.
 #include <gtest/gtest.h>
 
-#include "battle/btlfx.h"
-#include "battle/castspell.h"
-#include "battle/missiles.h"
-#include "battle/spellhit.h"
+#include "battle/damage/btlfx.h"
+#include "battle/spells/castspell.h"
+#include "battle/round/missiles.h"
+#include "battle/spells/spellhit.h"
 #include "battle/tests/spellworld.h"
 #include "core/base/rng.h"
 #include "core/content/fxids.h"

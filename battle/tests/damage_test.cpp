@@ -2,8 +2,8 @@
 // leaves, the end of a commander and what becomes of his items.
 #include <gtest/gtest.h>
 
-#include "battle/damage.h"
-#include "battle/deathitems.h"
+#include "battle/damage/damage.h"
+#include "battle/damage/deathitems.h"
 #include "core/state/ench.h"
 #include "core/state/gameinfo.h"
 #include "core/rules/equip.h"

@@ -4,10 +4,10 @@
 
 #include <functional>
 
-#include "battle/btlfx.h"
-#include "battle/damage.h"
-#include "battle/deathfx.h"
-#include "battle/deathitems.h"
+#include "battle/damage/btlfx.h"
+#include "battle/damage/damage.h"
+#include "battle/damage/deathfx.h"
+#include "battle/damage/deathitems.h"
 #include "battle/tests/battleworld.h"
 #include "core/base/rng.h"
 #include "core/content/fxids.h"

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/rules/ammo.h"
-#include "battle/btlfx.h"
-#include "battle/deathitems.h"
-#include "battle/newround.h"
+#include "battle/damage/btlfx.h"
+#include "battle/damage/deathitems.h"
+#include "battle/round/newround.h"
 #include "battle/tests/battleworld.h"
 #include "core/base/rng.h"
 #include "core/rules/combat.h"

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "battle/btlfx.h"
-#include "battle/damage.h"
+#include "battle/damage/btlfx.h"
+#include "battle/damage/damage.h"
 #include "battle/tests/battleworld.h"
 #include "core/base/rng.h"
 #include "core/content/fxids.h"

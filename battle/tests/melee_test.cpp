@@ -2,9 +2,9 @@
 // attacks a victim has taken, retaliation and the blessing's weapons.
 #include <gtest/gtest.h>
 
-#include "battle/btlfx.h"
-#include "battle/melee.h"
-#include "battle/movement.h"
+#include "battle/damage/btlfx.h"
+#include "battle/round/melee.h"
+#include "battle/round/movement.h"
 #include "battle/tests/battleworld.h"
 #include "core/base/rng.h"
 #include "core/content/fxids.h"

@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "core/rules/ammo.h"
-#include "battle/battlemap.h"
-#include "battle/missilefire.h"
-#include "battle/missiles.h"
-#include "battle/newround.h"
+#include "battle/setup/battlemap.h"
+#include "battle/round/missilefire.h"
+#include "battle/round/missiles.h"
+#include "battle/round/newround.h"
 #include "battle/tests/battleworld.h"
 #include "core/base/rng.h"
 #include "core/content/fxids.h"

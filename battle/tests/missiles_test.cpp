@@ -2,8 +2,8 @@
 // making them draws, when they land, and how their pools fill and empty.
 #include <gtest/gtest.h>
 
-#include "battle/battlespr.h"
-#include "battle/missiles.h"
+#include "battle/damage/battlespr.h"
+#include "battle/round/missiles.h"
 #include "battle/tests/battleworld.h"
 #include "core/base/rng.h"
 #include "core/content/spell.h"

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "battle/morale.h"
-#include "battle/newround.h"
-#include "battle/orders.h"
+#include "battle/round/morale.h"
+#include "battle/round/newround.h"
+#include "battle/round/orders.h"
 #include "core/rules/squads.h"
 #include "battle/tests/battleworld.h"
 #include "core/base/rng.h"

@@ -2,7 +2,7 @@
 // instead of stepping, walking round a wall, and flight.
 #include <gtest/gtest.h>
 
-#include "battle/movement.h"
+#include "battle/round/movement.h"
 #include "battle/tests/battleworld.h"
 #include "core/base/binio.h"
 #include "core/content/monster.h"

@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "battle/btlench.h"
-#include "battle/btlfx.h"
-#include "battle/missiles.h"
-#include "battle/newround.h"
+#include "battle/round/btlench.h"
+#include "battle/damage/btlfx.h"
+#include "battle/round/missiles.h"
+#include "battle/round/newround.h"
 #include "battle/tests/battleworld.h"
 #include "core/base/rng.h"
 #include "core/content/fxids.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/rules/ammo.h"
-#include "battle/orders.h"
-#include "battle/targeting.h"
+#include "battle/round/orders.h"
+#include "battle/round/targeting.h"
 #include "battle/tests/battleworld.h"
 #include "core/base/rng.h"
 #include "core/content/monster.h"

@@ -4,9 +4,9 @@
 
 #include <functional>
 
-#include "battle/btlfx.h"
-#include "battle/damage.h"
-#include "battle/slaves.h"
+#include "battle/damage/btlfx.h"
+#include "battle/damage/damage.h"
+#include "battle/damage/slaves.h"
 #include "battle/tests/battleworld.h"
 #include "core/base/rng.h"
 #include "core/content/fxids.h"

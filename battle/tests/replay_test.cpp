@@ -13,8 +13,8 @@
 #include <unistd.h>
 
 #include "battle/tests/battleworld.h"
-#include "battle/btlfx.h"
-#include "battle/spellscore.h"
+#include "battle/damage/btlfx.h"
+#include "battle/spells/spellscore.h"
 #include "core/rules/squads.h"
 #include "core/base/rng.h"
 #include "core/content/fxids.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/state/btlstate.h"
-#include "battle/soundq.h"
+#include "battle/record/soundq.h"
 #include "core/base/rng.h"
 #include "gfx/battlemsg.h"
 

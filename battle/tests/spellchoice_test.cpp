@@ -6,10 +6,10 @@
 
 #include <functional>
 
-#include "battle/btlfx.h"
-#include "battle/coverage.h"
-#include "battle/spellchoice.h"
-#include "battle/spellscore.h"
+#include "battle/damage/btlfx.h"
+#include "battle/spells/coverage.h"
+#include "battle/spells/spellchoice.h"
+#include "battle/spells/spellscore.h"
 #include "core/rules/squads.h"
 #include "battle/tests/spellworld.h"
 #include "core/base/rng.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ai/strength.h"
-#include "battle/targeting.h"
+#include "battle/round/targeting.h"
 #include "battle/tests/battleworld.h"
 #include "core/base/rng.h"
 #include "core/content/item.h"

@@ -2,7 +2,7 @@
 // it both ways, a name, and the magic the type is born with.
 #include "core/rules/create.h"
 
-#include "battle/damage.h"
+#include "battle/damage/damage.h"
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
 #include "core/content/monmagic.h"

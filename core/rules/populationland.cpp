@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "core/state/btlstate.h"
-#include "battle/damage.h"
+#include "battle/damage/damage.h"
 #include "core/base/fatal.h"
 #include "core/state/lands.h"
 #include "core/base/rng.h"

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "core/state/btlstate.h"
-#include "battle/deathitems.h"
+#include "battle/damage/deathitems.h"
 #include "core/rules/create.h"
 #include "core/base/dbg.h"
 #include "core/state/gamelists.h"

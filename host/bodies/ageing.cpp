@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "battle/damage.h"
+#include "battle/damage/damage.h"
 #include "core/rules/combat.h"
 #include "core/base/dbg.h"
 #include "core/rules/getters.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "battle/damage.h"
+#include "battle/damage/damage.h"
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
 #include "core/base/rng.h"
@@ -16,7 +16,7 @@
 #include "core/state/lands.h"
 #include "core/state/units.h"
 #include "core/rules/afflict.h"
-#include "battle/shapes.h"
+#include "battle/damage/shapes.h"
 #include "core/state/messages.h"
 
 // Diseased units whose word carries this bit fall ill of more.

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "battle/damage.h"
+#include "battle/damage/damage.h"
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
 #include "core/content/armor.h"

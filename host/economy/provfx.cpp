@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "battle/btlfx.h"
+#include "battle/damage/btlfx.h"
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
 #include "core/base/rng.h"

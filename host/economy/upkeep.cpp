@@ -1,8 +1,8 @@
 #include "host/economy/upkeep.h"
 
-#include "battle/damage.h"
-#include "battle/deathfx.h"
-#include "battle/deathitems.h"
+#include "battle/damage/damage.h"
+#include "battle/damage/deathfx.h"
+#include "battle/damage/deathitems.h"
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
 #include "core/base/rng.h"
@@ -22,7 +22,7 @@
 #include "host/orders/moverules.h"
 #include "host/orders/orderrules.h"
 #include "host/victory/scores.h"
-#include "battle/shapes.h"
+#include "battle/damage/shapes.h"
 #include "core/state/messages.h"
 
 constexpr int CTRL_HUMAN = 1;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "battle/damage.h"
+#include "battle/damage/damage.h"
 #include "core/base/dbg.h"
 #include "core/base/rng.h"
 #include "core/content/fxids.h"

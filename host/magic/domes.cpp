@@ -2,7 +2,7 @@
 // acts in a fixed order, may blast the caster, and tells its owner.
 #include <cstring>
 
-#include "battle/btlfx.h"
+#include "battle/damage/btlfx.h"
 #include "core/base/fatal.h"
 #include "core/base/rng.h"
 #include "core/content/monster.h"

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "battle/btlfx.h"
-#include "battle/damage.h"
-#include "battle/driver.h"
+#include "battle/damage/btlfx.h"
+#include "battle/damage/damage.h"
+#include "battle/setup/driver.h"
 #include "core/base/dbg.h"
 #include "core/base/rng.h"
 #include "core/content/item.h"

@@ -2,7 +2,7 @@
 
 #include <bitset>
 
-#include "battle/castspell.h"
+#include "battle/spells/castspell.h"
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
 #include "core/content/fxids.h"

@@ -1,8 +1,8 @@
 // What the commanders' items and their own types do each turn.
 #include <algorithm>
 
-#include "battle/btlfx.h"
-#include "battle/damage.h"
+#include "battle/damage/btlfx.h"
+#include "battle/damage/damage.h"
 #include "core/base/dbg.h"
 #include "core/base/rng.h"
 #include "core/content/fxids.h"

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "ai/pathfind.h"
-#include "battle/damage.h"
-#include "battle/btlfx.h"
+#include "battle/damage/damage.h"
+#include "battle/damage/btlfx.h"
 #include "core/state/btlstate.h"
-#include "battle/driver.h"
+#include "battle/setup/driver.h"
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
 #include "core/base/rng.h"

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "battle/driver.h"
-#include "battle/spellchoice.h"
+#include "battle/setup/driver.h"
+#include "battle/spells/spellchoice.h"
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
 #include "core/base/rng.h"
@@ -24,7 +24,7 @@
 #include "host/magic/labspell.h"
 #include "host/orders/movement.h"
 #include "host/magic/ritualtarget.h"
-#include "battle/shapes.h"
+#include "battle/damage/shapes.h"
 #include "host/economy/upkeep.h"
 
 namespace {

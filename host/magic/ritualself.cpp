@@ -1,7 +1,7 @@
 // The rituals a mage casts on himself: lasting gifts, youth bought back,
 // and the transformation into a beast that may go wrong.
-#include "battle/damage.h"
-#include "battle/deathitems.h"
+#include "battle/damage/damage.h"
+#include "battle/damage/deathitems.h"
 #include "core/base/dbg.h"
 #include "core/base/rng.h"
 #include "core/content/monster.h"

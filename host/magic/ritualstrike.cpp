@@ -5,7 +5,7 @@
 // called forth.
 #include <algorithm>
 
-#include "battle/btlfx.h"
+#include "battle/damage/btlfx.h"
 #include "core/base/dbg.h"
 #include "core/base/rng.h"
 #include "core/content/fort.h"

@@ -1,7 +1,7 @@
 // The rituals that move the caster or his army: alone to the target, the
 // army through the astral plane or the faery trods, and the walk through
 // the realm of death that costs lives.
-#include "battle/btlfx.h"
+#include "battle/damage/btlfx.h"
 #include "core/base/fatal.h"
 #include "core/base/rng.h"
 #include "core/content/monster.h"

@@ -19,7 +19,7 @@
 #include "core/state/kingdoms.h"
 #include "core/state/lands.h"
 #include "core/state/units.h"
-#include "battle/btlfx.h"
+#include "battle/damage/btlfx.h"
 #include "core/rules/afflict.h"
 #include "host/orders/orderrules.h"
 #include "core/rules/gemcosts.h"

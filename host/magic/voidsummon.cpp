@@ -21,7 +21,7 @@
 #include "host/events/events.h"
 #include "host/events/horrors.h"
 #include "host/events/stage.h"
-#include "battle/btlfx.h"
+#include "battle/damage/btlfx.h"
 #include "core/state/messages.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ai/strength.h"
-#include "battle/damage.h"
+#include "battle/damage/damage.h"
 #include "core/rules/squads.h"
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
@@ -21,7 +21,7 @@
 #include "core/state/units.h"
 #include "host/battles/hostbattle.h"
 #include "host/magic/rituals.h"
-#include "battle/shapes.h"
+#include "battle/damage/shapes.h"
 #include "core/rules/stealth.h"
 #include "core/state/messages.h"
 

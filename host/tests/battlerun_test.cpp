@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/state/btlstate.h"
-#include "battle/driver.h"
+#include "battle/setup/driver.h"
 #include "battle/tests/battleworld.h"
 #include "core/base/paths.h"
 #include "core/base/rng.h"

@@ -4,7 +4,7 @@
 // shows.
 #include <gtest/gtest.h>
 
-#include "battle/btlfx.h"
+#include "battle/damage/btlfx.h"
 #include "core/content/fxids.h"
 #include "core/rules/unitfx.h"
 #include "core/rules/afflict.h"

@@ -5,7 +5,7 @@
 #include "core/base/rng.h"
 #include "core/rules/combat.h"
 #include "core/tests/createworld.h"
-#include "battle/communion.h"
+#include "battle/spells/communion.h"
 
 namespace {
 

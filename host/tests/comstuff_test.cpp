@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/btlfx.h"
+#include "battle/damage/btlfx.h"
 #include "core/content/fxids.h"
 #include "core/rules/unitfx.h"
 #include "core/state/enchlist.h"

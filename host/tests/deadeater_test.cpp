@@ -1,7 +1,7 @@
 // The Eater of the Dead: eating, growing, breaking free and splitting.
 #include <gtest/gtest.h>
 
-#include "battle/btlfx.h"
+#include "battle/damage/btlfx.h"
 #include "core/content/fxids.h"
 #include "core/rules/combat.h"
 #include "core/rules/unitfx.h"

@@ -13,7 +13,7 @@
 #include "core/rules/unitfx.h"
 #include "core/state/scales.h"
 #include "core/state/terrain.h"
-#include "battle/btlfx.h"
+#include "battle/damage/btlfx.h"
 #include "core/rules/afflict.h"
 #include "host/magic/enchraids.h"
 #include "host/orders/movement.h"

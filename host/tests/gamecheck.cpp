@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "core/state/btlstate.h"
-#include "battle/driver.h"
+#include "battle/setup/driver.h"
 #include "core/base/binio.h"
 #include "core/base/paths.h"
 #include "core/base/rng.h"

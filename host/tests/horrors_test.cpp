@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/btlfx.h"
+#include "battle/damage/btlfx.h"
 #include "core/content/fxids.h"
 #include "core/state/enchlist.h"
 #include "core/state/gameinfo.h"

@@ -1,7 +1,7 @@
 // Insane commanders and the orders they choose.
 #include <gtest/gtest.h>
 
-#include "battle/btlfx.h"
+#include "battle/damage/btlfx.h"
 #include "core/content/fxids.h"
 #include "core/rules/unitfx.h"
 #include "core/rules/afflict.h"

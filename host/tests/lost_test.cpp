@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/btlfx.h"
+#include "battle/damage/btlfx.h"
 #include "core/content/fxids.h"
 #include "core/rules/unitfx.h"
 #include "core/rules/afflict.h"

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "ai/strength.h"
-#include "battle/btlfx.h"
+#include "battle/damage/btlfx.h"
 #include "core/base/rng.h"
 #include "core/content/fxids.h"
 #include "core/rules/combat.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ai/pathfind.h"
-#include "battle/btlfx.h"
+#include "battle/damage/btlfx.h"
 #include "core/base/rng.h"
 #include "core/content/fxids.h"
 #include "core/content/site.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "battle/btlfx.h"
+#include "battle/damage/btlfx.h"
 #include "core/content/fxids.h"
 #include "host/economy/preach.h"
 #include "host/tests/draws.h"

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "battle/spellchoice.h"
+#include "battle/spells/spellchoice.h"
 #include "core/content/site.h"
 #include "core/state/enchlist.h"
 #include "core/rules/combat.h"

@@ -2,11 +2,11 @@
 // its terrain asks for.
 #include <gtest/gtest.h>
 
-#include "battle/btlfx.h"
+#include "battle/damage/btlfx.h"
 #include "core/content/fxids.h"
 #include "core/state/terrain.h"
 #include "core/tests/armyworld.h"
-#include "battle/shapes.h"
+#include "battle/damage/shapes.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/btlfx.h"
-#include "battle/damage.h"
+#include "battle/damage/btlfx.h"
+#include "battle/damage/damage.h"
 #include "core/content/fxids.h"
 #include "core/rules/combat.h"
 #include "core/rules/unitfx.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "battle/btlfx.h"
+#include "battle/damage/btlfx.h"
 #include "core/content/fort.h"
 #include "core/content/fxids.h"
 #include "core/content/grammar.h"

@@ -6,8 +6,8 @@
 #include <functional>
 #include <vector>
 
-#include "battle/btlfx.h"
-#include "battle/damage.h"
+#include "battle/damage/btlfx.h"
+#include "battle/damage/damage.h"
 #include "core/base/rng.h"
 #include "core/content/fxids.h"
 #include "core/state/enchlist.h"

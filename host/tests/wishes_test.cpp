@@ -6,7 +6,7 @@
 #include <functional>
 #include <unistd.h>
 
-#include "battle/btlfx.h"
+#include "battle/damage/btlfx.h"
 #include "core/content/fxids.h"
 #include "core/content/item.h"
 #include "core/content/nation.h"

@@ -1,6 +1,6 @@
 #include "host/victory/victory.h"
 
-#include "battle/damage.h"
+#include "battle/damage/damage.h"
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
 #include "core/base/settings.h"

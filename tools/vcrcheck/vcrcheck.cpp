@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "battle/driver.h"
+#include "battle/setup/driver.h"
 #include "core/base/clock.h"
 #include "core/base/dbg.h"
 #include "core/base/paths.h"

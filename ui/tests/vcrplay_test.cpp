@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "battle/driver.h"
+#include "battle/setup/driver.h"
 #include "battle/tests/battleworld.h"
 #include "core/base/paths.h"
 #include "core/files/turnfile.h"
