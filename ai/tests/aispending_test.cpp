@@ -30,7 +30,7 @@
 #include "core/state/lands.h"
 #include "core/state/units.h"
 #include "core/tests/scratchdir.h"
-#include "host/economy/mercband.h"
+#include "core/rules/mercband.h"
 #include "core/rules/unrestpct.h"
 
 namespace fs = std::filesystem;

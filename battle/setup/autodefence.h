@@ -1,6 +1,6 @@
-// The province's own defenders raised for a battle (battle/autodefence.cpp),
+// The province's own defenders raised for a battle (battle/setup/autodefence.cpp),
 // and the spells cast for commanders before the first round and at the
-// start of every round (battle/autospells.cpp).
+// start of every round (battle/setup/autospells.cpp).
 #pragma once
 
 // Raises the defence of the battle province for its owner: by its defence

@@ -1,6 +1,6 @@
 // Casting a battle spell: the checks and the price of a cast, and the spell
 // missiles it sends to the squares it reaches, each taking effect where it
-// lands (battle/spellhit.h).
+// lands (battle/spells/spellhit.h).
 #pragma once
 
 // Cast by skill, from an item (the spell's own levels stand for the

@@ -2,7 +2,7 @@
 // spell of its nation's book and of its items is weighed, the best cast
 // with the gems it is worth. Every draw is the game generator's, in a
 // fixed order: the random skips of a large book, the rolls of enchantments
-// and summons, and those of the square scores (battle/spellscore.h).
+// and summons, and those of the square scores (battle/spells/spellscore.h).
 #pragma once
 
 // Codes of evalspell: path levels too low, gems not allowed or not carried,

@@ -19,7 +19,7 @@
 long spellunitscores = 0;
 long spellslotvalues = 0;
 
-// The unit values by effect family (battle/spellvalue.cpp).
+// The unit values by effect family (battle/spells/spellvalue.cpp).
 int32_t unitvalue(int cnr, int splnr, int u, int turn, int depth);
 
 namespace {

@@ -1,7 +1,7 @@
 // The province names of the world's terrains: seven lists, each ended by the
 // entry "end", from which new provinces are named. Built-in content
-// (content/landnames.txt), read once at start-up; world/landnames.h lays
-// them out for the map makers.
+// (content/landnames.txt), read once at start-up; core/content/landnames.h
+// lays them out for the map makers.
 #pragma once
 
 #include "core/content/content.h"

@@ -18,7 +18,7 @@ sqdsizetabrec sqdsizetab;
 int hsm = -1;
 
 // The battle orders a squad's units are read or left with (the codes of
-// battle/orders.h).
+// battle/round/orders.h).
 constexpr int ORD_BROKEN = 5, ORD_GUARD = 8;
 constexpr int BLOODSLAVE = 326;
 constexpr int BATTLESQUADS = 200;  // the player block squads made for a battle come from

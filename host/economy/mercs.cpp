@@ -14,7 +14,7 @@
 #include "core/state/lands.h"
 #include "core/state/unitindex.h"
 #include "core/state/units.h"
-#include "host/economy/mercband.h"
+#include "core/rules/mercband.h"
 #include "core/state/messages.h"
 
 constexpr int CTRL_HUMAN = 1;

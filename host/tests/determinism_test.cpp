@@ -18,7 +18,7 @@
 #include "core/state/kingdoms.h"
 #include "core/state/lands.h"
 #include "core/state/units.h"
-#include "host/economy/mercband.h"
+#include "core/rules/mercband.h"
 #include "host/tests/hostgame.h"
 
 namespace fs = std::filesystem;

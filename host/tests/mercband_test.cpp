@@ -16,7 +16,7 @@
 #include "core/state/gamelists.h"
 #include "core/state/units.h"
 #include "core/tests/scratchdir.h"
-#include "host/economy/mercband.h"
+#include "core/rules/mercband.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "core/rules/building.h"
 #include "core/base/okmsg.h"
 #include "gfx/scene.h"
-#include "host/economy/mercband.h"
+#include "core/rules/mercband.h"
 #include "core/state/progress.h"
 #include "host/victory/scores.h"
 #include "core/base/dialogs.h"

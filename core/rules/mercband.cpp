@@ -1,4 +1,4 @@
-#include "host/economy/mercband.h"
+#include "core/rules/mercband.h"
 
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
