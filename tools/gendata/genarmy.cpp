@@ -235,9 +235,11 @@ void wings(Pen &p, const Look &k, float x, float y, float span, bool attack)
 // A person (or a thing shaped like one): feet at y 0.94, head near 0.2.
 void person(Pen &p, const Look &k, bool attack, float ox, float oy, float scale, bool seated)
 {
-    auto X = [&](float v) { return ox + (v - 0.5f) * scale + 0.5f; };
+    // Bigger beings stand bulkier in their larger sprites.
+    float bulk = seated ? 1 : std::clamp(1 + 0.12f * (k.size - 2), 1.0f, 1.45f);
+    auto X = [&](float v) { return ox + (v - 0.5f) * scale * bulk + 0.5f; };
     auto Y = [&](float v) { return oy + (v - 0.5f) * scale + 0.5f; };
-    float t = scale;
+    float t = scale * bulk;
     float lean = attack ? -0.03f : 0;
     Col body = k.metal ? mix(IRON, k.cloth, 0.35f) : k.cloth;
     if (k.stone) body = lit(k.skin, 0.9f);
@@ -281,9 +283,9 @@ void person(Pen &p, const Look &k, bool attack, float ox, float oy, float scale,
         if (attack)
             for (int i = -1; i <= 1; i++) p.line(ax, ay, ax - 0.06f * t, ay + i * 0.03f * t, 0.012f * t, BONE);
     } else {
-        // Weapons are drawn in the figure's scale about its hand.
-        Pen w{p.c, p.s * t};
-        weapon(w, k.arm, ax / t, ay / t, attack);
+        // Weapons are drawn to the figure's height about its hand.
+        Pen w{p.c, p.s * scale};
+        weapon(w, k.arm, ax / scale, ay / scale, attack);
     }
     if (k.shield && k.arm != BOW && k.arm != CROSSBOW) {
         float sx = X(attack ? 0.40f : 0.36f), sy = Y(0.48f);
@@ -355,7 +357,6 @@ TrsSprite figure(const Look &k, bool attack)
     } else if (k.beast) {
         quadruped(p, k, attack, false);
     } else {
-        // Bigger beings stand bulkier in their larger sprites.
         person(p, k, attack, 0, 0, 1, false);
     }
     c.rim();
