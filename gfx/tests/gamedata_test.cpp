@@ -374,6 +374,26 @@ TEST(GeneratedData, EveryUnitTypeHasItsSpriteAndAttackPose)
         types++;
     }
     EXPECT_GT(types, 1000);
+    // A nation's troops wear its colour (as the archive keeps it, toned a
+    // little toward grey): some type it recruits shows it.
+    for (int n = 0; n < NATIONS; n++) {
+        if (nation[n].inuse == NATIONUNUSED || specialnation(n)) continue;
+        int want[3];
+        for (int c = 0; c < 3; c++) want[c] = int((nation[n].color[c] * 0.9f + 0.05f) * 255);
+        int best = 1000;
+        for (int i = 0; i < NATREC && nation[n].rec[i] != REC_END; i++) {
+            int m = nation[n].rec[i];
+            if (m <= 0) continue;
+            Sprite s = sprite(monster[m].sprite);
+            for (size_t p = 0; p < s.px.size(); p += 4) {
+                if (s.px[p + 3] != 255) continue;
+                int d = 0;
+                for (int c = 0; c < 3; c++) d = std::max(d, std::abs(s.px[p + size_t(c)] - want[c]));
+                best = std::min(best, d);
+            }
+        }
+        EXPECT_LE(best, 16) << "nation " << n << " " << nation[n].name;
+    }
     // Bigger beings get bigger sprites.
     int small = name2mon("Militia"), big = -1;
     for (int m = 1; m < monsterend() && big < 0; m++)
