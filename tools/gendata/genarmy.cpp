@@ -360,7 +360,7 @@ TrsSprite figure(const Look &k, bool attack)
         person(p, k, attack, 0, 0, 1, false);
     }
     c.rim();
-    return c.sprite(true);
+    return c.sprite();
 }
 
 // -- flags --
@@ -397,7 +397,7 @@ TrsSprite flagof(int pattern, Col main, Col second)
                 return lit(alt ? second : main, shade);
             });
     c.rim();
-    return c.sprite(true);
+    return c.sprite();
 }
 
 Col nationcolour(int n)

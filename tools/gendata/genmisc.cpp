@@ -104,9 +104,7 @@ void pathmark(Canvas &c, int path, float cx, float cy, float r, Col ink)
 TrsSprite finish(Canvas &c, bool rim = true)
 {
     if (rim) c.rim();
-    int opaque = 0;
-    for (const Col &p : c.px) opaque += p.a >= 0.5f;
-    return c.sprite(opaque * 10 < int(c.px.size()) * 7);
+    return c.sprite();
 }
 
 // -- archive 24 --

@@ -195,6 +195,12 @@ TrsSprite Canvas::sprite(bool rle) const
     return s;
 }
 
+TrsSprite Canvas::sprite() const
+{
+    TrsSprite raw = sprite(false), rle = sprite(true);
+    return trsarchive({rle}).size() < trsarchive({raw}).size() ? rle : raw;
+}
+
 std::vector<uint8_t> Canvas::bottomup() const
 {
     std::vector<uint8_t> out(size_t(w) * h * 4);

@@ -115,6 +115,8 @@ struct Canvas {
     // the rim colour so the edge stays dark), shadow where marked, the
     // rest transparent.
     TrsSprite sprite(bool rle) const;
+    // The same, raw or run-length, whichever stores smaller.
+    TrsSprite sprite() const;
     // Bytes of RGBA with row 0 the bottom row, as pictures are written.
     std::vector<uint8_t> bottomup() const;
 };
