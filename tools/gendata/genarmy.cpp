@@ -9,7 +9,8 @@
 // a glance: its size, a mount, wings, a fish's tail, a beast's body, undead
 // bone or a demon's red, and the weapon it fights with (pole, blade, axe,
 // club, bow, sling, staff or its own claws), in the colours of the first
-// nation that recruits it. Figures face left.
+// nation that recruits it (the independents' grey in homespun tones
+// otherwise). Figures face left.
 //
 // Flag frame 0 is the neutral flag; frame nation + 1 is that nation's, in
 // its content colour with a pattern of its own.
@@ -456,7 +457,16 @@ int main(int argc, char **argv)
     for (int m = 0; m < end; m++) {
         int s = monster[m].sprite;
         if (!monster[m].name[0] || s < 0 || s + 1 >= int(army.size()) || drawn[size_t(s)]) continue;
-        Look k = lookof(m, mix(nationcolour(owner[size_t(m)]), rgb(0.5f, 0.5f, 0.5f), 0.1f));
+        Col cloth = mix(nationcolour(owner[size_t(m)]), rgb(0.5f, 0.5f, 0.5f), 0.1f);
+        if (!owned[size_t(m)] || owner[size_t(m)] == INDEPENDENTS) {
+            // The independents' grey, worn in homespun tones of its own by
+            // each type, so that their many kinds tell apart.
+            Rng r(uint32_t(m) + 4242);
+            Col earth[4] = {rgb(0.55f, 0.42f, 0.28f), rgb(0.40f, 0.46f, 0.30f), rgb(0.52f, 0.34f, 0.26f),
+                            rgb(0.36f, 0.40f, 0.46f)};
+            cloth = mix(cloth, earth[int(r.next() * 4) % 4], 0.5f);
+        }
+        Look k = lookof(m, cloth);
         army[size_t(s)] = figure(k, false);
         army[size_t(s) + 1] = figure(k, true);
         drawn[size_t(s)] = drawn[size_t(s) + 1] = true;
