@@ -14,6 +14,7 @@
 #include "core/base/notice.h"
 #include "core/base/settings.h"
 #include "core/base/str.h"
+#include "core/base/tempdir.h"
 #include "core/files/fileheader.h"
 #include "core/files/vcr.h"
 #include "core/mods/mods.h"
@@ -98,9 +99,7 @@ void general_init()
     for (int32_t *g : guardwords) *g = GUARDVALUE;
     removetempdir();
     mkdirs(savepath);
-    int made = mkdirs(temppath);
-    if (made == 0) fatal("Failed to create temp directory properly (already existed)");
-    if (made < 0) fatal("Failed to create temp directory properly (unknown reason)");
+    maketempdir();
     madetempdir = true;
     cleargame(1);
     bugcheck(dbglevel);
@@ -117,6 +116,7 @@ void removetempdir()
     snprintf(path, sizeof path, "%s/tmpmon.trs", temppath);
     unlink(path);
     delvcrs();
+    droptempowner();
     rmdir(temppath);
     madetempdir = false;
 }

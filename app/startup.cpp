@@ -19,6 +19,7 @@
 #include "core/base/paths.h"
 #include "core/base/rng.h"
 #include "core/base/settings.h"
+#include "core/base/signals.h"
 #include "gfx/glsetup.h"
 #include "gfx/scene.h"
 #include "gfx/sound.h"
@@ -75,6 +76,7 @@ static void firststartbenchmark();
 
 int sov3main(int argc, char **argv)
 {
+    catchsignals();
     dbglevel = 0;
     defaultsettings();
     dbgreset();

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/base/fatal.h"
+#include "core/base/signals.h"
 #include "core/base/settings.h"
 #include "gfx/window.h"
 
@@ -150,6 +151,7 @@ void PollEvents()
         storedwinh = resizeh;
         SwitchDisplay(0, 0);
     }
+    checksignals();
 }
 
 int GetMouseX()

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/base/fatal.h"
+#include "core/base/signals.h"
 #include "core/base/str.h"
 
 char defaultentry[100] = "";
@@ -24,10 +25,13 @@ int inputended()
 
 void consoleword(const char *prompt, char *out, int size)
 {
+    checksignals();
     fputs(prompt, stdout);
     fflush(stdout);
     char word[5000];
     if (scanf("%4999s", word) != 1) {
+        // A signal interrupts the wait for a line: that is no end of the input.
+        checksignals();
         // The prompt is named without its closing colon or blanks.
         char name[200];
         strcpyn(name, prompt, sizeof name);

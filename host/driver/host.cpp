@@ -7,6 +7,7 @@
 #include "ai/airun.h"
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
+#include "core/base/signals.h"
 #include "core/base/gamename.h"
 #include "core/base/mem.h"
 #include "core/base/paths.h"
@@ -299,12 +300,18 @@ void host(const char *gname, int turn)
     int gnumber = readturn(gname, turn);
     stepdone(0, "read");
     for (int i = 0; i < HOSTPHASES; i++) {
+        checksignals();
         const hostphaserow &r = hostphases[i];
         progress(r.label ? r.label : "");
         r.run();
         if (r.check) bugcheck(dbglevel);
         stepdone(i + 1, r.name);
     }
-    writeturn(gname, gnumber);
+    checksignals();
+    {
+        // A signal during the commit is honoured at the next check after it.
+        signalhold commit;
+        writeturn(gname, gnumber);
+    }
     stepdone(HOSTPHASES + 1, "write");
 }

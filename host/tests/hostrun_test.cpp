@@ -2,9 +2,12 @@
 // text-only mode, world files it must refuse, and writes that fail.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "core/base/paths.h"
+#include "core/base/settings.h"
+#include "core/base/signals.h"
 #include "core/base/str.h"
 #include "core/content/nation.h"
 #include "core/files/crc.h"
@@ -14,6 +17,7 @@
 #include "core/files/worldfile.h"
 #include "core/state/cleargame.h"
 #include "core/state/gameinfo.h"
+#include "core/state/guards.h"
 #include "core/state/kingdoms.h"
 #include "core/state/lands.h"
 #include "core/state/units.h"
@@ -135,6 +139,27 @@ TEST_F(HostRun, ATurnIsHostedWithItsTurnFiles)
     loadworld();
     for (int u = 0; u <= highestunit; u++)
         if (unit[u].hp > 0) EXPECT_NE(unit[u].lnr, 0) << "unit " << u;
+}
+
+// A signal that came while hosting ends the program at the next phase, the
+// orderly way, and the hosted turn stays as it was.
+TEST_F(HostRun, ASignalEndsHostingBetweenPhases)
+{
+    auto before = dirfiles(game);
+    strcpyn(temppath, d.path("tmp").c_str(), PATHLEN);
+    fs::create_directory(temppath);
+    EXPECT_EXIT(
+        {
+            settings.textonly = 1;
+            for (int32_t *g : guardwords) *g = GUARDVALUE;
+            catchsignals();
+            raise(SIGTERM);
+            host(FIXGAME, -1);
+            fputs("hosted\n", stderr);
+            _exit(3);
+        },
+        testing::ExitedWithCode(0), "^$");
+    EXPECT_TRUE(dirfiles(game) == before);
 }
 
 // A world file that cannot be hosted ends the run with its message and

@@ -5,6 +5,7 @@
 
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
+#include "core/base/signals.h"
 #include "core/base/files.h"
 #include "core/base/paths.h"
 #include "core/base/settings.h"
@@ -202,8 +203,7 @@ int lobbyend()
 int ngserver(const char *gname)
 {
     lobbystart(gname, netconf.era);
-    while (!lobbypass()) {
-    }
+    while (!lobbypass()) checksignals();
     return lobbyend();
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
+#include "core/base/signals.h"
 #include "core/base/files.h"
 #include "core/base/paths.h"
 #include "core/base/settings.h"
@@ -147,7 +148,6 @@ int tcpserver(const char *gname)
         }
     }
     serverstart(gname);
-    while (!serverpass()) {
-    }
+    while (!serverpass()) checksignals();
     return 0;
 }

@@ -1,0 +1,197 @@
+// The temporary folder from one run to the next: what a run that no longer
+// lives left at a fixed SOV3_TEMP is cleared, what a living run holds or the
+// program did not make is not, and SIGTERM, SIGINT and SIGHUP end a run
+// through the exit routine that removes the folder.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "core/base/signals.h"
+#include "core/tests/scratchdir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// This process's start time as the process table has it.
+std::string ownstart()
+{
+    std::string stat = slurp("/proc/self/stat");
+    std::string rest = stat.substr(stat.rfind(')') + 2);
+    for (int field = 3; field < 22; field++) rest = rest.substr(rest.find(' ') + 1);
+    return rest.substr(0, rest.find(' '));
+}
+
+// The id of a process that has ended.
+int deadpid()
+{
+    pid_t p = fork();
+    if (p == 0) _exit(0);
+    waitpid(p, nullptr, 0);
+    return int(p);
+}
+
+const char *const GAME = "-T -g --allai G";
+
+class TempFolder : public ::testing::Test {
+protected:
+    ScratchDir d;
+    std::string temp = d.path("t");
+    std::string env() const { return "SOV3_DATA=" + d.dir.string() + " SOV3_TEMP=" + temp; }
+    // A run that makes its folder and ends at the map prompt (stdin is empty).
+    RunResult run() { return runsov3(GAME, env()); }
+};
+
+TEST_F(TempFolder, WhatARunLeftIsClearedOnlyWhenItMayGo)
+{
+    spit(d.path("outside"), "not the program's");
+    const std::string live = std::to_string(getpid());
+    struct Case {
+        const char *what;
+        std::string owner;        // the owner record, "" for none
+        std::vector<std::string> files;
+        bool cleared;
+        std::string message;      // what the refusal says after the folder's name
+    } cases[] = {
+        {"a killed run's folder", std::to_string(deadpid()) + " 12345\n", {"tmp_fl", "3_0.vcr", "sub/deeper"}, true, ""},
+        {"a folder whose process id another process took", live + " 1\n", {"tmp_fl"}, true, ""},
+        {"an empty folder", "", {}, true, ""},
+        {"a folder of the program's files only", "", {"tmp_fl", "tmpmon.trs", "12_3.vcr"}, true, ""},
+        {"a living run's folder", live + " " + ownstart() + "\n", {"tmp_fl"}, false,
+         " (in use by process " + live + ")"},
+        {"a living run's record without a start time", live + "\n", {}, false, " (in use by process " + live + ")"},
+        {"someone's folder", "", {"tmp_fl", "notes.txt"}, false, " (it holds files the program did not put there)"},
+        {"an unreadable record and someone's file", "garbage\n", {"notes.txt"}, false,
+         " (it holds files the program did not put there)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(temp);
+        fs::create_directory(temp);
+        if (!c.owner.empty()) spit(temp + "/owner", c.owner);
+        for (const std::string &f : c.files) {
+            fs::create_directories(fs::path(temp + "/" + f).parent_path());
+            spit(temp + "/" + f, "x");
+        }
+        // A link in a left folder is removed, never followed.
+        if (c.cleared && !c.owner.empty()) fs::create_symlink(d.path("outside"), temp + "/link");
+        RunResult r = run();
+        EXPECT_EQ(r.status, 1);
+        if (c.cleared) {
+            EXPECT_EQ(r.err, "N\xe5got gick fel!\nThe input ended at the prompt \"Choose map number\"\n");
+            EXPECT_FALSE(fs::exists(temp)) << "the run removes its own folder at its end";
+        } else {
+            EXPECT_EQ(r.err, "N\xe5got gick fel!\nFailed to create temp directory properly (already existed): " + temp +
+                                 c.message + "\n");
+            EXPECT_EQ(r.out, "");
+            for (const std::string &f : c.files) EXPECT_TRUE(fs::exists(temp + "/" + f)) << f;
+        }
+        EXPECT_EQ(slurp(d.path("outside")), "not the program's");
+    }
+    // Not a folder at all: a file or a link stays as it is.
+    fs::remove_all(temp);
+    fs::create_symlink(d.path("outside"), temp);
+    RunResult r = run();
+    EXPECT_EQ(r.err, "N\xe5got gick fel!\nFailed to create temp directory properly (already existed): " + temp +
+                         " is not a folder\n");
+    EXPECT_TRUE(fs::is_symlink(temp));
+    EXPECT_EQ(slurp(d.path("outside")), "not the program's");
+}
+
+// The program, started with a console input that never ends, until it
+// waits at the map prompt.
+struct Waiting {
+    pid_t pid = -1;
+    int input = -1;
+    Waiting(const std::string &dir, const std::string &temp)
+    {
+        // What an earlier run wrote is no answer of this one.
+        std::error_code ec;
+        fs::remove("out.txt", ec);
+        int p[2];
+        if (pipe(p) != 0) return;
+        pid = fork();
+        if (pid == 0) {
+            dup2(p[0], 0);
+            close(p[1]);
+            int out = open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            int err = open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(out, 1);
+            dup2(err, 2);
+            setenv("SOV3_DATA", dir.c_str(), 1);
+            setenv("SOV3_TEMP", temp.c_str(), 1);
+            execl(SOV3_BINARY, SOV3_BINARY, "-T", "-g", "--allai", "G", static_cast<char *>(nullptr));
+            _exit(127);
+        }
+        close(p[0]);
+        input = p[1];
+    }
+    bool prompting()
+    {
+        for (int i = 0; i < 2000; i++) {
+            if (slurp("out.txt").find("Choose map number: ") != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+    int end(int sig)
+    {
+        kill(pid, sig);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        close(input);
+        return status;
+    }
+};
+
+TEST_F(TempFolder, SignalsEndTheRunThroughTheExitRoutine)
+{
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(sig));
+        Waiting w(d.dir.string(), temp);
+        ASSERT_TRUE(w.prompting());
+        EXPECT_TRUE(fs::exists(temp + "/owner"));
+        int status = w.end(sig);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself";
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(slurp("err.txt"), "");
+        EXPECT_FALSE(fs::exists(temp));
+    }
+    // A run killed outright leaves its folder; the next one clears it.
+    Waiting w(d.dir.string(), temp);
+    ASSERT_TRUE(w.prompting());
+    int status = w.end(SIGKILL);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(fs::exists(temp + "/owner"));
+    RunResult r = run();
+    EXPECT_EQ(r.err, "N\xe5got gick fel!\nThe input ended at the prompt \"Choose map number\"\n");
+    EXPECT_FALSE(fs::exists(temp));
+}
+
+// The flag a signal sets is honoured at the first check outside a hold.
+TEST(SignalFlag, ACheckEndsTheRunUnlessAStepHoldsIt)
+{
+    EXPECT_EXIT(
+        {
+            catchsignals();
+            checksignals();
+            raise(SIGTERM);
+            if (signalcaught() != SIGTERM) _exit(3);
+            {
+                signalhold commit;
+                checksignals();
+                fputs("held\n", stderr);
+            }
+            checksignals();
+            fputs("not ended\n", stderr);
+            _exit(4);
+        },
+        testing::ExitedWithCode(0), "^held\n$");
+}
+
+}  // namespace
