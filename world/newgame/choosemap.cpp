@@ -101,6 +101,20 @@ void scanchosenmap(int entry)
     setreadingmap("");
 }
 
+// A map asked for by name that the chooser does not offer: a map it could
+// not use ends the program with its own reason.
+static void unlisted(const char *name)
+{
+    for (int i = 0; i <= maplist.last; i++) {
+        if (strcmp(maplist.name[i], name) != 0 || !mapunusable[i][0]) continue;
+        char path[PATHLEN];
+        maptextpath(i, path, sizeof path);
+        setreadingmap(path);
+        mapfatal(mapunusable[i]);
+    }
+    fatal("Map specified by --mapfile was not found");
+}
+
 int choosemap(int offerrandom, char *mapfile, char *image)
 {
     resetmapchoice();
@@ -115,7 +129,7 @@ int choosemap(int offerrandom, char *mapfile, char *image)
             for (int i = 0; i <= mapentries.last && choice < 0; i++)
                 if (!strcmp(maplist.name[mapentries.e[i].file], settings.mapfile)) choice = CHOOSEFIRSTMAP + i;
             dbgprint("Map preselction '%s' %d\n", settings.mapfile, choice);
-            if (choice < 0) fatal("Map specified by --mapfile was not found");
+            if (choice < 0) unlisted(settings.mapfile);
         } else if (settings.randmap >= 1) {
             choice = randmapchoice(settings.randmap);
             dbgprint("Map preselction random %d %d\n", settings.randmap, choice);

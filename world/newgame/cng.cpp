@@ -28,6 +28,7 @@
 #include "core/base/dialogs.h"
 #include "world/newgame/savedgames.h"
 #include "world/maps/bigmap.h"
+#include "world/maps/mapdirs.h"
 #include "world/maps/mapfault.h"
 #include "world/maps/mapfile.h"
 #include "world/maps/mapinfo.h"
@@ -76,8 +77,11 @@ static void listedpicture(const char *gname, const char *image)
     clearlands();
     FindCapitals(gname, image);
     if (nbrlands < 1) {
-        char msg[PATHLEN + 60];
-        snprintf(msg, sizeof msg, "The map picture %s holds no province", image);
+        // Named by the file that was read: the same name may stand in more
+        // than one of the map directories.
+        char path[PATHLEN], msg[PATHLEN + 60];
+        findmapfile(path, sizeof path, gname, image);
+        snprintf(msg, sizeof msg, "The map picture %s holds no province", path);
         fatal(msg);
     }
 }

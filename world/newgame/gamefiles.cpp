@@ -1,6 +1,8 @@
 #include "world/newgame/gamefiles.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 #include "core/base/dbg.h"
@@ -32,8 +34,11 @@ void beginnewgame(const char *gname)
     snprintf(creation.dir, sizeof creation.dir, "%s/%s", savepath, gname);
     creation.madedir = !direxists("%s", creation.dir);
     if (creation.madedir && mkdirs(creation.dir) < 0) {
+        int err = errno;
         creation.madedir = false;
-        fatal("Failed to create the game's directory");
+        char msg[PATHLEN + 100];
+        snprintf(msg, sizeof msg, "Failed to create the game's directory %s (%s)", creation.dir, strerror(err));
+        fatal(msg);
     }
 }
 

@@ -10,11 +10,13 @@
 #include "core/base/paths.h"
 #include "core/mods/modscan.h"
 #include "core/mods/tokenize.h"
+#include "world/maps/mapdirs.h"
 #include "world/maps/mapfault.h"
 
 maplistrec maplist = {{}, -1};
 maptextsrec maptexts = {};
 mapentriesrec mapentries = {};
+char mapunusable[MAXMAPLIST][MAPWHYLEN];
 
 static bool ismapname(const char *name, int withrandom)
 {
@@ -133,33 +135,43 @@ static bool scanfile(int file, mapentryrec &e)
     return begun;
 }
 
+// Why the chooser cannot offer the entry's map, into why ("" when it can).
+static void whyunusable(const mapentryrec &e, char *why, int size)
+{
+    char path[PATHLEN];
+    why[0] = 0;
+    if (e.firstedition)
+        snprintf(why, size_t(size), "map %s is from Sovrants I\n", e.title);
+    else if (!e.hasimage)
+        snprintf(why, size_t(size), "map %s has no imagefile\n", e.title);
+    else if (!findmapfile(path, sizeof path, nullptr, e.image) || direxists("%s", path))
+        snprintf(why, size_t(size), "Can't find map image: %s", e.image);
+}
+
 void scanmapentries()
 {
     mapentries.last = -1;
+    for (int i = 0; i < MAXMAPLIST; i++) mapunusable[i][0] = 0;
     for (int i = 0; i <= maplist.last && mapentries.last < MAXMAPENTRIES - 1; i++) {
         if (!maptexts.text[i]) continue;
         char path[PATHLEN];
         maptextpath(i, path, sizeof path);
         setreadingmap(path);
         mapentryrec &e = mapentries.e[mapentries.last + 1];
-        if (scanfile(i, e))
-            mapentries.last++;
-        else
+        if (!scanfile(i, e)) {
             dbgprint("***** Warning: the map file %s has no #sov2title; it is not listed\n", path);
-    }
-    for (int i = 0; i <= mapentries.last; i++) {
-        const mapentryrec &e = mapentries.e[i];
-        char path[PATHLEN], msg[PATHLEN + 100];
-        maptextpath(e.file, path, sizeof path);
-        setreadingmap(path);
-        if (e.firstedition) {
-            snprintf(msg, sizeof msg, "map %s is from Sovrants I\n", e.title);
-            mapfatal(msg);
+            continue;
         }
-        if (!e.hasimage) {
-            snprintf(msg, sizeof msg, "map %s has no imagefile\n", e.title);
-            mapfatal(msg);
+        // One map that cannot be used keeps no other from being chosen.
+        whyunusable(e, mapunusable[i], MAPWHYLEN);
+        if (mapunusable[i][0]) {
+            char why[MAPWHYLEN];
+            strcpyn(why, mapunusable[i], sizeof why);
+            why[strcspn(why, "\n")] = 0;
+            dbgprint("***** Warning: the map file %s cannot be used (%s); it is not listed\n", path, why);
+            continue;
         }
+        mapentries.last++;
     }
     setreadingmap("");
 }

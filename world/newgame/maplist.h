@@ -57,8 +57,14 @@ void loadmaptexts();
 void freemaptexts();
 // One chooser entry per listed file that has a title, each file scanned on
 // its own, so that a file without a title, or with two, cannot pair another
-// map's title with it. A file without a title is left out with a warning.
-// A map of the first edition, or one without a picture, ends the program.
+// map's title with it. A file without a title is left out with a warning;
+// so is a map the chooser cannot use (of the first edition, without a
+// picture line, with a picture name the rule refuses, or with a picture
+// that does not open), its reason kept in mapunusable.
 void scanmapentries();
+// Why the listed file's map cannot be used, the message that ends the
+// program when the map is asked for by name; "" for a usable or untitled one.
+constexpr int MAPWHYLEN = PATHLEN + 100;
+extern char mapunusable[MAXMAPLIST][MAPWHYLEN];
 // The path the map's text was read from.
 void maptextpath(int file, char *path, int size);

@@ -1,5 +1,7 @@
 #include "world/newgame/startland.h"
 
+#include <cstdio>
+
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
 #include "core/base/rng.h"
@@ -59,7 +61,11 @@ int findstart(int k)
         if (!bad) return v;
         if (i <= 2 || i > 9990)
             dbgprint("Hard to find start for pl %d, %d(geo%d), bad %d\n", k, v, int(geo[v].spec), bad);
-        if (i > STARTTRIES) fatal("can't find a valid starting province");
+        if (i > STARTTRIES) {
+            char msg[PATHLEN + 60];
+            snprintf(msg, sizeof msg, "can't find a valid starting province on the map %s", mapinfo.mapfile);
+            fatal(msg);
+        }
     }
 }
 

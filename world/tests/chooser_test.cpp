@@ -14,6 +14,7 @@
 #include "core/state/terrain.h"
 #include "world/newgame/choosemap.h"
 #include "world/newgame/maplist.h"
+#include "world/maps/picname.h"
 #include "world/tests/newgameworld.h"
 
 namespace fs = std::filesystem;
@@ -24,9 +25,16 @@ class Chooser : public NewGameWorld {
 public:
     char mapfile[PATHLEN] = "", image[PATHLEN] = "";
 
-    void map(const std::string &name, const std::string &text, const char *where = "maps")
+    // A map file and, unless told otherwise, a stand-in for each picture it
+    // names beside it: the chooser lists only maps whose picture opens.
+    void map(const std::string &name, const std::string &text, const char *where = "maps", bool pictures = true)
     {
         writemap(name, text, where);
+        for (size_t at = text.find("#imagefile "); pictures && at != std::string::npos;
+             at = text.find("#imagefile ", at + 1)) {
+            std::string pic = text.substr(at + 11, text.find('\n', at) - at - 11);
+            if (validpicname(pic.c_str())) spit(dir.path(where) + "/" + pic, "picture");
+        }
     }
     // The listed names, sorted: the order of a directory is the system's.
     static std::vector<std::string> listed()
@@ -258,26 +266,52 @@ TEST_F(Chooser, TheListOnTheConsole)
     freopen("/dev/null", "r", stdin);
 }
 
-TEST_F(Chooser, MapsThatEndTheProgram)
+// A map the chooser cannot use is left out with a warning naming its file;
+// the maps beside it are offered as ever, and only asking for that map by
+// name ends the program, with its reason.
+TEST_F(Chooser, AMapThatCannotBeUsedIsLeftOut)
 {
     struct Case {
         const char *text;
+        bool picture;  // its picture is there
         const char *message;
     } cases[] = {
-        {"#title Old times\n#imagefile old.tga\n", "map Old times is from Sovrants I"},
-        {"#sov2title No picture\n#description \"none\"\n", "map No picture has no imagefile"},
-        {"#sov2title Far picture\n#imagefile ../secret.tga\n", "map Far picture has no imagefile"},
-        {"#sov2title Short name\n#imagefile .tga\n", "map Short name has no imagefile"},
+        {"#title Old times\n#imagefile old.tga\n", true, "map Old times is from Sovrants I"},
+        {"#sov2title No picture\n#description \"none\"\n", true, "map No picture has no imagefile"},
+        {"#sov2title Far picture\n#imagefile ../secret.tga\n", true, "map Far picture has no imagefile"},
+        {"#sov2title Short name\n#imagefile .tga\n", true, "map Short name has no imagefile"},
+        {"#sov2title Lost picture\n#imagefile lost.tga\n", false, "Can't find map image: lost.tga"},
     };
+    map("good.map", "#sov2title Good\n#imagefile good.tga\n");
+    // The refused name would stand for a picture outside the map directories.
+    spit(dir.path("secret.tga"), "picture");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
-        map("good.map", "#sov2title Good\n#imagefile good.tga\n");
-        map("bad.map", c.text);
-        // Whichever map is asked for: the directory holds a map that cannot be.
-        EXPECT_EXIT(choose("good.map"), testing::ExitedWithCode(1),
-                    "In the map file .*/bad.map:\n.*N\xe5got gick fel!\n" + std::string(c.message));
+        map("bad.map", c.text, "maps", c.picture);
+        std::string bad = dir.path("maps") + "/bad.map";
+        dbgreset();
+        scan();
+        EXPECT_EQ(entryof("bad.map"), -1);
+        EXPECT_NE(logtext().find("***** Warning: the map file " + bad + " cannot be used (" + c.message +
+                                 "); it is not listed\n"),
+                  std::string::npos)
+            << logtext();
+        freemaptexts();
+        ASSERT_EQ(choose("good.map"), MAPLISTED);
+        EXPECT_STREQ(image, "good.tga");
+        settings.mapfile[0] = 0;
+        settings.randmap = 10;
+        EXPECT_EQ(choosemap(1, mapfile, image), MAPRANDOM);
+        settings.randmap = 0;
+        EXPECT_EXIT(choose("bad.map"), testing::ExitedWithCode(1),
+                    "In the map file " + bad + ":\n.*N\xe5got gick fel!\n" + std::string(c.message));
+        fs::remove(dir.path("maps") + "/lost.tga");
     }
-    fs::remove(dir.path("maps") + "/bad.map");
+    EXPECT_EXIT(choose("missing.map"), testing::ExitedWithCode(1), "Map specified by --mapfile was not found");
+}
+
+TEST_F(Chooser, MapsThatEndTheProgram)
+{
     std::string many = "#sov2title Many starts\n#imagefile many.tga\n";
     for (int i = 1; i <= 101; i++) many += "#start " + std::to_string(i) + "\n";
     map("many.map", many);

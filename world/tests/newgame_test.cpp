@@ -454,7 +454,7 @@ TEST_F(NewGame, NoStartProvinceEndsCreationWithoutAGame)
             only(1, {{0, 2}});
             cng("G", 0, nullptr);
         },
-        testing::ExitedWithCode(1), "can't find a valid starting province");
+        testing::ExitedWithCode(1), "can't find a valid starting province on the map fixture.map");
     EXPECT_FALSE(fs::exists(gamedir("G")));
 }
 
@@ -471,7 +471,7 @@ TEST_F(NewGame, WhatCreationCannotGoOnWith)
             only(1, {{0, 2}});
             cng("G", 0, nullptr);
         },
-        testing::ExitedWithCode(1), "The map picture empty.tga holds no province");
+        testing::ExitedWithCode(1), "The map picture " + dir.path("maps") + "/empty.tga holds no province");
     EXPECT_EXIT(
         {
             only(1, {{0, 2}, {1, 1}});
@@ -479,6 +479,17 @@ TEST_F(NewGame, WhatCreationCannotGoOnWith)
         },
         testing::ExitedWithCode(1), std::string("There is no god for ") + nation[1].name + " in the game's files");
     EXPECT_FALSE(fs::exists(gamedir("G")));
+    // Where the save directory should be stands a file: the game's directory
+    // cannot be made, and the message says where it was to be.
+    std::string save = dir.path("save.txt");
+    spit(save, "not a directory");
+    EXPECT_EXIT(
+        {
+            strcpyn(savepath, save.c_str(), PATHLEN);
+            only(1, {{0, 2}});
+            cng("G", 0, nullptr);
+        },
+        testing::ExitedWithCode(1), "Failed to create the game's directory " + save + "/G \\(Not a directory\\)");
 }
 
 // The provinces of a random map for the players: per player 10, 15 or 20

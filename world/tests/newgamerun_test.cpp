@@ -91,7 +91,7 @@ TEST_F(NewGameRun, WhatCannotBeMadeLeavesNothing)
         {"-T --allai G", "", "Text only mode can only be used with --tcpserver, --makemap or --host\n"},
         {"-T -g --allai", "", "This combination of switches is not supported\n\n"},
         {"-T -g --allai --mapfile nowhere.map G", "", "Map specified by --mapfile was not found\n"},
-        {"-T -g --allai --mapfile allsea.map G", "", "can't find a valid starting province\n"},
+        {"-T -g --allai --mapfile allsea.map G", "", "can't find a valid starting province on the map allsea.map\n"},
         {"-T -g --allai G", "", "The input ended at the prompt \"Choose map number\"\n"},
         {"-T -g --allai G", "12\n", "The input ended at the prompt \"Choose map number\"\n"},
     };
