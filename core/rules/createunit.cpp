@@ -225,8 +225,10 @@ static int addbatch(int mnr, int owner, int count, int lnr, int sqd, bool temp)
 {
     int last = -1;
     for (int i = 0; i < count; i++) {
+        // Nothing frees a slot in between: when one unit does not fit, the
+        // rest would not either, each after a look over the whole table.
         int u = makeunit(mnr, owner);
-        if (u < 0) continue;
+        if (u < 0) break;
         unit[u].lnr = unit[u].home = (int16_t)lnr;
         unit[u].snr = sqd;
         carry(sqd);
@@ -250,7 +252,7 @@ int addunits2com(int mnr, int owner, int count, int lnr, int sqd)
     int last = -1;
     for (int i = 0; i < count; i++) {
         int u = makeunit(mnr, owner);
-        if (u < 0) continue;
+        if (u < 0) break;
         unit[u].lnr = unit[u].home = (int16_t)lnr;
         if (c >= 0) tu1(u, c, sqd, 1);
         if (unit[u].snr == sqd) carry(sqd);

@@ -14,6 +14,7 @@
 #include "core/content/spells.h"
 #include "core/mods/modscan.h"
 #include "core/mods/tokenize.h"
+#include "core/rules/create.h"
 #include "core/rules/population.h"
 #include "core/rules/recruit.h"
 #include "core/rules/unitcheck.h"
@@ -135,9 +136,19 @@ static const struct {
 static const char *const scalecmds[] = {"scale_chaos", "scale_lazy", "scale_cold",
                                         "scale_death", "scale_unluck", "scale_unmagic"};
 
+// The map's own units need more room than the world has left: creation
+// stops at the first that does not fit.
+static void unitsdonotfit()
+{
+    mapfatal("The unit table is full: the units this map places (#commander, #units, #bodyguards) do not fit "
+             "in its 100000 units and 6000 commanders beside the nations and the independents. Give the map "
+             "fewer units, or lower the independents' strength (--indepstr).");
+}
+
 int mapscenario(const char *text, int len, int withoutgods)
 {
     int found = 0;
+    int refused = unitsrefused;
     int cur = -1;
     int godcnr = -1, godnation = -1;
     // Commands before the first #god or #commander have no commander to
@@ -193,6 +204,7 @@ int mapscenario(const char *text, int len, int withoutgods)
             if (!land) return;
             int t = typearg(args("commander"), 0, nullptr, "unit");
             if (t >= 0) popgang(0, t, 0, l->castle, cur);
+            if (unitsrefused > refused) unitsdonotfit();
         } else if (is("comname")) {
             if (!havecom()) return;
             takename(args("comname"), com[popcur.cnr].name);
@@ -206,11 +218,13 @@ int mapscenario(const char *text, int len, int withoutgods)
             // Without a commander this ends the program; the map is named first.
             if (!havecom()) mapfaultline();
             addbodyguards(t, count);
+            if (unitsrefused > refused) unitsdonotfit();
         } else if (is("units")) {
             int count = 0;
             int t = typearg(args("units"), 1, &count, "unit");
             if (count > 998) count = 999;
             if (t >= 0 && count >= 1 && havecom()) popsquad(t, count);
+            if (unitsrefused > refused) unitsdonotfit();
         } else if (is("clearmagic")) {
             if (havecom()) memset(com[popcur.cnr].paths, 0, 8);
         } else if (is("mag_")) {

@@ -202,3 +202,48 @@ TEST_F(MapScenario, GodsThatCannotBeReplacedEndTheProgram)
             << c.text;
     }
 }
+
+namespace fs = std::filesystem;
+
+// A map whose own units overfill the unit table ends creation at the first
+// unit that does not fit, naming the map and its units as the cause, after
+// one look over the full table, not one for every unit asked for.
+TEST_F(MapScenario, UnitsThatDoNotFitEndTheMapAtTheFirst)
+{
+    std::string many;
+    for (int p = 1; p <= 20; p++) many += "#land " + std::to_string(p) + "\n#commander 1\n#units 999 \"Militia\"\n";
+    const struct {
+        const char *what;
+        std::string text;
+        int room;  // free unit slots
+    } cases[] = {
+        {"troops", many, 5000},
+        {"bodyguards", "#land 3\n#commander 1\n#bodyguards 99 1\n#bodyguards 99 1\n", 120},
+        {"a commander", "#land 3\n#commander 1\n#commander 1\n", 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ec;
+        fs::remove("log.txt", ec);
+        writemap("full.map", "#sov2title Full\n" + c.text);
+        EXPECT_EXIT(
+            {
+                dbglevel = 1;
+                for (int u = highestunit + 1; u < MAXUNITS - c.room; u++) {
+                    unit[u] = unitrec{};
+                    unit[u].hp = 10;
+                    unit[u].owner = 25;
+                    unit[u].snr = unit[u].cnr = -1;
+                }
+                highestunit = MAXUNITS - c.room - 1;
+                readmapfile("", "full.map", MAPSCENARIO);
+            },
+            testing::ExitedWithCode(1),
+            "In the map file .*full.map:\n(.|\n)*The unit table is full: the units this map places \\(#commander, "
+            "#units, #bodyguards\\) do not fit");
+        std::string log = logtext();
+        size_t first = log.find("Warning: Out of units!!!!");
+        EXPECT_NE(first, std::string::npos);
+        EXPECT_EQ(log.find("Warning: Out of units!!!!", first + 1), std::string::npos);
+    }
+}
