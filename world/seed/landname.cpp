@@ -47,14 +47,25 @@ int landnamelistof(int lnr)
 void setlandname(int lnr)
 {
     if (lnr < 0 || lnr >= MAXLANDS) return;
+    int k = 0, pick = 0;
     for (int t = 0; t < TRIES; t++) {
-        int k = landnamelistof(lnr);
+        k = landnamelistof(lnr);
         int names = hghlandname[k] + 1;
         if (names <= 0) return;
-        int pick = rnd(names);
+        pick = rnd(names);
         strcpyn(land[lnr].name, landnames[k][pick], sizeof land[lnr].name);
         int dup = samenames(land[lnr].name);
         dbgprint2("setlandname, dup%d try%d\n", dup, t);
         if (dup <= 1) return;
+    }
+    // The draws met only names in use, as they do on a large map whose
+    // provinces take most of a list: the next name of the list after the
+    // last draw that no province holds, when there is one (no draw more).
+    int names = hghlandname[k] + 1;
+    for (int i = 1; i < names; i++) {
+        const char *name = landnames[k][(pick + i) % names];
+        if (samenames(name) > 0) continue;
+        strcpyn(land[lnr].name, name, sizeof land[lnr].name);
+        return;
     }
 }

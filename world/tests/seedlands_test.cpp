@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <regex>
@@ -23,6 +25,8 @@
 #include "world/seed/sites.h"
 #include "world/seed/vpdist.h"
 #include "world/tests/seedworld.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -487,6 +491,68 @@ TEST_F(Seeding, NamesByTerrainWithoutRepeats)
     EXPECT_NE(logtext().find(" try24\n"), std::string::npos) << "a name kept after 25 draws";
     loadlandnames();
     countlandnames();
+}
+
+// Every province of the largest map gets a name no other province holds,
+// whatever its shares of sea, deep sea and mountains: the lists are long
+// enough, and a province whose draws met only names in use takes the next
+// free one of its list.
+TEST_F(Seeding, EveryProvinceOfTheLargestMapHasANameOfItsOwn)
+{
+    auto names = [](const char *what) {
+        std::map<std::string, int> seen;
+        for (int l = 1; l <= nbrlands; l++) {
+            EXPECT_TRUE(land[l].name[0]) << what << ": province " << l;
+            if (int &first = seen[land[l].name]; first)
+                ADD_FAILURE() << what << ": provinces " << first << " and " << l << " are both " << land[l].name;
+            else
+                first = l;
+        }
+    };
+    struct Part {
+        uint32_t spec;
+        int count;
+    };
+    const struct {
+        const char *what;
+        std::vector<Part> parts;
+    } cases[] = {
+        {"all under water", {{GEO_SEA, 1000}, {GEO_SEA | GEO_DEEPSEA, 503}}},
+        {"under water, much of it deep", {{GEO_SEA, 853}, {GEO_SEA | GEO_DEEPSEA, 650}}},
+        {"dry and flat", {{0, 1150}, {GEO_FOREST, 353}}},
+        {"mountains", {{GEO_MOUNTAIN, 900}, {GEO_FOREST | GEO_MOUNTAIN, 250}, {0, 353}}},
+    };
+    for (const auto &c : cases) {
+        nbrlands = 0;
+        for (const Part &p : c.parts)
+            for (int i = 0; i < p.count; i++) geo[++nbrlands].spec = p.spec;
+        ASSERT_EQ(nbrlands, MAXMAPLAND);
+        for (int l = 1; l <= nbrlands; l++) land[l].name[0] = 0;
+        seedrnd(7);
+        for (int l = 1; l <= nbrlands; l++) setlandname(l);
+        names(c.what);
+    }
+
+    // The largest map the generator makes, all of it under water.
+    std::string data = (fs::path(SOV3_BINARY).parent_path() / "data").string();
+    RunResult r = runsov3("-T --makemap big --mapprov 1495 --seapart 100",
+                          "SOV3_DATA=" + data + " SOV3_CONF=" + dir.path("conf") + " SOV3_TEMP=" + dir.path("tmp") +
+                              " SOV3_LOCALMAPS=" + dir.path("local") + " SOV3_SEED=5 SDL_AUDIODRIVER=dummy");
+    ASSERT_EQ(r.status, 0) << r.err;
+    memset(geo, 0, sizeof geo);
+    nbrlands = -1;
+    ASSERT_EQ(readmapfile("", "big.map", MAPGEOMETRY), 1);
+    nbrlands = 1495;
+    int shallow = 0, deep = 0;
+    for (int l = 1; l <= nbrlands; l++) {
+        ASSERT_TRUE(geo[l].spec & GEO_SEA) << l;
+        (geo[l].spec & GEO_DEEPSEA ? deep : shallow)++;
+        land[l].name[0] = 0;
+    }
+    EXPECT_GT(shallow, 450);
+    EXPECT_GT(deep, 250);
+    for (int l = 1; l <= nbrlands; l++) setlandname(l);
+    names("the generated map");
 }
 
 }  // namespace
