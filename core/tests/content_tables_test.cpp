@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/content/content.h"
+#include "core/content/monmagic.h"
 #include "core/content/epithets.h"
 #include "core/content/extratables.h"
 #include "core/content/event.h"
@@ -29,6 +30,13 @@
 #include "core/content/tips.h"
 #include "core/base/str.h"
 #include "core/content/landnames.h"
+#include "core/rules/create.h"
+#include "core/rules/leadership.h"
+#include "core/rules/population.h"
+#include "core/rules/unitkind.h"
+#include "core/state/armies.h"
+#include "core/state/cleargame.h"
+#include "core/state/units.h"
 
 namespace {
 
@@ -37,8 +45,13 @@ using problems = std::vector<std::string>;
 void loadall()
 {
     loadcontent();
+    loadmonmagic();
     loadextratables();
 }
+
+// Where a band for hire stands, and whose it is until it is hired.
+constexpr int MERCSIDE = 24;
+constexpr int MERCPROVINCE = 1504;
 
 std::string join(const problems &p)
 {
@@ -93,6 +106,24 @@ bool hasreq(const eventrow &e, int code, int val)
         if (e.req[i] == code && e.reqval[i] == val) return true;
     return false;
 }
+
+// Sea provinces have people and owners, so an event fires there unless the
+// row asks for land: requirement 7 of any value but 0, or a coast (4 = 1),
+// which only a land province is.
+bool onlyonland(const eventrow &e)
+{
+    for (int i = 0; i < EVENTREQS && e.req[i] > 0; i++)
+        if ((e.req[i] == EVQ_LAND && e.reqval[i] != 0) || (e.req[i] == EVQ_COAST && e.reqval[i] == 1)) return true;
+    return false;
+}
+
+// A type that may stand at sea: it swims by its type, or breathes water and
+// the sea is not closed to it.
+bool livesatsea(int m) { return monswim(m) || (monfx(m, UFX_SWIMMING) >= 1 && monfx(m, UFX_NOSEA) < 100); }
+
+// The effects whose units stay in the province (those of an attack fight
+// in the scratch province and are gone after).
+bool unitsstay(int code) { return code >= EVE_COMMANDERS && code <= EVE_UNITS + 15; }
 
 // What is wrong with one event row, each problem naming the row and rule.
 problems eventrowproblems(int r)
@@ -164,6 +195,8 @@ problems eventrowproblems(int r)
             else if (createsunits(c) && monfx(v, UFX_UNIQUE) > 0 && !hasreq(e, EVQ_NONEALIVE, v))
                 bad(code + " makes unique type " + std::to_string(v) + " without requirement 22 on it");
         }
+        if (unitsstay(c) && monok(v) && !livesatsea(v) && !onlyonland(e))
+            bad(code + " makes " + monster[v].name + ", who cannot live at sea, without requirement 7 for land");
         if (c >= EVE_COMMANDERS && c <= EVE_COMMANDERS + 3) commander = true;
         if (c == EVE_EQUIP && !commander) bad("effect 44 with no commander made before it");
         if ((c == EVE_SIDE || c == EVE_SOVRANTTO) && v >= 0 && v != INDEPENDENTS && !hasreq(e, EVQ_NATION, v))
@@ -325,18 +358,37 @@ TEST(EventRules, FaultyRowsAreNamedWithTheirRule)
                    "3 rarebad \"A unique being, twice over.\"\n"
                    "    then commander=\"Queen of the Sea\"\n"
                    "4 good \"A site with no room asked for.\"\n"
-                   "    then site=\"Standing Stone\" gemloss=holy\n");
+                   "    then site=\"Standing Stone\" gemloss=holy\n"
+                   "5 bad \"Soldiers where the sea is as good a place as any.\"\n"
+                   "    when population=100\n"
+                   "    then commander=\"Ogre Chief\" units2d6=\"Militia\"\n"
+                   "6 bad \"Soldiers on land, and a sea king anywhere.\"\n"
+                   "    when land=1\n"
+                   "    then commander=\"Ogre Chief\" units2d6=\"Militia\"\n"
+                   "7 bad \"On a coast, or for a swimmer.\"\n"
+                   "    when coast=1\n"
+                   "    then units2d6=\"Militia\"\n"
+                   "8 bad \"A swimmer at sea.\"\n"
+                   "    when land=0\n"
+                   "    then units2d6=\"Water Elemental\"\n"
+                   "9 bad \"A monster's attack is fought elsewhere.\"\n"
+                   "    then attack=\"Ogre Chief\"\n");
     EXPECT_EQ(eventrowproblems(0), problems{});
     EXPECT_EQ(eventrowproblems(1), problems{"event 1: effect 16 gives gems of path 8, outside 0..7"});
     int queen = name2mon("Queen of the Sea");
     problems want2 = {"event 2: effect 44 with no commander made before it",
                       "event 2: effect 1 names nation 21 that the row does not require (18)",
+                      "event 2: effect 25 makes Militia, who cannot live at sea, without requirement 7 for land",
                       "event 2: effect 41 asks for items of level 4, above 3"};
     EXPECT_EQ(eventrowproblems(2), want2);
     EXPECT_EQ(eventrowproblems(3),
               problems{"event 3: effect 20 makes unique type " + std::to_string(queen) + " without requirement 22 on it"});
     problems want4 = {"event 4: effect 65 without requirement 29", "event 4: effect 53 takes gems of path 8, outside 0..7"};
     EXPECT_EQ(eventrowproblems(4), want4);
+    problems want5 = {"event 5: effect 20 makes Ogre Chief, who cannot live at sea, without requirement 7 for land",
+                      "event 5: effect 25 makes Militia, who cannot live at sea, without requirement 7 for land"};
+    EXPECT_EQ(eventrowproblems(5), want5);
+    for (int r : {6, 7, 8, 9}) EXPECT_EQ(eventrowproblems(r), problems{}) << r;
 
     // Rows the loader cannot write, as a mod or a slip in the table would leave them.
     eventrow &e = event[0];
@@ -404,6 +456,41 @@ problems bandrowproblems(int r)
     return p;
 }
 
+// The band as it comes into the world for hire, nothing about its leader
+// drawn at random (his innate magic only, no random gear): in each class the
+// troops fit what he leads, with his experience (twice the band's), his
+// paths and the items the row gives him.
+problems bandleadership(int r)
+{
+    problems p;
+    const mercbandrow &b = mercband[r];
+    auto bad = [&](const std::string &rule) { p.push_back("band " + std::to_string(r) + ": " + rule); };
+    cleargame(1);
+    samplemode = 1;
+    int c = popgang(b.count > 0 ? b.trooptype : 0, b.comtype, b.count, MERCSIDE, MERCPROVINCE);
+    samplemode = 0;
+    if (c < 0) {
+        bad("no leader is made");
+        return p;
+    }
+    unit[com[c].unr].xp = int16_t(2 * b.xp);
+    for (int i = 0; i < MERCITEMS && b.items[i][0]; i++) additem(b.items[i], 100);
+    int capundead, capmagic, undead, magic;
+    int cap = maxcomunits(c, &capundead, &capmagic);
+    int led = comunits(c, &undead, &magic);
+    const struct {
+        int led, cap;
+        const char *what;
+    } classes[] = {{led, cap, "troops"}, {magic, capmagic, "magic beings"}, {undead, capundead, "undead"}};
+    for (const auto &k : classes)
+        if (k.led > k.cap)
+            bad(std::to_string(k.led) + " " + k.what + " under a leader who leads " + std::to_string(k.cap) +
+                " of them");
+    if (led + magic + undead != b.count) bad("the leader's squad holds " + std::to_string(led + magic + undead) +
+                                             " troops, not " + std::to_string(b.count));
+    return p;
+}
+
 int bandcount()
 {
     int n = 0;
@@ -419,6 +506,38 @@ TEST_F(BuiltinTables, EveryBandKeepsTheRules)
         p.insert(p.end(), q.begin(), q.end());
     }
     EXPECT_TRUE(p.empty()) << join(p);
+}
+
+TEST_F(BuiltinTables, EveryBandFitsItsLeadersLeadership)
+{
+    problems p;
+    for (int r = 0; r < bandcount(); r++) {
+        problems q = bandleadership(r);
+        p.insert(p.end(), q.begin(), q.end());
+    }
+    EXPECT_TRUE(p.empty()) << join(p);
+}
+
+TEST(BandRules, TroopsBeyondTheLeadersLeadershipAreNamed)
+{
+    loadall();
+    // A captain leads 40 and, with the leader's 50 experience, 15 and 30
+    // more; a leader without magic leads no magic beings; a crown lets a
+    // poor leader lead fifty more.
+    loadmercbandsfrom("fixture.txt",
+                      "0 \"The Fits\" level=0 eras=all commander=\"Captain\" troops=\"Heavy Infantry\" count=85 "
+                      "sizelimit=1 price=1 xp=25\n"
+                      "1 \"The Many\" level=0 eras=all commander=\"Captain\" troops=\"Heavy Infantry\" count=86 "
+                      "sizelimit=1 price=1 xp=25\n"
+                      "2 \"The Stones\" level=0 eras=all commander=\"Stratarch\" troops=\"Bronze Colossus\" "
+                      "count=1 sizelimit=1 price=1 xp=0\n"
+                      "3 \"The Crowned\" level=0 eras=all commander=\"Sellsword\" troops=\"Free Companion\" "
+                      "count=60 sizelimit=1 price=1 xp=0 items=\"Crown of Command\"\n");
+    EXPECT_EQ(bandleadership(0), problems{});
+    EXPECT_EQ(bandleadership(1), problems{"band 1: 86 troops under a leader who leads 85 of them"});
+    EXPECT_EQ(bandleadership(2), problems{"band 2: 1 magic beings under a leader who leads 0 of them"});
+    EXPECT_EQ(bandleadership(3), problems{});
+    loadmercbands();
 }
 
 TEST_F(BuiltinTables, BandCountsByLevelAndEra)
@@ -488,6 +607,13 @@ bool epikind(int k)
 // The longest text that can stand for '#' and '!'.
 constexpr int LONGESTTITLEWORD = 8;  // "Princess", "Minister"
 
+// Words that make the god a man or a woman. Duke is left out: the Duke of
+// Hell is any demon's.
+const std::set<std::string> malewords = {"Master", "Lord",    "God", "King",    "Prince", "Father",
+                                         "Son",    "Emperor", "Man", "Husband", "Brother"};
+const std::set<std::string> femalewords = {"Mistress", "Lady",    "Goddess", "Queen", "Princess", "Mother",
+                                           "Daughter", "Empress", "Woman",   "Bride", "Maiden",   "Sister"};
+
 problems epithetrowproblems(int r)
 {
     problems p;
@@ -505,6 +631,20 @@ problems epithetrowproblems(int r)
     if (n && (t[0] == '#' || t[n - 1] == '#')) shown += LONGESTTITLEWORD - 1;
     if (n && t[0] == '!') shown += 2;  // "She"
     if (shown > 35) bad("\"" + std::string(t) + "\" is " + std::to_string(shown) + " characters with its longest words");
+    int male = -1;
+    for (int i = 0; i < EPICONDS; i++)
+        if (e.kind[i] == EPC_MALE) male = e.val[i];
+    std::string w;
+    for (const char *q = t;; q++) {
+        if (isalpha((unsigned char)*q)) {
+            w += *q;
+            continue;
+        }
+        if (malewords.count(w) && male != 1) bad("\"" + w + "\" names a god, not a goddess, without gender=male");
+        if (femalewords.count(w) && male != 0) bad("\"" + w + "\" names a goddess without gender=female");
+        w.clear();
+        if (!*q) break;
+    }
     for (int i = 0; i < EPICONDS; i++) {
         int k = e.kind[i], v = e.val[i];
         if (!k) continue;
@@ -530,6 +670,21 @@ TEST_F(BuiltinTables, EveryEpithetKeepsTheRules)
         p.insert(p.end(), q.begin(), q.end());
     }
     EXPECT_TRUE(p.empty()) << join(p);
+}
+
+TEST(EpithetRules, GenderedWordsNeedTheirCondition)
+{
+    loadall();
+    loadepithetsfrom("fixture.txt", "\"Master of the Pact\" blood=3 demon=1\n"
+                                    "\"Lady of Rain\" water=2 gender=male\n"
+                                    "\"Lord of Storms\" air=2 gender=male\n"
+                                    "\"! Who Drowns Kings\" water=5\n"
+                                    "\"Mother of Demons\" blood=5 gender=female\n"
+                                    "\"the Godless #\"\n");
+    EXPECT_EQ(epithetrowproblems(0), problems{"epithet 0: \"Master\" names a god, not a goddess, without gender=male"});
+    EXPECT_EQ(epithetrowproblems(1), problems{"epithet 1: \"Lady\" names a goddess without gender=female"});
+    for (int r : {2, 3, 4, 5}) EXPECT_EQ(epithetrowproblems(r), problems{}) << r;
+    loadepithets();
 }
 
 // The conditions of a row as (kind, value) pairs, in order.
