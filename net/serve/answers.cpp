@@ -216,7 +216,13 @@ void answerpacket(int conn)
     case MSG_MAPREQ: answerfile(conn, SERVE_PICTURE); break;
     case MSG_MODREQ: answerfile(conn, SERVE_MOD); break;
     case MSG_MODLISTREQ: answermodlist(conn); break;
-    default: dbgprint("Got an unknown packet %d %d\n", kind, conn); break;
+    default:
+        dbgprint("Got an unknown packet %d %d\n", kind, conn);
+        dbgprint("  done with packet\n");
+        return;
     }
+    // A connection still open after a message it was answered for is a
+    // player's: it is never closed to make room.
+    socket_vouch(conn);
     dbgprint("  done with packet\n");
 }

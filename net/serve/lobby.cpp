@@ -154,8 +154,9 @@ static void answerlobby(int conn)
         // Under --noclientstart only the operator starts the game.
         if (settings.clientstart && humans() >= 1) lobbytimer = 5000;
         break;
-    default: dbgprint("Got unknown packet %d\n", kind); break;
+    default: dbgprint("Got unknown packet %d\n", kind); return;
     }
+    socket_vouch(conn);
 }
 
 int lobbypass()

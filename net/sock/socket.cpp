@@ -101,6 +101,30 @@ int socket_init(int port, int serve)
 
 int socket_serving() { return sockstate.inited && sockstate.serve; }
 
+// A full table: the slot of the connection silent longest among those not
+// vouched for, closed for a newcomer; -1 when every one is vouched for.
+// Peers that connect and say nothing would otherwise hold every slot and
+// keep players out.
+static int makeroom()
+{
+    uint32_t now = getticks();
+    int slot = -1;
+    uint32_t longest = 0;
+    for (int a = 0; a < MAXCONN; a++) {
+        if (newfd[a] < 0 || sockstate.vouched[a]) continue;
+        uint32_t quiet = now - sockstate.heardat[a];
+        if (slot < 0 || quiet > longest) {
+            slot = a;
+            longest = quiet;
+        }
+    }
+    if (slot < 0) return -1;
+    dbgprint("All %d connections in use: closing connection %d, silent for %u ms without a request, for a new one\n",
+             MAXCONN, slot, unsigned(longest));
+    socket_close(slot);
+    return slot;
+}
+
 int socket_accept()
 {
     if (!sockstate.inited || !sockstate.serve || sockfd < 0) return -1;
@@ -108,21 +132,23 @@ int socket_accept()
     do fd = accept(sockfd, nullptr, nullptr);
     while (fd < 0 && errno == EINTR);
     if (fd < 0) return -1;
-    int slot = 0;
-    while (slot < MAXCONN && slot <= highestfd + 1 && newfd[slot] >= 0) slot++;
-    if (slot >= MAXCONN) {
-        dbgprint("All %d connections in use, refusing another\n", MAXCONN);
-        close(fd);
-        return -1;
-    }
     if (!preparefd(fd)) {
         dbgprint("Can't set up accepted socket, error %d\n", errno);
         close(fd);
         return -1;
     }
+    int slot = 0;
+    while (slot < MAXCONN && slot <= highestfd + 1 && newfd[slot] >= 0) slot++;
+    if (slot >= MAXCONN) slot = makeroom();
+    if (slot < 0) {
+        dbgprint("All %d connections in use, refusing another\n", MAXCONN);
+        close(fd);
+        return -1;
+    }
     newfd[slot] = fd;
     sockstate.serial[slot] = ++lastserial;
-    sockstate.acceptedat[slot] = getticks();
+    sockstate.acceptedat[slot] = sockstate.heardat[slot] = getticks();
+    sockstate.vouched[slot] = 0;
     sockstate.queue[slot].sent = 0;
     sockstate.queue[slot].bytes.len = 0;
     if (slot > highestfd) highestfd = slot;
@@ -137,7 +163,10 @@ int socket_read(int conn, void *buffer, int maximum)
     ssize_t n;
     do n = recv(fd, buffer, size_t(maximum), 0);
     while (n < 0 && errno == EINTR);
-    if (n > 0) return int(n);
+    if (n > 0) {
+        if (conn >= 0) sockstate.heardat[conn] = getticks();
+        return int(n);
+    }
     if (n == 0) {
         dbgprint("connection %d closed\n", conn);
         socket_close(conn);
@@ -232,6 +261,11 @@ unsigned socket_serial(int conn)
     if (conn < -1 || conn >= MAXCONN) return 0;
     if (socketfd(conn) < 0) return 0;
     return sockstate.serial[conn < 0 ? MAXCONN : conn];
+}
+
+void socket_vouch(int conn)
+{
+    if (conn >= 0 && conn < MAXCONN && newfd[conn] >= 0) sockstate.vouched[conn] = 1;
 }
 
 uint32_t socket_acceptedat(int conn) { return conn >= 0 && conn < MAXCONN ? sockstate.acceptedat[conn] : 0; }

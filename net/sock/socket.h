@@ -16,9 +16,14 @@ extern int highestfd;          // highest used slot, -1 = none
 int socket_init(int port, int serve);
 int socket_serving();
 // The next waiting connection in the first free slot, or -1. When every
-// slot is taken a waiting connection is accepted and closed at once, so its
-// client learns it at once instead of waiting in the backlog.
+// slot is taken, the connection silent longest among those the server has
+// not vouched for is closed and the new one takes its slot; when all are
+// vouched for, the new one is accepted and closed at once, so its client
+// learns it at once instead of waiting in the backlog.
 int socket_accept();
+// The server took a message from the connection: from now on it is never
+// closed to make room for another.
+void socket_vouch(int conn);
 // Bytes read (> 0), 0 when nothing is there yet, -1 when the connection is
 // closed (and then its slot is free).
 int socket_read(int conn, void *buffer, int maximum);

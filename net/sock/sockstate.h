@@ -20,6 +20,8 @@ struct sockstaterec {
     int port;
     unsigned serial[MAXCONN + 1];  // [MAXCONN] is the main socket's
     uint32_t acceptedat[MAXCONN];
+    uint32_t heardat[MAXCONN];     // getticks of the last byte read (of the accept before one)
+    uint8_t vouched[MAXCONN];      // it sent a message the server took
     sendqueue queue[MAXCONN];
 };
 extern sockstaterec sockstate;

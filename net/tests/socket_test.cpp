@@ -51,16 +51,42 @@ TEST_F(ClientNet, AServerThatClosesEndsTheConnection)
     EXPECT_EQ(sockfd, -1);
 }
 
-TEST_F(ServerNet, TheFiftyFirstConnectionIsClosedAtOnce)
+// A full table takes a newcomer in the place of the connection silent
+// longest among those never vouched for; when all are vouched for, the
+// newcomer is closed at once.
+TEST_F(ServerNet, AFullTableMakesRoomOnlyFromConnectionsNotVouchedFor)
 {
     std::vector<rawpeer> peers(MAXCONN);
     for (int i = 0; i < MAXCONN; i++) ASSERT_EQ(join(peers[size_t(i)]), i);
-    rawpeer extra;
-    ASSERT_TRUE(extra.connectto(port));
+    for (int i = 0; i < MAXCONN; i++)
+        if (i != 7 && i != 30) socket_vouch(i);
+    // Slot 7 came first but spoke since: slot 30 is the one silent longest.
+    sleepms(30);
+    peers[7].put({'e'});
+    sleepms(20);
+    char b;
+    ASSERT_EQ(socket_read(7, &b, 1), 1);
+
+    rawpeer first, second, third;
+    ASSERT_TRUE(first.connectto(port));
+    sleepms(20);
+    EXPECT_EQ(socket_accept(), 30);
+    EXPECT_EQ(peers[30].closed(), 1);
+    EXPECT_NE(logtext().find("All 50 connections in use: closing connection 30, silent for "), std::string::npos);
+    ASSERT_TRUE(second.connectto(port));
+    sleepms(20);
+    EXPECT_EQ(socket_accept(), 7) << "the newcomer in slot 30 spoke later than slot 7's byte";
+    EXPECT_EQ(peers[7].closed(), 1);
+
+    socket_vouch(7);
+    socket_vouch(30);
+    ASSERT_TRUE(third.connectto(port));
     sleepms(20);
     EXPECT_EQ(socket_accept(), -1);
-    EXPECT_EQ(extra.closed(), 1) << "its client is told at once, not left in the backlog";
+    EXPECT_EQ(third.closed(), 1) << "its client is told at once, not left in the backlog";
     EXPECT_EQ(socket_count(), MAXCONN);
+    for (int i = 0; i < MAXCONN; i++)
+        if (i != 7 && i != 30) EXPECT_EQ(peers[size_t(i)].closed(0), 0) << i;
 
     // A freed slot is the first one a new connection takes.
     socket_close(17);
