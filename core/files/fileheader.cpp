@@ -18,6 +18,7 @@
 
 int fileversion = FILEVERSION;
 int lastgamenbr = 0;
+char lastgamename[100];
 char lastmasterpass[PASSLEN];
 int rfhstatus = 0;
 char lastfilepath[2500];
@@ -231,6 +232,7 @@ static FILE *readheader(const char *gname, int gnumber, int turn, int turnfile, 
                         int *compnbr, int *serial, bool player, const char *at = nullptr)
 {
     lastmasterpass[0] = 0;
+    lastgamename[0] = 0;
     rfhstatus = 0;
     rfhfault[0] = 0;
     if (n < -1 || n > 84) fatal("rfh: bad realmnbr");
@@ -311,6 +313,7 @@ static FILE *readheader(const char *gname, int gnumber, int turn, int turnfile, 
 
     char name[MAXSTRREAD + 1];
     get_string(name, sizeof name, f);
+    strcpyn(lastgamename, name, sizeof lastgamename);
     char scratch[PASSLEN];
     get_rstring(password ? password : scratch, f, PASSLEN);
     get_rstring(lastmasterpass, f, PASSLEN);

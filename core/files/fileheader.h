@@ -11,6 +11,7 @@ constexpr int MAXNEWLORDS = 200;
 // What the last header read said; callers read these right after the call.
 extern int fileversion;
 extern int lastgamenbr;
+extern char lastgamename[100];  // the game the header names
 extern char lastmasterpass[PASSLEN];
 extern int rfhstatus;  // 0, -1 bad magic, -2 wrong game
 extern char lastfilepath[2500];

@@ -25,6 +25,12 @@ const char *judgeorders(const char *path, int n)
         return why;
     }
     fclose(f);
+    // The number alone would let in a file made for another game that
+    // happens to carry it.
+    if (strcmp(lastgamename, servergame) != 0) {
+        snprintf(why, sizeof why, "it names another game than %s", servergame);
+        return why;
+    }
     char tmp[PATHLEN + 8];
     strcpyn(tmp, path, sizeof tmp);
     if (!checkcrc(tmp)) return "its checksum is wrong";

@@ -37,6 +37,13 @@ public:
         serverloadworld();
         return b;
     }
+    // Nation n's orders of this turn and game number, the header naming
+    // another game.
+    std::string othergame(int n)
+    {
+        write2h(n, "othergame", FIXTURN, FIXGNUMBER, 555);
+        return slurp(save + "/othergame/" + nationstem(n) + ".2h");
+    }
     gotpacket send(int n, const std::string &file, const std::string &pass = "alpha")
     {
         rawpeer p;
@@ -67,6 +74,7 @@ TEST_F(Uploads, OnlyOrdersHostingWouldTakeReplaceTheOldFile)
         const char *why;
     } cases[] = {
         {"another game's orders", orders(0, FIXTURN, 999), "it is from another game"},
+        {"another game's name with this game's number", othergame(0), "it names another game than fixture"},
         {"last turn's orders", orders(0, FIXTURN - 1), "it is not nation 0's orders of turn 3"},
         {"next turn's orders", orders(0, FIXTURN + 1), "it is not nation 0's orders of turn 3"},
         {"another nation's orders", nation1, "it is not nation 0's orders of turn 3"},
