@@ -69,21 +69,22 @@ static bool havemap(const char *dir, const char *name)
     return fileexists("%s/%s", dir, name) && filesize("%s/%s", dir, name) >= MINMAPBYTES;
 }
 
-// The map picture the game's settings in a local turn file name.
-static void checkmap()
+// The map picture the game's settings in a local turn file name: false
+// when the server sent one that cannot be used, and the player was told.
+static bool checkmap()
 {
     int turn = 0;
     FILE *f = nullptr;
     for (int n = 0; n < 80 && !f; n++)
         if (clientnation[n].plays) f = readplayerheader(clientgame.gname, 0, -1, 1, n, &turn, nullptr, nullptr, nullptr);
-    if (!f) return;
+    if (!f) return true;
     gettrninfo(f);
     fclose(f);
     char name[sizeof gameinfo.mappic];
     memcpy(name, gameinfo.mappic, sizeof name);
     name[sizeof name - 1] = 0;
     dbgprint("Check if we have map %s\n", name);
-    if (!name[0]) return;
+    if (!name[0]) return true;
     // The name becomes a file of the local map directory.
     if (!validpicname(name)) {
         char msg[400];
@@ -93,11 +94,24 @@ static void checkmap()
                  name);
         fatal(msg);
     }
-    if (havemap(localmappath, name) || havemap(mappath, name)) return;
+    if (havemap(localmappath, name) || havemap(mappath, name)) return true;
     dbgprint("We have to download the map (%s)\n", name);
     getinfo();
-    if (!tcp_downloadmap(name)) fatal("tcpc: got no map");
+    const char *why = "";
+    int got = tcp_downloadmap(name, &why);
+    if (got < 0) {
+        char msg[800];
+        snprintf(msg, sizeof msg,
+                 "The server %.255s sent a map picture %.255s that cannot be used: %s.\n"
+                 "It was not stored; the game cannot be played from here until the server has a good one.",
+                 netconf.server, name, why);
+        dbgprint("%s\n", msg);
+        screens().message(msg);
+        return false;
+    }
+    if (!got) fatal("tcpc: got no map");
     dbgprint(" map downloaded\n");
+    return true;
 }
 
 static void keepinformed(bool &refresh)
@@ -132,7 +146,10 @@ int clientloop()
                 return 1;
             }
         }
-        if (firstpass) checkmap();
+        if (firstpass && !checkmap()) {
+            tcp_disconnect();
+            return 0;
+        }
         firstpass = false;
 
         int choice = screens().status();

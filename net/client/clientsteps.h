@@ -10,7 +10,8 @@
 // briefly.
 void uploadorders(int n, bool inloop);
 // The turn loop, from the first downloads to the player's "Exit": 1 after
-// a normal end, 1 as well when a second wrong password ended it.
+// a normal end, 1 as well when a second wrong password ended it, 0 when the
+// map picture the server sent was refused.
 int clientloop();
 // A screen every client stage needs; fatal when none was set.
 const clientscreensrec &screens();

@@ -21,6 +21,7 @@
 #include "core/files/ordersfile.h"
 #include "core/state/gameinfo.h"
 #include "core/state/units.h"
+#include "gfx/tests/picfiles.h"
 #include "host/tests/hostgame.h"
 #include "net/client/client.h"
 #include "net/client/screens.h"
@@ -280,6 +281,65 @@ TEST_F(Client, AMapPictureIsFetchedOnlyWhenMissingOrBroken)
         EXPECT_EQ(count(k, 13), c.fetched ? 1 : 0);
         if (c.fetched) EXPECT_EQ(slurp(localmappath + std::string("/ring.tga")), mapbytes);
     }
+}
+
+// What the server sends as the map picture is kept only when the picture
+// reads whole; anything else is refused with a message naming the server
+// and the map, the broken picture already here stays, and the client says
+// goodbye.
+TEST_F(Client, AMapPictureThatDoesNotReadWholeIsRefused)
+{
+    TestPic p(6, 4, 0x224466ff);
+    p.set(2, 1, 0xffffffff);
+    std::string rle = tgafile(p, 24, true, false);
+    std::string wide = tgafile(TestPic(1, 1), 24, false, false);
+    wide[12] = char(0x21);  // 16417 pixels across
+    wide[13] = char(0x40);
+    std::string sgi = sgiheader(6, 4, 3, 0, 2);
+    sgi += std::string(6 * 4 * 3 * 2, 'x');
+    struct {
+        const char *what;
+        std::string file;
+        const char *why;
+    } cases[] = {
+        {"ten junk bytes", "junkjunkju", "it is neither a TGA nor an SGI picture"},
+        {"a picture cut short", rle.substr(0, rle.size() - 3), "it does not read whole"},
+        {"a raw picture short of its pixels", mapbytes.substr(0, mapbytes.size() - 1), "it does not read whole"},
+        {"more pixels across than a map has", wide + std::string(16417 * 3, 'w'),
+         "it is 16417 x 1 pixels, not 1 to 16384 across and up"},
+        {"an SGI picture of two bytes a channel", sgi, "it is an SGI picture of a kind this program does not read"},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh();
+        runninggame();
+        script = screenscript{};
+        std::string old = "broken!!!";  // shorter than a picture: fetched again
+        spit(localmappath + std::string("/ring.tga"), old);
+        server.answers[13] = {packedreply(mapanswer(c.file))};
+        int result = -1;
+        std::vector<int> k = kinds(play(&result));
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(slurp(localmappath + std::string("/ring.tga")), old);
+        EXPECT_TRUE(twins().empty());
+        ASSERT_FALSE(k.empty());
+        EXPECT_EQ(count(k, 13), 1);
+        EXPECT_EQ(k.back(), 11) << "a goodbye";
+        EXPECT_EQ(count(k, 9), 0) << "nothing played";
+        std::string want = "The server 127.0.0.1 sent a map picture ring.tga that cannot be used: " + std::string(c.why);
+        bool told = false;
+        for (auto &m : script.messages) told = told || m.find(want) == 0;
+        EXPECT_TRUE(told) << want << "\n" << (script.messages.empty() ? "" : script.messages.back());
+    }
+    // A run-length picture that reads whole is kept.
+    fresh();
+    runninggame();
+    script = screenscript{};
+    server.answers[13] = {packedreply(mapanswer(rle))};
+    int result = -1;
+    play(&result);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(slurp(localmappath + std::string("/ring.tga")), rle);
 }
 
 // Nations whose turn files are here are offered again; a new choice drops

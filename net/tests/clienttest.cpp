@@ -21,6 +21,7 @@
 #include "core/state/guards.h"
 #include "core/state/kingdoms.h"
 #include "core/state/units.h"
+#include "gfx/tests/picfiles.h"
 #include "host/tests/hostgame.h"
 #include "net/client/client.h"
 #include "net/client/screens.h"
@@ -216,7 +217,8 @@ void Client::runninggame()
     running.state[2] = 2;
     static const std::string trn0 = fixturetrn(0);
     trnfile = trn0;
-    mapbytes = "a map picture, 20 b.";
+    static const std::string pic = tgafile(TestPic(6, 4, 0x224466ff), 24, false, false);
+    mapbytes = pic;
     server.answers.clear();
     server.answers[3] = {plainreply(infobody(running))};
     server.answers[1] = {plainreply({2})};

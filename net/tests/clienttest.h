@@ -48,7 +48,7 @@ public:
     void fresh();
     // The answers of a server whose game runs: nations 0 and 1 human,
     // nation 2 a computer; the turn file of nation 0; no mods, no
-    // passwords; a map picture of 20 bytes.
+    // passwords; a map picture of 6 x 4 pixels.
     void runninggame();
     infofields running;
     std::string trnfile, mapbytes;

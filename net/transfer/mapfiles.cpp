@@ -7,9 +7,10 @@
 #include "net/packet/packet.h"
 #include "net/serve/messages.h"
 #include "net/transfer/transfer.h"
+#include "world/maps/picjudge.h"
 #include "world/maps/picname.h"
 
-int tcp_downloadmap(const char *name)
+int tcp_downloadmap(const char *name, const char **why)
 {
     if (!validpicname(name)) {
         dbgprint("tcp_downloadmap: %s is no picture name\n", name);
@@ -29,6 +30,17 @@ int tcp_downloadmap(const char *name)
     char path[PATHLEN];
     snprintf(path, sizeof path, "%s/%s", localmappath, name);
     if (!writetwin(path, data, len)) fatal("Can't write to file! Disc full???");
+    // The bytes become the game's map only when the picture reads whole:
+    // until then any picture already there stays as it was.
+    char tmp[PATHLEN + 8];
+    twinname(tmp, sizeof tmp, path);
+    const char *fault = judgemappic(tmp);
+    if (fault) {
+        dbgprint("tcp_downloadmap: %s not stored: %s\n", name, fault);
+        discardfile(path);
+        if (why) *why = fault;
+        return -1;
+    }
     placefile(path);
     return 1;
 }

@@ -30,8 +30,10 @@ int tcp_getturnfile(const char *gname, int nation);
 void tcp_put2hfile(const char *gname, int nation, int slot);
 // Client: asks the server for the map picture and keeps it in the local map
 // directory under the name (a picture name, else nothing is asked): 1 kept,
-// 0 the server had none.
-int tcp_downloadmap(const char *name);
+// 0 the server had none, -1 what came is no picture the map can use (why
+// says what is wrong with it): it was not stored, and a picture already
+// there is left as it was.
+int tcp_downloadmap(const char *name, const char **why = nullptr);
 
 // Writes the bytes to the temporary twin of path (directories made as
 // needed), flushed to the disc; false when the disc refused them, and then
