@@ -56,6 +56,7 @@ static int gamesettings(const char *gname, int *turn)
 void playturn(char *gname)
 {
     dbgprint2("playturn: %s\n", gname);
+    bool told = false;
     for (;;) {
         dbgprint2("  for real\n");
         cleargame(1);
@@ -64,6 +65,8 @@ void playturn(char *gname)
         // Only the host's part is here: the list of nations and the map
         // screen that plays a turn wait for the screen toolkit.
         if (!settings.hostmode && !settings.superhost) return;
+        if (turn >= 0 && !told) ignoredmasterpass(gname);
+        told = true;
         dbgprint("Host it\n");
         runhook(settings.preexec, "--preexec");
         host(gname, turn);

@@ -289,6 +289,14 @@ static void writeturn(const char *gname, int gnumber)
     mymemcheckall();
 }
 
+void ignoredmasterpass(const char *gname)
+{
+    if (!settings.masterpass[0]) return;
+    printf("--masterpass is ignored: the game %s keeps its own master password\n", gname);
+    fflush(stdout);
+    dbgprint("--masterpass is ignored: the game %s keeps its own master password\n", gname);
+}
+
 void host(const char *gname, int turn)
 {
     if (!validgamename(gname)) {

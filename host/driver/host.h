@@ -25,6 +25,10 @@ extern int16_t ritualpower;
 // world file's own turn is hosted. Failures it cannot survive end the
 // program through fatal.
 void host(const char *gname, int turn);
+// A game that exists keeps the master password it was created with: a
+// --masterpass given for it is said to be ignored, on standard output and
+// in the log.
+void ignoredmasterpass(const char *gname);
 
 void host_init();
 void host_ai();

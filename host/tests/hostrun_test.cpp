@@ -293,7 +293,8 @@ TEST_F(HostRun, VerifyReportsADamagedOrdersFileAndGoesOn)
 }
 
 // A game whose winner is known: the turn that finds the winner tells
-// everyone, the next one ends the program and writes nothing, unless the
+// everyone and says so on the console, the next one ends the program with
+// a failure a scheduled host notices and writes nothing, unless the
 // super-host lets the computers play on.
 TEST_F(HostRun, AWonGameEnds)
 {
@@ -305,6 +306,9 @@ TEST_F(HostRun, AWonGameEnds)
     for (int n = 0; n < 2; n++) write2h(n, FIXGAME, FIXTURN, FIXGNUMBER, 555);
     RunResult r = hostrun(save, "-T -g fixture");
     ASSERT_EQ(r.status, 0) << r.err;
+    std::string over = "Game Over! The winner is " + std::string(nation[1].name) + ".\n";
+    EXPECT_NE(r.out.find(over), std::string::npos) << r.out;
+    EXPECT_NE(slurp("log.txt").find(over), std::string::npos);
 
     loadworld();
     EXPECT_EQ(gameinfo.winner, 1);
@@ -325,7 +329,12 @@ TEST_F(HostRun, AWonGameEnds)
 
     auto before = dirfiles(game);
     r = hostrun(save, "-T -g fixture");
-    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("This game is over: " + std::string(nation[1].name) +
+                         " has won it. There is nothing more to host."),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.out.find("Game Over!"), std::string::npos) << "said once, by the turn that found the winner";
     EXPECT_NE(slurp("log.txt").find("The true God has ascended!\n"), std::string::npos);
     EXPECT_TRUE(dirfiles(game) == before);
 

@@ -1,5 +1,7 @@
 #include "host/victory/victory.h"
 
+#include <cstdio>
+
 #include "battle/damage/damage.h"
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
@@ -73,7 +75,14 @@ void host_winners()
     }
     if (settings.textonly) {
         dbgprint("The true God has ascended!\n");
-        fatal("");
+        // A scheduled host must notice that there is nothing left to host.
+        char msg[300];
+        int w = gameinfo.winner;
+        if (w >= 0 && w < 80)
+            snprintf(msg, sizeof msg, "This game is over: %s has won it. There is nothing more to host.", nation[w].name);
+        else
+            snprintf(msg, sizeof msg, "This game is over: no human player is left. There is nothing more to host.");
+        fatal(msg);
         return;
     }
     // The "Game Over!" box waits for the screen toolkit; until then the
@@ -200,6 +209,11 @@ void host_loosers()
         }
         if (winner < 0) return;
         gameinfo.winner = int8_t(winner);
+        dbgprint("Game Over! The winner is %s.\n", nation[winner].name);
+        if (settings.textonly) {
+            printf("Game Over! The winner is %s.\n", nation[winner].name);
+            fflush(stdout);
+        }
     }
     rejoice(gameinfo.winner);
 }

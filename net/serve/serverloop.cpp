@@ -146,6 +146,8 @@ int tcpserver(const char *gname)
             socket_closeall();
             return 0;
         }
+    } else {
+        ignoredmasterpass(gname);
     }
     serverstart(gname);
     while (!serverpass()) checksignals();
