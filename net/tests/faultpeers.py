@@ -8,7 +8,7 @@ a good client is answered within a second and that no file of the game
 changed. The framing and the LZHUF coding are this file's own, written from
 the protocol, so that the server is checked against a second implementation.
 
-Usage: faultpeers.py --program SOV3 --tree DIR --game NAME --orders FILE --stem STEM
+Usage: faultpeers.py --program SOV3 --tree DIR --game NAME --orders FILE --othergame FILE --stem STEM
                      --password PASS --picture NAME --bigpicture NAME
 """
 
@@ -292,6 +292,8 @@ class Harness:
         self.game = os.path.join(args.tree, "save", args.game)
         with open(args.orders, "rb") as f:
             self.orders = f.read()
+        with open(args.othergame, "rb") as f:
+            self.othergame = f.read()
 
     def start(self):
         probe = socket.socket()
@@ -508,6 +510,16 @@ class Harness:
                 self.expect_closed(p, "the name %r" % name)
                 p.close()
 
+    def another_games_header(self):
+        """Orders naming another game, with this game's number, are refused."""
+        p = Peer(self.port)
+        p.send(lzhpacket(b"\x09\x00" + cstr(self.args.password) + b"," + struct.pack("<I", len(self.othergame)) +
+                         self.othergame))
+        body = p.packet(timeout=5)
+        p.close()
+        if body != b"\x0a\x00":
+            self.fail("orders naming another game got %r" % body)
+
     def wrong_passwords(self):
         p = Peer(self.port)
         for i in range(3):
@@ -524,18 +536,62 @@ class Harness:
             self.fail("orders with a wrong password got %r" % body)
         p.close()
 
-    def fifty_first(self):
+    def fifty_silent(self):
+        """50 peers that say nothing: a player still gets in at once."""
         # The good client's connection is let go first.
         time.sleep(0.3)
-        peers = [Peer(self.port) for _ in range(50)]
+        peers = []
+        for _ in range(50):
+            peers.append(Peer(self.port))
+            time.sleep(0.005)
         time.sleep(0.5)
         refused = sum(1 for p in peers if p.closed(0.01))
         if refused:
             self.fail("%d of 50 connections were refused" % refused)
-        extra = Peer(self.port)
-        self.expect_closed(extra, "the 51st connection")
-        extra.close()
+        self.good_client("while 50 silent peers hold the table")
+        # The one silent longest made room; the others are still there.
+        if not peers[0].closed(1.0):
+            self.fail("the peer silent longest was not closed for the player")
+        held = sum(1 for p in peers[1:] if not p.closed(0.01))
+        if held != 49:
+            self.fail("%d of the 49 other silent peers were left" % held)
         for p in peers:
+            p.close()
+        time.sleep(0.3)
+
+    def fifty_players(self):
+        """Peers the server answered are never closed to make room."""
+        time.sleep(0.3)
+        players = []
+        for i in range(48):
+            p = Peer(self.port)
+            p.send(packet(b"\x03"))
+            body = p.packet()
+            if body is None or body[:1] != b"\x04":
+                self.fail("player %d got no game information" % i)
+            players.append(p)
+        # A message the server does not know vouches for nobody.
+        babbler = Peer(self.port)
+        babbler.send(packet(b"\x63"))
+        time.sleep(0.2)
+        silent = Peer(self.port)
+        time.sleep(0.3)
+        for what, victim in (("the peer of an unknown message", babbler), ("the silent peer", silent)):
+            late = Peer(self.port, timeout=1.0)
+            late.send(packet(b"\x03"))
+            body = late.packet(timeout=1.0)
+            if body is None or body[:1] != b"\x04":
+                self.fail("a player arriving at a full table got no game information")
+            self.expect_closed(victim, "%s at a full table" % what)
+            players.append(late)
+        # Now every slot holds a player: a newcomer is turned away at once.
+        extra = Peer(self.port)
+        self.expect_closed(extra, "a 51st connection among 50 players")
+        extra.close()
+        dropped = sum(1 for p in players if p.closed(0.01))
+        if dropped:
+            self.fail("%d players were closed to make room" % dropped)
+        for p in players + [babbler, silent]:
             p.close()
         time.sleep(0.3)
 
@@ -571,7 +627,8 @@ class Harness:
                 ("a reset mid-answer", self.reset_mid_answer),
                 ("lengths 0x80000000 and 10,000,001", self.bad_lengths),
                 # Before anything that leaves the server a slot it keeps.
-                ("a 51st connection", self.fifty_first),
+                ("50 silent peers", self.fifty_silent),
+                ("50 players and a newcomer", self.fifty_players),
                 ("50 connections announcing 10,000,000 bytes", self.announced_not_sent),
                 ("one byte per 100 ms", self.slow_sender),
                 ("a reader of nothing", self.reader_of_nothing),
@@ -579,6 +636,7 @@ class Harness:
                 ("nations 80 and 255", self.bad_nations),
                 ("names that leave their directory", self.bad_names),
                 ("wrong passwords", self.wrong_passwords),
+                ("another game's header with this game's number", self.another_games_header),
             ]:
                 self.scenario(name, run)
             self.good_upload()
@@ -608,6 +666,8 @@ def main():
     ap.add_argument("--tree", required=True)
     ap.add_argument("--game", required=True)
     ap.add_argument("--orders", required=True, help="a good orders file of nation 0 for the turn")
+    ap.add_argument("--othergame", required=True,
+                    help="the same orders, their header naming another game with this game's number")
     ap.add_argument("--stem", required=True, help="nation 0's file stem")
     ap.add_argument("--password", required=True, help="nation 0's password")
     ap.add_argument("--picture", required=True, help="a small picture in the game's directory")

@@ -13,6 +13,10 @@
 #include "core/files/fileheader.h"
 #include "core/files/ordersfile.h"
 #include "core/files/turnfile.h"
+#include "core/files/worldfile.h"
+#include "core/content/nation.h"
+#include "core/state/gameinfo.h"
+#include "core/state/lands.h"
 #include "host/tests/hostgame.h"
 #include "net/tests/gameserver.h"
 #include "net/tests/serverproc.h"
@@ -117,7 +121,8 @@ TEST_F(ServerRun, TheLobbyCreatesTheGameFromTheGodsItGathered)
     std::string god = savedgod(0, 0);
     std::string data = (fs::path(SOV3_BINARY).parent_path() / "data").string();
     ServerProcess s;
-    s.start("-T --tcpserver --port " + std::to_string(port) + " --era 1 --randmap 10 --closed 1 --easyai 2 newgame",
+    s.start("-T --tcpserver --port " + std::to_string(port) +
+                " --era 1 --randmap 10 --closed 1 --easyai 2 --masterpass lobbyword newgame",
             "SOV3_SEED=3 SOV3_DATA=" + data);
     ASSERT_TRUE(s.waitfor("-- Waiting for participants to connect -- \n", 5000)) << s.out() << s.err();
     gotpacket g = info(port);
@@ -154,6 +159,16 @@ TEST_F(ServerRun, TheLobbyCreatesTheGameFromTheGodsItGathered)
     ASSERT_TRUE(t.ok);
     EXPECT_EQ(t.body[1], 1);
     EXPECT_EQ(t.body.size(), 7 + slurp(save + "/newgame/" + nationstem(0) + ".trn").size());
+    // The game was made with the master password given, which opens it.
+    q.put(request(bytes{7, 0} + cstr("lobbyword")));
+    t = gotpacket{};
+    for (int i = 0; i < 300 && !t.ok; i++) {
+        sleepms(10);
+        t = readpacket(q, pending);
+    }
+    ASSERT_TRUE(t.ok);
+    EXPECT_EQ(t.body[1], 1);
+    EXPECT_EQ(s.out().find("--masterpass is ignored"), std::string::npos) << s.out();
 }
 
 TEST_F(ServerRun, WithoutAnEraTheLobbyAsksForOne)
@@ -195,6 +210,69 @@ TEST_F(ServerRun, WithTheClockSetTenSecondsBeforeTheHourItHostsOnTheHour)
     ADD_FAILURE() << "the turn was not hosted\n" << s.out();
 }
 
+// A game that exists keeps its master password: one given on the command
+// line is said to be ignored, by the server and by hosting, and opens
+// nothing.
+TEST_F(ServerRun, AMasterPasswordForAnExistingGameIsSaidToBeIgnored)
+{
+    const std::string said = "--masterpass is ignored: the game fixture keeps its own master password\n";
+    int port = freeport();
+    ServerProcess s;
+    s.start("-T --tcpserver --port " + std::to_string(port) + " --masterpass newword fixture", "");
+    ASSERT_TRUE(s.waitfor("fixture, Connections 0, ", 5000)) << s.out() << s.err();
+    EXPECT_NE(s.out().find(said), std::string::npos) << s.out();
+    rawpeer p;
+    ASSERT_TRUE(p.connectto(port));
+    p.put(request(bytes{7, 0} + cstr("newword")));
+    bytes pending;
+    gotpacket t;
+    for (int i = 0; i < 300 && !t.ok; i++) {
+        sleepms(10);
+        t = readpacket(p, pending);
+    }
+    ASSERT_TRUE(t.ok);
+    EXPECT_EQ(t.body, bytes({8, 0})) << "the word given opens no nation";
+    s.stop();
+    EXPECT_NE(slurp("log.txt").find(said), std::string::npos);
+
+    RunResult r = hostrun(save, "-T -g --masterpass newword fixture");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(said), std::string::npos) << r.out;
+    EXPECT_NE(slurp("log.txt").find(said), std::string::npos);
+    int turn = 0;
+    FILE *f = readfileheader(FIXGAME, 0, -1, 0, -1, &turn, nullptr, nullptr, nullptr);
+    ASSERT_NE(f, nullptr);
+    fclose(f);
+    EXPECT_EQ(turn, FIXTURN + 1);
+    EXPECT_STREQ(lastmasterpass, "") << "the game's own, none";
+}
+
+// The text-only server that hosts the turn which finds the winner says so
+// on its console, and goes on serving the game's last turn files.
+TEST_F(ServerRun, TheTurnThatFindsTheWinnerIsGameOverOnTheConsole)
+{
+    fixturegame();
+    gameinfo.victorycond = 3;
+    gameinfo.victoryvalue = 3;
+    land[7].castle = land[7].owner = 1;
+    writefather(FIXGAME, FIXGNUMBER, FIXTURN);
+    for (int n = 0; n < 2; n++) write2h(n, FIXGAME, FIXTURN, FIXGNUMBER, 555);
+    int port = freeport();
+    ServerProcess s;
+    s.start("-T --tcpserver --port " + std::to_string(port) + " --quickhost fixture", "");
+    std::string over = "Game Over! The winner is " + std::string(nation[1].name) + ".\n";
+    ASSERT_TRUE(s.waitfor(over, 30000)) << s.out() << s.err();
+    ASSERT_TRUE(s.waitfor("Generating next turn\n", 0));
+    for (int i = 0; i < 200; i++) {
+        gotpacket g = info(port);
+        ASSERT_TRUE(g.ok) << s.out() << s.err();
+        int turn = g.body[g.body.size() - 5] | g.body[g.body.size() - 4] << 8;
+        if (turn == FIXTURN + 1) return;
+        sleepms(50);
+    }
+    ADD_FAILURE() << "the won turn was not served\n" << s.out();
+}
+
 // The Python harness: misbehaving peers, each followed by a good client
 // that must be answered within a second, with no game file changed.
 TEST_F(ServerRun, FaultPeersLeaveTheServerServing)
@@ -203,6 +281,10 @@ TEST_F(ServerRun, FaultPeersLeaveTheServerServing)
     std::string orders = slurp(game + "/" + nationstem(0) + ".2h");
     fs::remove(game + "/" + nationstem(0) + ".2h");
     spit(dir.path("orders.2h"), orders);
+    // The same orders with a header that names another game but carries
+    // this game's number.
+    write2h(0, "othergame", FIXTURN, FIXGNUMBER, 555);
+    spit(dir.path("othergame.2h"), slurp(save + "/othergame/" + nationstem(0) + ".2h"));
     writetrn(0, FIXGAME, FIXGNUMBER, FIXTURN);
     std::mt19937 rnd(5);
     std::string big(3 << 20, 0);
@@ -211,6 +293,7 @@ TEST_F(ServerRun, FaultPeersLeaveTheServerServing)
     spit(game + "/ring.tga", std::string(3000, 'r') + "a small picture");
     std::string cmd = std::string("python3 ") + SOV3_SOURCE_DIR "/net/tests/faultpeers.py --program " SOV3_BINARY
                       " --tree " + dir.dir.string() + " --game " + FIXGAME + " --orders " + dir.path("orders.2h") +
+                      " --othergame " + dir.path("othergame.2h") +
                       " --stem " + nationstem(0) + " --password alpha --picture ring.tga --bigpicture big.tga" +
                       " >harness.txt 2>&1";
     int rc = system(cmd.c_str());
