@@ -273,6 +273,40 @@ TEST_F(ServerRun, TheTurnThatFindsTheWinnerIsGameOverOnTheConsole)
     ADD_FAILURE() << "the won turn was not served\n" << s.out();
 }
 
+// The test client against the program serving a map picture that is no
+// picture: the client says so, naming the server and the map, keeps the
+// picture it had, and leaves.
+TEST_F(ServerRun, AClientRefusesAServedMapPictureThatDoesNotRead)
+{
+    writetrn(0, FIXGAME, FIXGNUMBER, FIXTURN);
+    spit(game + "/ring.tga", "junkjunkju");
+    int port = freeport();
+    ServerProcess s;
+    s.start("-T --tcpserver --port " + std::to_string(port) + " fixture", "");
+    ASSERT_TRUE(s.waitfor("fixture, Connections 0, ", 5000)) << s.out() << s.err();
+
+    std::string home = dir.path("client");
+    for (const char *d : {"/save", "/maps", "/localmaps"}) fs::create_directories(home + d);
+    spit(home + "/localmaps/ring.tga", "old");  // too short to be kept: fetched again
+    std::string data = (fs::path(SOV3_BINARY).parent_path() / "data").string();
+    ServerProcess c;
+    c.program = SOV3_TESTCLIENT;
+    c.dir = home;
+    c.start("127.0.0.1 " + std::to_string(port) + " --play 0 --password alpha --limit 60",
+            "SOV3_DATA=" + data + " SOV3_MAPS=" + home + "/maps SOV3_LOCALMAPS=" + home + "/localmaps");
+    int status = -1;
+    ASSERT_TRUE(c.ended(70000, &status)) << c.out();
+    EXPECT_EQ(status, 0) << c.out() << c.err();
+    EXPECT_NE(c.out().find("The server 127.0.0.1 sent a map picture ring.tga that cannot be used: it is neither a "
+                           "TGA nor an SGI picture.\n"),
+              std::string::npos)
+        << c.out() << c.err();
+    EXPECT_EQ(slurp(home + "/localmaps/ring.tga"), "old");
+    EXPECT_FALSE(fs::exists(home + "/localmaps/ring.tga.tmp"));
+    EXPECT_NE(slurp(home + "/log.txt").find("tcp_downloadmap: ring.tga not stored: "), std::string::npos);
+    EXPECT_TRUE(info(port).ok) << "the server goes on";
+}
+
 // The Python harness: misbehaving peers, each followed by a good client
 // that must be answered within a second, with no game file changed.
 TEST_F(ServerRun, FaultPeersLeaveTheServerServing)
