@@ -205,9 +205,7 @@ TEST_F(Victory, TheGameStopsOnceWon)
     EXPECT_NE(slurp("log.txt").find("The true God has ascended!\n"), std::string::npos);
     gameinfo.winner = -1;
     kingdom[0].controller = kingdom[1].controller = 2;
-    EXPECT_EXIT({ host_winners(); exit(3); }, testing::ExitedWithCode(1),
-                "This game is over: no human player is left\\. There is nothing more to host\\.")
-        << "no human left";
+    EXPECT_EXIT({ host_winners(); exit(3); }, testing::ExitedWithCode(0), "") << "no human left, quietly";
     settings.superhost = 1;
     host_winners();
     EXPECT_NE(slurp("log.txt").find("Game Over!\n"), std::string::npos) << "the computers play on";

@@ -75,13 +75,13 @@ void host_winners()
     }
     if (settings.textonly) {
         dbgprint("The true God has ascended!\n");
-        // A scheduled host must notice that there is nothing left to host.
-        char msg[300];
+        // A scheduled host must notice that a won game has nothing left to
+        // host. A game of computers alone ends here from its first turn on,
+        // as it always has.
         int w = gameinfo.winner;
+        char msg[300] = "";
         if (w >= 0 && w < 80)
             snprintf(msg, sizeof msg, "This game is over: %s has won it. There is nothing more to host.", nation[w].name);
-        else
-            snprintf(msg, sizeof msg, "This game is over: no human player is left. There is nothing more to host.");
         fatal(msg);
         return;
     }
