@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include "core/base/clock.h"
 #include "core/base/dbg.h"
 #include "core/base/paths.h"
 #include "core/base/settings.h"
@@ -159,6 +160,9 @@ gotpacket GameServer::answer(rawpeer &p, int k, int n)
     for (int i = 0; i < n && !g.ok; i++) {
         serverpass();
         g = readpacket(p, pending[k]);
+        // The passes cost no real time; on a loaded machine the loopback may
+        // hand the request over later than a few hundred of them.
+        if (!g.ok && i >= 20) sleepms(1);
     }
     return g;
 }
