@@ -307,6 +307,42 @@ TEST_F(ServerRun, AClientRefusesAServedMapPictureThatDoesNotRead)
     EXPECT_TRUE(info(port).ok) << "the server goes on";
 }
 
+// SIGTERM while a client downloads ends the server through its orderly
+// exit: its temporary folder goes, and a server started again with the
+// same one serves.
+TEST_F(ServerRun, ASignalWhileAClientDownloadsLeavesNothingInTheWayOfTheNextStart)
+{
+    std::mt19937 rnd(9);
+    std::string big(3 << 20, 0);
+    for (char &c : big) c = char(rnd());
+    spit(game + "/big.tga", big);
+    std::string temp = dir.path("servertemp");
+    int port = freeport();
+    std::string args = "-T --tcpserver --port " + std::to_string(port) + " fixture";
+    ServerProcess s;
+    s.start(args, "SOV3_TEMP=" + temp);
+    ASSERT_TRUE(s.waitfor("fixture, Connections 0, ", 5000)) << s.out() << s.err();
+    ASSERT_TRUE(fs::is_directory(temp));
+
+    rawpeer p;
+    ASSERT_TRUE(p.connectto(port));
+    p.put(request(bytes{13} + cstr("big.tga")));
+    bytes head = p.take(6, 10000);
+    ASSERT_EQ(head.size(), 6u) << "the download began";
+    EXPECT_EQ(head[1], 'I');
+    EXPECT_EQ(s.stop(), 0) << "an orderly end, not the signal's\n" << s.err();
+    EXPECT_EQ(s.err(), "");
+    EXPECT_FALSE(fs::exists(temp));
+
+    ServerProcess again;
+    again.start(args, "SOV3_TEMP=" + temp);
+    ASSERT_TRUE(again.waitfor("fixture, Connections 0, ", 5000)) << again.out() << again.err();
+    gotpacket g = info(port);
+    ASSERT_TRUE(g.ok) << again.out() << again.err();
+    EXPECT_EQ(g.body[0], 4);
+    EXPECT_EQ(again.stop(), 0);
+}
+
 // The Python harness: misbehaving peers, each followed by a good client
 // that must be answered within a second, with no game file changed.
 TEST_F(ServerRun, FaultPeersLeaveTheServerServing)
