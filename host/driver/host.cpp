@@ -177,13 +177,15 @@ static double wallclock()
 }
 
 // In text-only mode each step of the turn says how long it took, for the
-// operator and for measuring.
+// operator and for measuring: the reading, each phase of the table by its
+// number, the writing.
 static double stepstart;
 static void stepdone(int nr, const char *name)
 {
     double now = wallclock();
     if (settings.textonly) {
-        printf("phase %2d/%d %s %.3f s\n", nr, HOSTPHASES, name, now - stepstart);
+        if (nr > 0) printf("phase %2d/%d %s %.3f s\n", nr, HOSTPHASES, name, now - stepstart);
+        else printf("%s %.3f s\n", name, now - stepstart);
         fflush(stdout);
     }
     stepstart = now;
@@ -321,5 +323,5 @@ void host(const char *gname, int turn)
         signalhold commit;
         writeturn(gname, gnumber);
     }
-    stepdone(HOSTPHASES + 1, "write");
+    stepdone(0, "write");
 }

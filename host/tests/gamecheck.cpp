@@ -309,6 +309,10 @@ std::vector<std::pair<std::string, double>> phasetimes(const std::string &out)
         double secs;
         if (sscanf(line.c_str(), "phase %d/%d %99s %lf s", &row, &rows, name, &secs) == 4)
             phases.emplace_back(name, secs);
+        else if (sscanf(line.c_str(), "read %lf s", &secs) == 1)
+            phases.emplace_back("read", secs);
+        else if (sscanf(line.c_str(), "write %lf s", &secs) == 1)
+            phases.emplace_back("write", secs);
     }
     return phases;
 }

@@ -67,17 +67,20 @@ TEST_F(HostRun, ATurnIsHostedWithItsTurnFiles)
     RunResult r = hostrun(save, "-T -g -d -d fixture");
     ASSERT_EQ(r.status, 0) << r.err << r.out;
 
-    // Each step says how long it took, the reading first and the writing last.
+    // Each step says how long it took, the reading first and the writing
+    // last; only the phases of the table carry a number.
     std::string out = r.out;
     size_t at = 0;
     for (int i = 0; i <= HOSTPHASES + 1; i++) {
-        const char *name = i == 0 ? "read" : i > HOSTPHASES ? "write" : hostphases[i - 1].name;
         char want[80];
-        snprintf(want, sizeof want, "phase %2d/58 %s ", i, name);
-        size_t p = out.find(want, at);
+        if (i == 0 || i > HOSTPHASES) snprintf(want, sizeof want, "\n%s ", i == 0 ? "read" : "write");
+        else snprintf(want, sizeof want, "\nphase %2d/58 %s ", i, hostphases[i - 1].name);
+        size_t p = ("\n" + out).find(want, at);
         ASSERT_NE(p, std::string::npos) << want << "\n" << out;
         at = p + 1;
     }
+    EXPECT_EQ(out.find("phase  0/"), std::string::npos) << out;
+    EXPECT_EQ(out.find("phase 59/"), std::string::npos) << out;
 
     // The log names the phases in the order of the table.
     std::string log = slurp("log.txt");
