@@ -80,6 +80,7 @@ static int gemamount(int v) { return v >= 0 && v <= MAXRESERVE; }
 
 static int checkorder1(int cnr);
 static bool ownscom(int n, int c);
+static bool carried(int n, int c);
 
 // Whether the order's arguments lie within their tables; why not, if not.
 static const char *badorder(const comrec &c)
@@ -192,7 +193,7 @@ static void checksites(int n)
     static int entering[MAXCOMS];
     int k = 0;
     for (int c = 0; c <= highestcom; c++)
-        if (ownscom(n, c) && com[c].hostord == 50) {
+        if (carried(n, c) && com[c].hostord == 50) {
             entering[k++] = c;
             com[c].hostord = 0;
         }
@@ -204,6 +205,7 @@ static void checksites(int n)
     }
 }
 
+// A commander with a living body of the nation.
 static bool ownscom(int n, int c)
 {
     if (comfree(c) || com[c].unr >= MAXUNITS) return false;
@@ -211,19 +213,48 @@ static bool ownscom(int n, int c)
     return u.hp > 0 && u.owner == n;
 }
 
+// A commander whose record the nation's file may carry: his body is the
+// nation's unit, alive or not, as the orders reader takes it. Every check
+// walks these.
+static bool carried(int n, int c)
+{
+    if (comfree(c) || com[c].unr < 0 || com[c].unr >= MAXUNITS) return false;
+    return unit[com[c].unr].owner == n;
+}
+
 // What the nation held before its orders were read: the items of its
-// commanders and its store, and its provinces' defence.
+// commanders and its store, its provinces' defence, and the gems and
+// orders of its dead commanders.
+struct deadrec {
+    int8_t gems[9];
+    int8_t hostord;
+    int32_t hosta1, hosta2, hosta3, hosta4;
+};
 static int16_t olditems[MAXCOMS][8];
+static deadrec olddead[MAXCOMS];
 static int16_t oldstore[50];
 static int8_t olddefence[MAXLANDS];
 static int16_t held[MAXITEM];
+
+static deadrec deadof(const comrec &c)
+{
+    deadrec d{};
+    memcpy(d.gems, c.gems, sizeof d.gems);
+    d.hostord = c.hostord;
+    d.hosta1 = c.hosta1;
+    d.hosta2 = c.hosta2;
+    d.hosta3 = c.hosta3;
+    d.hosta4 = c.hosta4;
+    return d;
+}
 
 static void remember(int n)
 {
     memset(held, 0, sizeof held);
     for (int c = 0; c <= highestcom; c++) {
-        if (!ownscom(n, c)) continue;
+        if (!carried(n, c)) continue;
         memcpy(olditems[c], com[c].items, sizeof olditems[c]);
+        olddead[c] = deadof(com[c]);
         for (int16_t it : com[c].items)
             if (validitem(it)) held[it]++;
     }
@@ -240,8 +271,9 @@ static void dropmsg(int n, int s, const char *why)
 }
 
 // Items only move between the nation's commanders, its store and its
-// gifts: none may appear. Otherwise they stay where the world had them.
-static void checkitems(int n)
+// gifts: none may appear. Otherwise they stay where the world had them, as
+// they do when the file moved items to or from a dead commander.
+static void checkitems(int n, bool dead)
 {
     static int16_t left[MAXITEM];
     memcpy(left, held, sizeof left);
@@ -253,7 +285,7 @@ static void checkitems(int n)
     }
     bool appeared = false;
     for (int c = 0; c <= highestcom; c++) {
-        if (!ownscom(n, c)) continue;
+        if (!carried(n, c)) continue;
         for (int16_t &it : com[c].items) {
             if (it != 0 && !validitem(it)) it = 0;
             if (it != 0 && left[it]-- <= 0) appeared = true;
@@ -263,13 +295,14 @@ static void checkitems(int n)
         if (it > 0 && !validitem(it)) it = -1;
         if (it > 0 && left[it]-- <= 0) appeared = true;
     }
-    if (!appeared) return;
-    dbgprint("***** Warning: nation %d: items would appear; they stay where they were\n", n);
+    if (!appeared && !dead) return;
+    if (appeared) dbgprint("***** Warning: nation %d: items would appear; they stay where they were\n", n);
     for (int c = 0; c <= highestcom; c++)
-        if (ownscom(n, c)) memcpy(com[c].items, olditems[c], sizeof olditems[c]);
+        if (carried(n, c)) memcpy(com[c].items, olditems[c], sizeof olditems[c]);
     memcpy(kingdom[n].store, oldstore, sizeof oldstore);
     for (int s = 0; s < NPMESS; s++)
-        if (pmess[n][s].target != -1 && pmess[n][s].type == PM_ITEM) dropmsg(n, s, "items would appear");
+        if (pmess[n][s].target != -1 && pmess[n][s].type == PM_ITEM)
+            dropmsg(n, s, appeared ? "items would appear" : "items of a dead commander");
 }
 
 static void checkmessages(int n)
@@ -283,6 +316,8 @@ static void checkmessages(int n)
         }
         bool goods = p.type == PM_GOLD || p.type == PM_ITEM || (p.type >= PM_GEMS && p.type <= PM_SLAVES);
         if (p.type != PM_TEXT && !goods) dropmsg(n, s, "no such kind");
+        // Only letters go to every nation at once: a gift would reach each.
+        else if (goods && p.target == -2) dropmsg(n, s, "a gift to every nation");
         else if (goods && p.amount <= 0) dropmsg(n, s, "a gift of nothing");
         else if (goods && p.type != PM_ITEM && p.amount > (p.type == PM_GOLD ? MAXGOLDGIFT : MAXRESERVE))
             dropmsg(n, s, "more than a treasury holds");
@@ -323,23 +358,51 @@ static void checkholdings(int n)
     for (int16_t &b : k.bid)
         if (b < 0) b = 0;
     for (int c = 0; c <= highestcom; c++)
-        if (ownscom(n, c))
+        if (carried(n, c))
             for (int8_t &g : com[c].gems)
                 if (g < 0) g = 0;
+}
+
+// A dead commander does nothing and is shown on no screen: his record
+// takes no new item, gem or order, whatever the file says.
+static bool checkdead(int n)
+{
+    bool moved = false;
+    for (int c = 0; c <= highestcom; c++) {
+        if (!carried(n, c) || ownscom(n, c)) continue;
+        comrec &r = com[c];
+        const deadrec &d = olddead[c];
+        bool same = !memcmp(olditems[c], r.items, sizeof olditems[c]) && !memcmp(r.gems, d.gems, sizeof d.gems) &&
+                    r.hostord == d.hostord && r.hosta1 == d.hosta1 && r.hosta2 == d.hosta2 &&
+                    r.hosta3 == d.hosta3 && r.hosta4 == d.hosta4;
+        if (same) continue;
+        moved = moved || memcmp(olditems[c], r.items, sizeof olditems[c]) != 0;
+        dbgprint("***** Warning: commander %d of nation %d is dead: his items, gems and order stay as they were\n", c,
+                 n);
+        memcpy(r.items, olditems[c], sizeof olditems[c]);
+        memcpy(r.gems, d.gems, sizeof r.gems);
+        r.hostord = d.hostord;
+        r.hosta1 = d.hosta1;
+        r.hosta2 = d.hosta2;
+        r.hosta3 = d.hosta3;
+        r.hosta4 = d.hosta4;
+    }
+    return moved;
 }
 
 // What the screens could not have made is undone, with a warning line each.
 static void checkmerged(int n)
 {
     unitindexscope index;
+    bool dead = checkdead(n);
     for (int c = 0; c <= highestcom; c++)
-        if (ownscom(n, c) && !checkorder1(c)) checkplace(c);
+        if (carried(n, c) && !checkorder1(c)) checkplace(c);
     checksites(n);
     for (int l = 1; l <= nbrlands; l++)
         if (land[l].owner == n) checkland(n, l);
     checkholdings(n);
     checkmessages(n);
-    checkitems(n);
+    checkitems(n, dead);
 }
 
 // The three ways a file may not be there for this turn.

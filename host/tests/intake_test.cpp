@@ -211,6 +211,8 @@ void opensite()
     land[1].sitefound[0] = 1;
 }
 int second0() { return fixnations[0].second; }
+// Nation 0's god has fallen; his record stays for his return.
+void killgod() { unit[com[god0()].unr].hp = 0; }
 
 TEST_F(Intake, WhatOfAFileIsTaken)
 {
@@ -313,7 +315,7 @@ TEST_F(Intake, WhatOfAFileIsTaken)
          [&] {
              com[second0()].items[0] = 0;
              pmess[0][0] = {1, PM_ITEM, "", mine};
-             pmess[0][1] = {-2, PM_ITEM, "", mine};
+             pmess[0][1] = {2, PM_ITEM, "", mine};
          },
          [&] {
              EXPECT_EQ(pmess[0][0].target, 1);
@@ -326,6 +328,47 @@ TEST_F(Intake, WhatOfAFileIsTaken)
              EXPECT_EQ(com[second0()].items[0], mine);
          },
          "***** Warning: message 4 of nation 0 dropped (items would appear)\n"},
+        {"a gift to every nation", none,
+         [] {
+             pmess[0][0] = {-2, PM_GOLD, "", 10};
+             pmess[0][1] = {-2, PM_TEXT, "To all", 0};
+         },
+         [] {
+             EXPECT_EQ(pmess[0][0].target, -1);
+             EXPECT_EQ(pmess[0][1].target, -2);
+         },
+         "***** Warning: message 0 of nation 0 dropped (a gift to every nation)\n"},
+        // The dead god's record travels in the file as the living ones do.
+        {"a dead commander with an item he never had", killgod, [&] { com[god0()].items[2] = int16_t(other); },
+         [&] {
+             EXPECT_EQ(com[god0()].items[2], 0);
+             EXPECT_EQ(com[second0()].items[0], mine);
+         },
+         "is dead: his items, gems and order stay as they were\n"},
+        {"a dead commander with an order the checks refuse", killgod,
+         [] {
+             com[god0()].hostord = 20;
+             com[god0()].hosta1 = 77;
+             com[god0()].gems[0] = 5;
+         },
+         [] {
+             EXPECT_EQ(com[god0()].hostord, 0);
+             EXPECT_EQ(com[god0()].hosta1, 0);
+             EXPECT_EQ(com[god0()].gems[0], 0);
+         },
+         "is dead: his items, gems and order stay as they were\n"},
+        {"a living commander's item handed to a dead one", killgod,
+         [&] {
+             com[second0()].items[0] = 0;
+             com[god0()].items[0] = int16_t(mine);
+             pmess[0][0] = {1, PM_ITEM, "", mine};
+         },
+         [&] {
+             EXPECT_EQ(com[second0()].items[0], mine);
+             EXPECT_EQ(com[god0()].items[0], 0);
+             EXPECT_EQ(pmess[0][0].target, -1);
+         },
+         "(items of a dead commander)\n"},
         {"a gift of nothing", none,
          [] {
              pmess[0][0] = {1, PM_GOLD, "", 0};
