@@ -21,6 +21,7 @@
 #include "core/rules/building.h"
 #include "core/rules/economy.h"
 #include "core/rules/getters.h"
+#include "core/rules/players.h"
 #include "core/rules/provcounts.h"
 #include "core/state/cleargame.h"
 #include "core/state/gameinfo.h"
@@ -63,22 +64,45 @@ public:
         dbglevel = 0;
         fixturegame();
     }
+    void TearDown() override { settings.comptrn = 0; }
     // Hosts the orders the player's screens wrote over the world, up to the
     // wealth check; nation 1 sends no orders.
     void hostorders(const std::function<void()> &world, const std::function<void()> &player)
     {
         writeturn(world, player);
+        check(0);
+    }
+    // Nation n's file as it lies, read over the loaded world, and checked.
+    void check(int n)
+    {
         loadworld();
         storevalues();
+        fs::remove("log.txt");
         testing::internal::CaptureStdout();
-        int taken = readorders(FIXGAME, FIXGNUMBER, 0);
+        int taken = readorders(FIXGAME, FIXGNUMBER, n);
         testing::internal::GetCapturedStdout();
         ASSERT_EQ(taken, 1);
-        before = kingdom[0].gold;
+        before = kingdom[n].gold;
         wealthcheck();
     }
     int before = 0;
+    static std::string log() { return slurp("log.txt"); }
+    static std::string heard(int n)
+    {
+        return std::string("Message from Host\n\n") + nation[n].name +
+               " had an unexplainable increase of wealth this turn. This could be caused by cheating.|";
+    }
 };
+
+// The gold that count more gems of kind k are worth to nation 0 now.
+int worth(int k, int count)
+{
+    int less[8] = {};
+    less[k] = -count;
+    return kdv(0) - kdvwith(0, less);
+}
+
+constexpr const char *UNPAID = "would gain wealth worth ";
 
 TEST_F(Wealth, GainsNoOrderExplainsAreTakenBack)
 {
@@ -86,54 +110,105 @@ TEST_F(Wealth, GainsNoOrderExplainsAreTakenBack)
     ASSERT_GT(ritual, 0);
     int rpath = spell[ritual].path[0], rcost = spell[ritual].fatiguecost / 100;
     auto none = [] {};
+    // Nation 0 holds 500 gold, 10 fire gems and 5 astral pearls.
     struct Case {
         const char *what;
         std::function<void()> world, player;
-        int taken;  // gold taken back; -1 all of it
+        std::function<int()> taken;  // gold taken back; null for none, and no one is told
+        std::function<void()> after;
+        const char *warning;  // a line of the log; null: none of the wealth check's
     } cases[] = {
-        {"nothing changed", none, none, 0},
-        {"gold raised", none, [] { kingdom[0].gold += 100; }, 100},
-        {"more gained than there is gold", none, [] { kingdom[0].treasury[0] += 100; }, -1},
-        {"a gift not paid for", none, [] { pmess[0][0] = {1, PM_GOLD, "", 120}; }, 120},
+        {"nothing changed", none, none, nullptr, none, nullptr},
+        {"gold raised", none, [] { kingdom[0].gold += 100; }, [] { return 100; }, none, nullptr},
+        {"gems raised within the gold held", none, [] { kingdom[0].treasury[0] += 10; },
+         [] { return worth(0, 10); }, [] { EXPECT_EQ(kingdom[0].treasury[0], 20); }, nullptr},
+        {"more gained than there is gold: the gems stay as they were", none,
+         [] { kingdom[0].treasury[0] += 30000; }, [] { return 0; }, [] { EXPECT_EQ(kingdom[0].treasury[0], 10); },
+         "***** Warning: nation 0 ("},
+        {"a gift not paid for", none, [] { pmess[0][0] = {1, PM_GOLD, "", 120}; }, [] { return 120; },
+         [] { EXPECT_EQ(pmess[0][0].target, 1); }, nullptr},
+        {"a gift beyond the gold held", none, [] { pmess[0][0] = {1, PM_GOLD, "", 5000}; }, [] { return 0; },
+         [] { EXPECT_EQ(pmess[0][0].target, -1); }, UNPAID},
         {"a gift paid for", none,
          [] {
              pmess[0][0] = {1, PM_GOLD, "", 120};
              kingdom[0].gold -= 120;
          },
-         0},
+         nullptr, none, nullptr},
         {"a gift of less than nothing", none,
          [] {
              pmess[0][0] = {1, PM_GOLD, "", -100};
              kingdom[0].gold += 100;
          },
-         100},
+         [] { return 100; }, none, nullptr},
         {"gems given and paid for", none,
          [] {
              pmess[0][0] = {1, PM_GEMS + 4, "", 5};
              kingdom[0].treasury[4] -= 5;
          },
-         0},
+         nullptr, [] { EXPECT_EQ(pmess[0][0].target, 1); }, nullptr},
+        {"gems given that alchemy made", [] { kingdom[0].treasury[4] = 10; },
+         [] {
+             // Ten astral pearls became five fire gems, which go away.
+             pmess[0][0] = {1, PM_GEMS, "", 5};
+             kingdom[0].treasury[4] = 0;
+         },
+         nullptr, [] { EXPECT_EQ(pmess[0][0].target, 1); }, nullptr},
+        {"gems given the nation never held, with gold to pay",
+         [] {
+             kingdom[0].gold = 1000000;
+             kingdom[0].treasury[3] = 3;
+         },
+         [] { pmess[0][0] = {1, PM_GEMS + 3, "", 5000}; },
+         nullptr, [] { EXPECT_EQ(pmess[0][0].target, -1); },
+         "***** Warning: message 0 of nation 0 dropped (5000 earth gems the nation did not hold)\n"},
+        {"gems given beyond those held, one gift of two", none,
+         [] {
+             pmess[0][0] = {1, PM_GEMS, "", 10};
+             pmess[0][1] = {1, PM_GEMS, "", 20};
+             kingdom[0].treasury[0] = 0;
+         },
+         nullptr,
+         [] {
+             EXPECT_EQ(pmess[0][0].target, 1);
+             EXPECT_EQ(pmess[0][1].target, -1);
+         },
+         "(20 fire gems the nation did not hold)"},
+        {"blood slaves raised", [] { kingdom[0].treasury[7] = 4; }, [] { kingdom[0].treasury[7] = 30000; }, nullptr,
+         [] { EXPECT_EQ(kingdom[0].treasury[7], 4); }, "would hold 30000 blood slaves where it held 4;"},
+        {"blood slaves given that were never held", none, [] { pmess[0][2] = {1, PM_SLAVES, "", 20000}; }, nullptr,
+         [] { EXPECT_EQ(pmess[0][2].target, -1); }, "(20000 blood slaves the nation did not hold)"},
+        {"blood slaves given that were held", [] { kingdom[0].treasury[7] = 50; },
+         [] {
+             kingdom[0].treasury[7] = 30;
+             pmess[0][2] = {1, PM_SLAVES, "", 20};
+         },
+         nullptr, [] { EXPECT_EQ(pmess[0][2].target, 1); }, nullptr},
         {"defence bought", none,
          [] {
              land[1].defence = 3;
              kingdom[0].gold -= 1 + 2 + 3;
          },
-         0},
-        {"defence for free", none, [] { land[1].defence = 3; }, 6},
-        {"defence raised for free", [] { land[1].defence = 4; }, [] { land[1].defence = 6; }, 5 + 6},
+         nullptr, none, nullptr},
+        {"defence for free", none, [] { land[1].defence = 3; }, [] { return 6; }, none, nullptr},
+        {"defence raised for free", [] { land[1].defence = 4; }, [] { land[1].defence = 6; },
+         [] { return 5 + 6; }, none, nullptr},
+        {"defence beyond the gold held", none, [] { land[1].defence = 125; }, [] { return 0; },
+         [] { EXPECT_EQ(land[1].defence, 0); }, UNPAID},
         {"a laboratory paid for", none,
          [] {
              com[second0()].hostord = 18;
              kingdom[0].gold -= labcost(0);
          },
-         0},
-        {"a laboratory for free", none, [] { com[second0()].hostord = 18; }, labcost(0)},
+         nullptr, none, nullptr},
+        {"a laboratory for free", none, [] { com[second0()].hostord = 18; }, [] { return labcost(0); }, none,
+         nullptr},
         {"a laboratory cancelled", [] { com[second0()].hostord = 18; },
          [] {
              com[second0()].hostord = 0;
              kingdom[0].gold += labcost(0);
          },
-         0},
+         nullptr, none, nullptr},
         {"a ritual with more gems than its price", [&] { kingdom[0].treasury[rpath] = 100; },
          [&] {
              comrec &c = com[second0()];
@@ -142,7 +217,7 @@ TEST_F(Wealth, GainsNoOrderExplainsAreTakenBack)
              c.hosta2 = rcost + 4;
              kingdom[0].treasury[rpath] = int16_t(kingdom[0].treasury[rpath] - rcost - 4);
          },
-         0},
+         nullptr, none, nullptr},
         {"a ritual reserving too few gems", [&] { kingdom[0].treasury[rpath] = 100; },
          [&] {
              comrec &c = com[second0()];
@@ -151,7 +226,7 @@ TEST_F(Wealth, GainsNoOrderExplainsAreTakenBack)
              c.hosta2 = 1;
              kingdom[0].treasury[rpath] = int16_t(kingdom[0].treasury[rpath] - 1);
          },
-         0},  // casting refuses it; the one gem comes back
+         nullptr, none, nullptr},  // casting refuses it; the one gem comes back
         {"a ritual reserving nothing", [&] { kingdom[0].treasury[rpath] = 100; },
          [&] {
              comrec &c = com[second0()];
@@ -159,7 +234,7 @@ TEST_F(Wealth, GainsNoOrderExplainsAreTakenBack)
              c.hosta1 = ritual;
              c.hosta2 = 0;
          },
-         0},
+         nullptr, none, nullptr},
         {"a ritual with gems from nowhere", none,
          [&] {
              comrec &c = com[second0()];
@@ -167,25 +242,61 @@ TEST_F(Wealth, GainsNoOrderExplainsAreTakenBack)
              c.hosta1 = ritual;
              c.hosta2 = rcost;
          },
-         -2},
-        {"cheating allowed", [] { gameinfo.options |= OPT_NOCHEATCHECK; }, [] { kingdom[0].gold += 100; }, 0},
+         [&] { return worth(rpath, rcost); }, [] { EXPECT_EQ(com[second0()].hostord, 9); }, nullptr},
+        {"a ritual with gems from nowhere beyond the gold held", none,
+         [&] {
+             comrec &c = com[second0()];
+             c.hostord = 9;
+             c.hosta1 = ritual;
+             c.hosta2 = 30000;
+         },
+         [] { return 0; }, [] { EXPECT_EQ(com[second0()].hostord, 0); },
+         "gifts, bids, recruitment and orders that hold back wealth stay as they were\n"},
+        {"a mercenary bid beyond the gold held", none, [] { kingdom[0].bid[1] = 30000; }, [] { return 0; },
+         [] { EXPECT_EQ(kingdom[0].bid[1], 0); }, UNPAID},
+        {"cheating allowed", [] { gameinfo.options |= OPT_NOCHEATCHECK; },
+         [] {
+             kingdom[0].gold += 100;
+             kingdom[0].treasury[7] = 30000;
+         },
+         nullptr, [] { EXPECT_EQ(kingdom[0].treasury[7], 30000); }, nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         hostorders(c.world, c.player);
         int taken = before - kingdom[0].gold;
-        std::string heard = std::string("Message from Host\n\n") + nation[0].name +
-                            " had an unexplainable increase of wealth this turn. This could be caused by cheating.|";
-        if (c.taken == 0) {
+        c.after();
+        if (c.warning) {
+            EXPECT_NE(log().find(c.warning), std::string::npos) << log();
+        } else {
+            EXPECT_EQ(log().find(UNPAID), std::string::npos) << log();
+            EXPECT_EQ(log().find(" the nation did not hold)"), std::string::npos) << log();
+            EXPECT_EQ(log().find(" where it held "), std::string::npos) << log();
+        }
+        if (!c.taken) {
             EXPECT_EQ(taken, 0);
             EXPECT_EQ(reports(0), "");
             continue;
         }
-        if (c.taken == -1) EXPECT_EQ(kingdom[0].gold, 0);
-        else if (c.taken == -2) EXPECT_GT(taken, 0);
-        else EXPECT_EQ(taken, c.taken);
-        for (int k = 0; k < 80; k++) EXPECT_EQ(reports(k), heard) << k;
+        EXPECT_EQ(taken, c.taken());
+        for (int k = 0; k < 80; k++) EXPECT_EQ(reports(k), heard(0)) << k;
     }
+}
+
+// A computer nation's file read under --comptrn is checked as a human's.
+TEST_F(Wealth, ComputerNationsFilesAreChecked)
+{
+    settings.comptrn = 1;
+    int gold = kingdom[2].gold;
+    fs::create_directories(fs::path(savepath) / FIXGAME);
+    writefather(FIXGAME, FIXGNUMBER, FIXTURN);
+    kingdom[2].treasury[7] = 30000;
+    kingdom[2].gold += 50;
+    write2h(2, FIXGAME, FIXTURN, FIXGNUMBER, 555);
+    check(2);
+    EXPECT_EQ(kingdom[2].treasury[7], 0);
+    EXPECT_EQ(kingdom[2].gold, gold);
+    EXPECT_EQ(reports(0), heard(2));
 }
 
 class Phases : public testing::Test {
