@@ -3,7 +3,10 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/base/dirlist.h"
 #include "core/base/fatal.h"
@@ -107,6 +110,26 @@ int copyfile(const char *from, const char *to)
         return -3;
     }
     return total;
+}
+
+FILE *newfile(const char *path, bool readback, int perm)
+{
+    int fd = open(path, (readback ? O_RDWR : O_WRONLY) | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, perm);
+    if (fd < 0) return nullptr;
+    FILE *f = fdopen(fd, readback ? "w+b" : "wb");
+    if (!f) {
+        int e = errno;
+        close(fd);
+        unlink(path);
+        errno = e;
+    }
+    return f;
+}
+
+FILE *freshfile(const char *path, bool readback, int perm)
+{
+    if (unlink(path) != 0 && errno != ENOENT) return nullptr;
+    return newfile(path, readback, perm);
 }
 
 int mkdirs(const char *path)

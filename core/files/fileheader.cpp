@@ -1,5 +1,6 @@
 #include "core/files/fileheader.h"
 
+#include <cerrno>
 #include <cstring>
 #include <unistd.h>
 
@@ -117,9 +118,11 @@ static FILE *openheader(const char *gname, int gnumber, int turn, int turnfile, 
     gamefilepath(lastfilepath, sizeof lastfilepath, gname, turnfile, n);
     char path[sizeof lastfilepath + 8];
     snprintf(path, sizeof path, temp ? "%s.tmp" : "%s", lastfilepath);
-    FILE *f = fopen(path, temp ? "w+b" : "wb");
+    FILE *f = temp ? freshfile(path, true) : fopen(path, "wb");
     if (!f) {
-        fatal("cfh: can't open file");
+        char why[sizeof path + 100];
+        snprintf(why, sizeof why, "cfh: can't open file %s: %s", path, strerror(errno));
+        fatal(why);
         return nullptr;
     }
     if (temp) addtwin(lastfilepath);
@@ -151,7 +154,7 @@ FILE *createtempfile(const char *path)
 {
     char tmp[sizeof lastfilepath + 8];
     twinpath(tmp, sizeof tmp, path);
-    FILE *f = fopen(tmp, "w+b");
+    FILE *f = freshfile(tmp, true);
     if (f) addtwin(path);
     return f;
 }

@@ -1,6 +1,8 @@
 #include "core/files/vcr.h"
 
+#include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -28,21 +30,32 @@ constexpr int HEROESMAGIC = 61616;
 
 static void vcrpath(char *dst, int size, int n, int k) { snprintf(dst, size, "%s/%d_%d.vcr", temppath, n, k); }
 
+// The records made in this hosting, by nation: numbers 0 up to this.
+static int16_t madevcrs[MAXNATIONS];
+int lostvcrs = 0;
+
 FILE *crvcr(int to, int lnr, int def, int att, int castlemode, int seed, int lsatt, int lsdef, int extra)
 {
     fatalif(to < 0 || to >= MAXNATIONS, "crvcr: bad vcrgod");
     char path[PATHLEN + 40];
     int k = 0;
+    // A number is taken by a record of this turn, a plain file; anything
+    // else under its name (a link, which is never followed) is removed and
+    // the record made there, on a name nobody else made.
     for (; k < MAXVCRS; k++) {
         vcrpath(path, sizeof path, to, k);
-        if (!fileexists("%s", path)) break;
+        struct stat st;
+        if (lstat(path, &st) != 0 || !S_ISREG(st.st_mode)) break;
     }
     if (k >= MAXVCRS) return nullptr;
-    FILE *f = fopen(path, "wb");
+    FILE *f = freshfile(path, false, 0600);
     if (!f) {
-        fatal("crvcr: can't open file");
+        char why[sizeof path + 100];
+        snprintf(why, sizeof why, "crvcr: can't open file %s: %s", path, strerror(errno));
+        fatal(why);
         return nullptr;
     }
+    if (k + 1 > madevcrs[to]) madevcrs[to] = int16_t(k + 1);
     fwrite("_vcr_VCR", 1, 8, f);
     for (int v : {lnr, def, att, castlemode, seed, lsatt, lsdef, extra}) writeint(v, f);
     writeint(btlstate.endcondition, f);
@@ -215,6 +228,8 @@ int findvcr(int n, FILE *f)
 
 void delvcrs()
 {
+    memset(madevcrs, 0, sizeof madevcrs);
+    lostvcrs = 0;
     char path[PATHLEN + 40];
     for (int n = 0; n < MAXNATIONS; n++)
         for (int k = 0; k < MAXVCRS; k++) {
@@ -230,6 +245,16 @@ void appendvcrs(int n, FILE *f)
     for (int k = 0; k < MAXVCRSINTRN; k++) {
         vcrpath(path, sizeof path, n, k);
         FILE *r = fopen(path, "rb");
+        if (!r && n >= 0 && n < MAXNATIONS && k < madevcrs[n]) {
+            // Made in this hosting and gone since (the temporary directory
+            // removed under the program): the turn file goes without them.
+            for (int lost = k; lost < madevcrs[n] && lost < MAXVCRSINTRN; lost++) {
+                vcrpath(path, sizeof path, n, lost);
+                dbgprint("***** Warning: battle record %s could not be added to the turn file of nation %d\n", path,
+                         n);
+                lostvcrs++;
+            }
+        }
         if (!r) break;
         uint8_t chunk[65536];
         size_t got;

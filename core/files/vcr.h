@@ -32,5 +32,9 @@ int findvcr(int n, FILE *f);
 // Deletes every battle record of the temporary directory.
 void delvcrs();
 // Appends nation n's records of this hosting, numbers 0..99 up to the first
-// missing one.
+// missing one. A record made in this hosting that is missing is warned of
+// in the log, by its name, and counted in lostvcrs.
 void appendvcrs(int n, FILE *f);
+// The battle records of this hosting that did not reach their turn files;
+// delvcrs sets it to 0.
+extern int lostvcrs;

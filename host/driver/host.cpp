@@ -25,6 +25,7 @@
 #include "core/state/kingdoms.h"
 #include "core/state/lands.h"
 #include "core/state/units.h"
+#include "core/base/okmsg.h"
 #include "host/bodies/ageing.h"
 #include "host/driver/bugcheck.h"
 #include "host/driver/commit.h"
@@ -265,6 +266,10 @@ static void writeturn(const char *gname, int gnumber)
             stale[n] = true;
         }
         progress("Create trn files");
+    }
+    if (lostvcrs > 0) {
+        SetMsgTimeout(20);
+        OkMsg("%d battle records of this turn could not be added to the turn files (log.txt names them)", lostvcrs);
     }
     if (settings.scoredump) {
         progress("Scoredump");
