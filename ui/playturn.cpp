@@ -5,6 +5,7 @@
 #include "core/base/settings.h"
 #include "core/base/shell.h"
 #include "core/files/fileheader.h"
+#include "core/files/turncommit.h"
 #include "core/files/turnfile.h"
 #include "core/mods/mods.h"
 #include "core/state/cleargame.h"
@@ -30,6 +31,7 @@ static int gamesettings(const char *gname, int *turn)
 {
     *turn = -1;
     int got = 0;
+    finishcommit(gname);
     FILE *f = readfileheader(gname, 0, -1, 0, -1, turn, nullptr, nullptr, nullptr);
     if (f) {
         readgameinfo(f);

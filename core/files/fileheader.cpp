@@ -15,6 +15,7 @@
 #include "core/content/nation.h"
 #include "core/base/paths.h"
 #include "core/files/rstring.h"
+#include "core/files/turncommit.h"
 #include "core/base/str.h"
 
 int fileversion = FILEVERSION;
@@ -56,6 +57,8 @@ static void droptwin(const char *path)
             return;
         }
 }
+
+void keeptwin(const char *path) { droptwin(path); }
 
 void droptempfiles()
 {
@@ -350,6 +353,7 @@ static void report(const char *path, const char *text)
 
 int verifygame(const char *gname)
 {
+    finishcommit(gname);
     char path[PATHLEN], chk[PATHLEN], text[400];
     for (int n = 0; n < 80; n++) {
         gamefilepath(chk, sizeof chk, gname, 0, n, "chk");

@@ -56,6 +56,9 @@ FILE *createtempfile(const char *path);
 // take path's place after all.
 void twinname(char *dst, int size, const char *path);
 void discardfile(const char *path);
+// The closed twin of path is no longer this run's to remove when it ends:
+// a commit record names it, and the next run places it.
+void keeptwin(const char *path);
 // Removes every twin not yet placed (the program's exit does this), so
 // that an ended run leaves no half-made or unplaced file behind.
 void droptempfiles();

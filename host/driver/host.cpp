@@ -15,6 +15,7 @@
 #include "core/base/settings.h"
 #include "core/base/str.h"
 #include "core/files/fileheader.h"
+#include "core/files/turncommit.h"
 #include "core/files/turnfile.h"
 #include "core/files/vcr.h"
 #include "core/files/worldfile.h"
@@ -232,12 +233,13 @@ static int readturn(const char *gname, int turn)
 }
 
 // Writing: every file of the new turn finished under its temporary name,
-// then put in place, the world file last, so that an end of the program
-// before that leaves the hosted turn whole to be hosted again.
+// then put in place together through the commit record, the world file
+// last, so that an end of the program leaves either the hosted turn whole
+// to be hosted again or the new one for the next run to finish.
 static void writeturn(const char *gname, int gnumber)
 {
     bugcheck(100);
-    newturn();
+    newturn(gname);
     progress("Create fatherland file");
     FILE *f = createtempfileheader(gname, gnumber, curturn + 1, 1, -1, WORLDPASSWORD, 0);
     char world[PATHLEN];
@@ -312,6 +314,9 @@ void host(const char *gname, int turn)
     }
     strcpyn(hostgame, gname, sizeof hostgame);
     stepstart = wallclock();
+    // The game's folder is this run's until the new turn is in place; a
+    // commit an ended run left there is finished first.
+    holdgame(gname);
     int gnumber = readturn(gname, turn);
     stepdone(0, "read");
     for (int i = 0; i < HOSTPHASES; i++) {
@@ -328,5 +333,6 @@ void host(const char *gname, int turn)
         signalhold commit;
         writeturn(gname, gnumber);
     }
+    releasegame();
     stepdone(0, "write");
 }

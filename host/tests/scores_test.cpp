@@ -281,7 +281,7 @@ TEST_F(Scores, ThePageParsesAndNamesEveryNationInTheGame)
     memcpy(kept, nation[4].name, sizeof kept);
     strcpyn(nation[4].name, "<b>A&B</b>", sizeof nation[4].name);
     for (int s = 0; s < 8; s++) endstats.series[s][249][0] = int16_t(10 + s);
-    newturn();
+    newturn("game");
     ASSERT_TRUE(scoredump("game", 300));
     placeturn(nullptr);
     memcpy(nation[4].name, kept, sizeof kept);

@@ -4,6 +4,7 @@
 #include "core/base/fatal.h"
 #include "core/base/str.h"
 #include "core/files/fileheader.h"
+#include "core/files/turncommit.h"
 #include "core/files/worldfile.h"
 #include "core/mods/mods.h"
 #include "core/state/cleargame.h"
@@ -49,6 +50,7 @@ void releaseclaims(int conn)
 int serverloadworld()
 {
     cleargame(1);
+    finishcommit(servergame);
     int turn = 0;
     FILE *f = readfileheader(servergame, 0, -1, 0, -1, &turn, nullptr, nullptr, nullptr);
     if (!f) return 0;
