@@ -165,6 +165,7 @@ struct orderrec {
 struct worldkingdom {
     bool checked;  // its orders file goes through the check
     long long held[KINDS];
+    int32_t gold;
     int16_t treasury[9];
     int16_t bid[5], bidlnr[5];
 };
@@ -202,6 +203,7 @@ void storevalues()
         valuebefore[n] = w.checked ? hostvalue(n) : 0;
         if (!w.checked) continue;
         holdings(n, w.held);
+        w.gold = kingdom[n].gold;
         memcpy(w.treasury, kingdom[n].treasury, sizeof w.treasury);
         memcpy(w.bid, kingdom[n].bid, sizeof w.bid);
         memcpy(w.bidlnr, kingdom[n].bidlnr, sizeof w.bidlnr);
@@ -316,12 +318,14 @@ static void checkgifts(int n)
     }
 }
 
-// The file's treasury, gems, defence and gifts stay as the world had them;
-// with more, its bids, recruitment queues and the orders that hold back
-// wealth too.
+// The file's treasury (gold and resources), gems, defence and gifts stay
+// as the world had them; with more, its bids, recruitment queues and the
+// orders that hold back wealth too. What the file paid for what is undone
+// comes back with the gold.
 static void restorewealth(int n, bool more)
 {
     kingdomrec &k = kingdom[n];
+    k.gold = world[n].gold;
     memcpy(k.treasury, world[n].treasury, sizeof k.treasury);
     restoregems(n, -1);
     for (int l = 1; l <= nbrlands; l++)
@@ -364,7 +368,7 @@ void wealthcheck()
         if (gain > gold) {
             restorewealth(n, false);
             long long left = (long long)hostvalue(n) - valuebefore[n];
-            bool more = left > gold;
+            bool more = left > (kingdom[n].gold > 0 ? kingdom[n].gold : 0);
             if (more) {
                 restorewealth(n, true);
                 left = (long long)hostvalue(n) - valuebefore[n];

@@ -17,7 +17,8 @@ void storevalues();
 // gems, which have no value here, never rise above what the world held; no
 // gift gives more of a kind than the nation could have held; a gain in
 // value is paid for out of the nation's gold, and a gain worth more than
-// its gold is not taken (the file's treasury, gems, defence and gifts stay
-// as the world had them, and its bids, recruitment queues and the orders
-// that hold back wealth when even that is not enough).
+// its gold is not taken (the file's treasury, gold and resources, its
+// commanders' gems, defence and gifts stay as the world had them, and its
+// bids, recruitment queues and the orders that hold back wealth when even
+// that is not enough).
 void wealthcheck();

@@ -125,6 +125,19 @@ TEST_F(Wealth, GainsNoOrderExplainsAreTakenBack)
         {"more gained than there is gold: the gems stay as they were", none,
          [] { kingdom[0].treasury[0] += 30000; }, [] { return 0; }, [] { EXPECT_EQ(kingdom[0].treasury[0], 10); },
          "***** Warning: nation 0 ("},
+        {"gold paid for a gift beside gems beyond the gold held", none,
+         [] {
+             pmess[0][0] = {1, PM_GOLD, "", 120};
+             kingdom[0].gold -= 120;
+             kingdom[0].treasury[0] += 30000;
+         },
+         [] { return -120; },
+         [] {
+             EXPECT_EQ(kingdom[0].gold, 500);
+             EXPECT_EQ(kingdom[0].treasury[0], 10);
+             EXPECT_EQ(pmess[0][0].target, -1);
+         },
+         UNPAID},
         {"a gift not paid for", none, [] { pmess[0][0] = {1, PM_GOLD, "", 120}; }, [] { return 120; },
          [] { EXPECT_EQ(pmess[0][0].target, 1); }, nullptr},
         {"a gift beyond the gold held", none, [] { pmess[0][0] = {1, PM_GOLD, "", 5000}; }, [] { return 0; },
