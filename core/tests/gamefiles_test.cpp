@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <csignal>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -767,8 +769,15 @@ TEST_F(FileBytes, WorldReadBackIsTheSameWorld)
 }
 
 // A disc that fills while a file is written ends the program as it always
-// has, the file's old version left in place. The file's twin is made to
-// be the full device.
+// has, the file's old version left in place. The disc fills at half the
+// old file's size: a limit on the size of files the dying run may write.
+static void fulldisc(size_t at)
+{
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit r{rlim_t(at), rlim_t(at)};
+    setrlimit(RLIMIT_FSIZE, &r);
+}
+
 TEST_F(FileBytes, FullDiscEndsTheProgramAndKeepsTheOldFile)
 {
     struct Case {
@@ -785,11 +794,11 @@ TEST_F(FileBytes, FullDiscEndsTheProgramAndKeepsTheOldFile)
         c.write();
         std::string path = gamefile(c.turnfile, c.nation);
         std::string old = slurp(path);
-        fs::create_symlink("/dev/full", path + ".tmp");
         unit[50].hp = 77;  // the new version would differ
-        EXPECT_EXIT(c.write(), testing::ExitedWithCode(1), "Can't write to file! Disc full") << c.file;
+        EXPECT_EXIT((fulldisc(old.size() / 2), c.write()), testing::ExitedWithCode(1), "Can't write to file! Disc full")
+            << c.file;
         EXPECT_TRUE(slurp(path) == old) << c.file;
-        fs::remove(path + ".tmp");
+        EXPECT_FALSE(fs::exists(path + ".tmp")) << c.file;
     }
 }
 
