@@ -1,15 +1,18 @@
 // The battle records of a hosting in the temporary directory: made there
 // and nowhere else, warned of when they vanish, in a directory the user
-// alone may enter.
+// alone may enter, which a killed run's leftovers never block.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "core/base/dbg.h"
 #include "core/base/paths.h"
 #include "core/base/str.h"
 #include "core/base/tempdir.h"
+#include "core/files/fileheader.h"
 #include "core/files/vcr.h"
 #include "host/tests/hostgame.h"
 
@@ -95,6 +98,31 @@ TEST_F(Records, RecordsThatVanishedAreWarnedOf)
     EXPECT_EQ(lostvcrs, 3);
     delvcrs();
     EXPECT_EQ(lostvcrs, 0);
+}
+
+// A scheduled host whose last run was killed, with SOV3_TEMP naming the
+// folder: the next hosting clears what that run left and hosts.
+TEST(FixedTempFolder, AHostingAfterAKilledRunHosts)
+{
+    ScratchDir d;
+    std::string save = d.path("save"), temp = d.path("fixed");
+    strcpyn(savepath, save.c_str(), PATHLEN);
+    writefixture();
+    pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    waitpid(gone, nullptr, 0);
+    fs::create_directories(temp);
+    spit(temp + "/owner", std::to_string(gone) + " 12345\n");
+    spit(temp + "/tmp_fl", "parked");
+    spit(temp + "/0_0.vcr", "_vcr_");
+    RunResult r = hostrun(save, "-T -g fixture", "SOV3_TEMP=" + temp);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(fs::exists(temp));
+    int turn = -1;
+    FILE *f = readfileheader(FIXGAME, 0, -1, 0, -1, &turn, nullptr, nullptr, nullptr);
+    ASSERT_NE(f, nullptr);
+    fclose(f);
+    EXPECT_EQ(turn, FIXTURN + 1);
 }
 
 }  // namespace
