@@ -6,6 +6,8 @@
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
 #include "core/base/settings.h"
+#include "gfx/gl/globjects.h"
+#include "gfx/texture.h"
 #include "gfx/window.h"
 
 int supported_ARB_vertex_buffer_object = 0;
@@ -17,6 +19,8 @@ int supported_GLX_SGI_swap_control = 0;
 int clamptoedge = 1;
 
 texeconrec texecon;
+int modeltexmax = 0;
+int vantle_texshrink = 0;
 
 PFNGLACTIVETEXTUREARBPROC pglActiveTextureARB;
 PFNGLMULTITEXCOORD2FARBPROC pglMultiTexCoord2fARB;
@@ -170,8 +174,30 @@ int InitGLStuff()
         }
     }
 
+    // What follows is each owner's; the economy switch tells their textures
+    // how much to save.
+    texsw.economy = 0;
+    GLOwnerInit(GLO_GUI);
     if (settings.gamma > 0) SetGamma(settings.gamma);
+    texsw.economy = settings.texqual <= 2;
+    GLOwnerInit(GLO_FONT);
+    texsw.economy = 0;
+    SetTexShrink();
+    GLOwnerInit(GLO_PARTICLES);
+    texsw.economy = settings.texqual <= 3;
+    dbgprint1("vantle_texshrink %d\n", vantle_texshrink);
+    GLOwnerInit(GLO_MODELS);
+    GLOwnerInit(GLO_SCENERY);
+    GLOwnerInit(GLO_TILE);
+    GLOwnerInit(GLO_SKY);
+    GLOwnerInit(GLO_VEGETATION);
     return 1;
+}
+
+void SetTexShrink()
+{
+    modeltexmax = settings.maxtexsize;
+    vantle_texshrink = settings.treequal <= 1 ? 2 : settings.treequal == 2 ? 1 : 0;
 }
 
 void GLError()

@@ -24,6 +24,11 @@ struct texeconrec {
 };
 extern texeconrec texecon;
 
+// The largest model texture and how many times model textures are halved,
+// from the maximum texture size and the tree quality (SetTexShrink).
+extern int modeltexmax;
+extern int vantle_texshrink;
+
 // Entry points of the extensions (null unless the extension is present).
 extern PFNGLACTIVETEXTUREARBPROC pglActiveTextureARB;
 extern PFNGLMULTITEXCOORD2FARBPROC pglMultiTexCoord2fARB;
@@ -39,7 +44,10 @@ extern PFNGLUNMAPBUFFERARBPROC pglUnmapBufferARB;
 extern PFNGLGETBUFFERPARAMETERIVARBPROC pglGetBufferParameterivARB;
 extern PFNGLGETBUFFERPOINTERVARBPROC pglGetBufferPointervARB;
 
+// The renderer's start-up once the window is open: the fixed state, the
+// extensions, the texture size, then every GL owner's start-up in turn.
 int InitGLStuff();
+void SetTexShrink();
 void InitGLState();
 void InitGLExtensions();
 void GLInfo();

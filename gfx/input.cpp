@@ -8,6 +8,7 @@
 #include "core/base/signals.h"
 #include "core/base/settings.h"
 #include "gfx/window.h"
+#include "gfx/window/seam.h"
 
 unsigned char keydown[NKEYS];
 keyqueuerec key_queue = {{}, -1};
@@ -97,11 +98,27 @@ void HandleKey(int sym, int mod, int unicode)
     keydown[sym] = 1;
 }
 
+// A key or mouse event from the window system, not from the script.
+static bool isplayer(const SDL_Event &e)
+{
+    switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: return e.key.which != SEAMWHICH;
+    case SDL_MOUSEMOTION: return e.motion.which != SEAMWHICH;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: return e.button.which != SEAMWHICH;
+    }
+    return false;
+}
+
 void PollEvents()
 {
+    // The script's lines for this frame go first, drained as a player's.
+    if (!seam.hold) SeamRun();
     int resizew = 0, resizeh = 0;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (SeamDropsReal() && isplayer(e)) continue;
         switch (e.type) {
         case SDL_ACTIVEEVENT:
             if (e.active.state & SDL_APPACTIVE) {

@@ -6,6 +6,7 @@
 
 #include "core/base/notice.h"
 #include "gfx/glsetup.h"
+#include "gfx/window/seam.h"
 
 // A 5 x 8 pixel font of its own (rows top down, bit 4 the left column):
 // the box must work before, and without, every other piece of the GUI.
@@ -298,6 +299,8 @@ int MessageBoxInput(int sw, int sh, const char *caption, const char *text, const
 void ShowMessageBox(const char *caption, const char *text, int timeoutms)
 {
     if (!WindowIsOpen()) return;
+    // A scripted run has nobody to close a box; the text is in the log.
+    if (seam.active) return;
     if (!caption) caption = "";
     if (!text) text = "";
     Uint32 until = SDL_GetTicks() + Uint32(timeoutms);

@@ -13,6 +13,7 @@
 #include "gfx/glsetup.h"
 #include "gfx/input.h"
 #include "gfx/sound.h"
+#include "gfx/window/seam.h"
 
 int displaystate = DISP_WINDOWED;
 int screenw = 0, screenh = 0;
@@ -28,10 +29,11 @@ static char iconpath[PATHLEN];
 static char caption[PATHLEN];
 static SDL_Surface *icon = nullptr;  // kept: SDL may hold on to it
 
-// Reloading every GL object is the preferences layer's work; until it gives
-// its own, the fixed GL state is all that needs restoring.
-void reloadopengl();
-__attribute__((weak)) void reloadopengl() { InitGLState(); }
+// Releasing and reloading every GL object is the preferences layer's work,
+// which sets these; without it the fixed GL state is all there is to restore.
+static void releasenothing() {}
+void (*glrelease)() = releasenothing;
+void (*glreload)() = InitGLState;
 
 void SetIconPath(const char *path) { strcpyn(iconpath, path, sizeof iconpath); }
 
@@ -145,6 +147,7 @@ int OpenWindow(const char *cap, int width, int height, int depth, int zbits, int
     strcpyn(caption, cap, sizeof caption);
     windowdecor();
     SetKeyNames();
+    SeamOpen();
     return 1;
 }
 
@@ -162,12 +165,10 @@ void SetWindowSize(int width, int height)
 
 int IsFullscreen() { return displaystate != DISP_WINDOWED; }
 
-void flushopengl() {}
-
 // What fatal shuts down on its way out, after its message (core/base/notice.h).
 static void shutdowngfx()
 {
-    flushopengl();
+    glrelease();
     SDL_Quit();
     sound_quit();
 }
@@ -176,7 +177,7 @@ static void shutdowngfx()
 void ReleaseGL()
 {
     if (glflushed) return;
-    flushopengl();
+    glrelease();
     glflushed = 1;
 }
 
@@ -184,7 +185,7 @@ static void reloadgl()
 {
     glViewport(0, 0, screenw, screenh);
     if (!glflushed) return;
-    reloadopengl();
+    glreload();
     glreloaded = 1;
     glflushed = 0;
 }

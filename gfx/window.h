@@ -40,5 +40,8 @@ void PutAway();
 
 // Releases the GL objects unless they already are (before a mode change).
 void ReleaseGL();
-// Lets go of the GL objects the program made (nothing yet).
-void flushopengl();
+
+// The release and reload of every GL object around a mode change, as the
+// preferences layer sets them (flushopengl, reloadopengl).
+extern void (*glrelease)();
+extern void (*glreload)();

@@ -56,5 +56,6 @@ extern int32_t btlchecks[NBTLCHECKS];
 struct bviewstate {
     int grid;  // draw the battlefield's square grid
     int spritepool;
+    int terrain = 1;  // draw the ground and what stands on it
 };
 extern bviewstate bview;

@@ -38,6 +38,9 @@ int sgidecode(const uint8_t *b, int len, uint8_t *dst, int alphamode, int *w, in
 // Writes a four-channel SGI file, raw (0) or run-length (1): 1, or -1 when
 // the file cannot be created or written.
 int savesgi32(const uint8_t *img, int w, int h, const char *path, int compression);
+// Writes an uncompressed 32-bit TGA file (kind 2, rows from the bottom): 1,
+// or -1 when the file cannot be written (nothing is left under its name).
+int savetga32(const uint8_t *img, int w, int h, const char *path);
 
 // Why the last decode failed, or "".
 const char *lastimgfault();

@@ -1,0 +1,56 @@
+#include "ui/prefs/glreload.h"
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+#include <initializer_list>
+
+#include "core/base/dbg.h"
+#include "core/base/mem.h"
+#include "core/base/settings.h"
+#include "gfx/gl/globjects.h"
+#include "gfx/glsetup.h"
+#include "gfx/texture.h"
+#include "gfx/window.h"
+
+// Without a GL window (text-only runs, or before the window opened) there
+// is nothing to release.
+static bool haveGL()
+{
+    if (settings.textonly || !SDL_WasInit(SDL_INIT_VIDEO)) return false;
+    SDL_Surface *s = SDL_GetVideoSurface();
+    return s && (s->flags & SDL_OPENGL);
+}
+
+void flushopengl()
+{
+    if (!haveGL()) return;
+    dbgprint1("flushopengl\n");
+    mymemcheckall();
+    dbgprint2("  mem ok\n");
+    glBindTexture(GL_TEXTURE_2D, 0);
+    // Models, GUI textures, font, particles, sky, sprites, terrain tile and
+    // patches, world map, background picture: the owners' order.
+    for (int o = GLO_MODELS; o <= GLO_PICTURE; o++) GLOwnerRelease(o);
+    glFlush();
+}
+
+void reloadopengl()
+{
+    if (!haveGL()) return;
+    dbgprint1("reloadopengl\n");
+    glFlush();
+    InitGLState();
+    texsw.economy = 0;
+    GLOwnerReload(GLO_PARTICLES);
+    texsw.economy = settings.texqual <= 3;
+    GLOwnerReload(GLO_SKY);
+    GLOwnerReload(GLO_FONT);
+    GLOwnerReload(GLO_TILE);
+    // Sprites, models, GUI textures and the map reload on their next use;
+    // an owner that reloads at once all the same is called last.
+    for (int o : {GLO_MODELS, GLO_GUI, GLO_SPRITES, GLO_PATCHES, GLO_WORLDMAP, GLO_PICTURE}) GLOwnerReload(o);
+    dbgprint1("  opengl reloaded\n");
+}
+
+// The window layer switches modes through these.
+static const int registered = (glrelease = flushopengl, glreload = reloadopengl, 0);
