@@ -350,6 +350,8 @@ void load(const char *text)
     run = runner();
     seam.active = 0;
     if (!text) return;
+    // A run under a script shows no box, not even the one for its own fault.
+    seam.active = 1;
     int lineno = 0;
     const char *p = text;
     while (*p) {
@@ -369,7 +371,6 @@ void load(const char *text)
             return;
         }
     }
-    seam.active = 1;
 }
 
 std::string boxup()
@@ -660,6 +661,7 @@ void SeamOpen()
     } else {
         char msg[3000];
         snprintf(msg, sizeof msg, "SOV3_EVENTS: cannot read %s", path);
+        seam.active = 1;
         fatal(msg);
         return;
     }
