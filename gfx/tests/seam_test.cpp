@@ -199,6 +199,23 @@ TEST_F(Seam, RealInputIsDroppedUntilTheLastInputLineHasRun)
     EXPECT_TRUE(SeamDone());
 }
 
+TEST_F(Seam, ResizeAndQuitLinesActOnTheWindow)
+{
+    start("resize 400 300");
+    frames(1);
+    EXPECT_EQ(screenw, 400);
+    EXPECT_EQ(screenh, 300);
+    EXPECT_EQ(displaystate, DISP_WINDOWED);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ScriptedWindow w("quit");
+            PollEvents();
+            exit(7);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
 TEST_F(Seam, MarkCallsTheTestsHookWithTheScreenUp)
 {
     static std::vector<std::string> marks;

@@ -1,0 +1,45 @@
+#include "bench/framebench.h"
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+#include <cstdlib>
+
+#include "core/base/settings.h"
+#include "gfx/frame/frame.h"
+#include "gfx/glsetup.h"
+#include "gfx/window.h"
+
+bool BenchWindow(benchmark::State &state, int w, int h)
+{
+    static int opened = 0;  // 0 not tried, 1 open, -1 failed
+    if (opened == 0) {
+        opened = -1;
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        if (getenv("DISPLAY") && OpenWindow("Sovrants 3", w, h, -1, 1, 1, 0)) {
+            SetWindowSize(w, h);
+            SetFullscreenSize(w, h);
+            InitGLStuff();
+            opened = 1;
+        }
+    }
+    if (opened != 1) {
+        state.SkipWithError("no window (run under xvfb-run)");
+        return false;
+    }
+    // No pacing and no detail steps: the figure is the frame's own cost.
+    settings.minframems = 0;
+    frame.adaptive = 0;
+    return true;
+}
+
+void PlainFrame()
+{
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    SDL_GL_SwapBuffers();
+}
+
+void ReportFps(benchmark::State &state)
+{
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
