@@ -2,8 +2,8 @@
 // battle map, and the battlefield the camera is kept over.
 #include <cstdio>
 
-#include "battle/battlemap.h"
-#include "battle/grid.h"
+#include "battle/setup/battlemap.h"
+#include "battle/setup/grid.h"
 #include "core/base/paths.h"
 #include "gfx/frame/frame.h"
 #include "gfx/gl/camera.h"
