@@ -3,7 +3,7 @@
 #include "bench/framebench.h"
 
 #include "gfx/frame/frame.h"
-#include "gfx/scene.h"
+#include "gfx/frame/scene.h"
 #include "gfx/window/seam.h"
 
 static void BM_PlainFrame(benchmark::State &state)

@@ -6,8 +6,8 @@
 
 #include "core/base/settings.h"
 #include "gfx/frame/frame.h"
-#include "gfx/glsetup.h"
-#include "gfx/window.h"
+#include "gfx/gl/glsetup.h"
+#include "gfx/window/window.h"
 
 bool BenchWindow(benchmark::State &state, int w, int h)
 {

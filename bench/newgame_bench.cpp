@@ -30,7 +30,7 @@
 #include "core/state/gameinfo.h"
 #include "core/state/kingdoms.h"
 #include "core/state/lands.h"
-#include "gfx/trs.h"
+#include "gfx/sprites/trs.h"
 #include "world/newgame/cng.h"
 #include "world/randmap/randmap.h"
 #include "world/randmap/rmapstate.h"

@@ -19,7 +19,7 @@
 #include "core/base/rng.h"
 #include "core/base/settings.h"
 #include "core/base/str.h"
-#include "gfx/trs.h"
+#include "gfx/sprites/trs.h"
 #include "core/base/mem.h"
 #include "world/randmap/decor.h"
 #include "world/randmap/picture.h"

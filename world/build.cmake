@@ -3,7 +3,7 @@
 # directory's maps, and made again only when the generator changes.
 file(GLOB_RECURSE randmap_sources CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/world/randmap/*.cpp ${CMAKE_SOURCE_DIR}/world/randmap/*.h
-  ${CMAKE_SOURCE_DIR}/gfx/image/*.cpp ${CMAKE_SOURCE_DIR}/gfx/trs.cpp)
+  ${CMAKE_SOURCE_DIR}/gfx/image/*.cpp ${CMAKE_SOURCE_DIR}/gfx/sprites/trs.cpp)
 list(FILTER randmap_sources EXCLUDE REGEX "/tests/")
 set(eyemap_dir ${CMAKE_BINARY_DIR}/eyemap)
 file(MAKE_DIRECTORY ${eyemap_dir})

@@ -3,7 +3,7 @@
 #include "core/state/btlstate.h"
 #include "core/base/clock.h"
 #include "core/base/rng.h"
-#include "gfx/sound.h"
+#include "gfx/sound/sound.h"
 
 soundqstate soundqueue = [] {
     soundqstate q{};

@@ -18,7 +18,7 @@
 #include "core/state/enchlist.h"
 #include "core/state/lands.h"
 #include "core/state/units.h"
-#include "gfx/sound.h"
+#include "gfx/sound/sound.h"
 
 namespace {
 

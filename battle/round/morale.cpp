@@ -15,7 +15,7 @@
 #include "core/rules/leadership.h"
 #include "core/state/lands.h"
 #include "core/state/units.h"
-#include "gfx/battlemsg.h"
+#include "gfx/battlemsg/battlemsg.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "core/state/lands.h"
 #include "core/state/terrain.h"
 #include "core/state/units.h"
-#include "gfx/battlemsg.h"
+#include "gfx/battlemsg/battlemsg.h"
 
 namespace {
 

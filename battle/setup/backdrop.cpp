@@ -7,7 +7,7 @@
 #include "core/base/paths.h"
 #include "gfx/frame/frame.h"
 #include "gfx/gl/camera.h"
-#include "gfx/heightfield.h"
+#include "gfx/terrain/heightfield.h"
 
 static void loadbackdrop(int variant)
 {

@@ -16,8 +16,8 @@
 #include "core/files/records.h"
 #include "core/rules/economy.h"
 #include "core/content/fxids.h"
-#include "gfx/heightfield.h"
-#include "gfx/scenery.h"
+#include "gfx/terrain/heightfield.h"
+#include "gfx/scenery/scenery.h"
 
 walldefrec walldef[MAXWALLDEF];
 int hghwalldef = -1;

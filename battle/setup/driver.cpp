@@ -32,8 +32,8 @@
 #include "core/state/lands.h"
 #include "core/state/terrain.h"
 #include "core/state/units.h"
-#include "gfx/battlemsg.h"
-#include "gfx/scenery.h"
+#include "gfx/battlemsg/battlemsg.h"
+#include "gfx/scenery/scenery.h"
 #include "core/state/progress.h"
 #include "battle/damage/shapes.h"
 

@@ -17,7 +17,7 @@
 #include "core/state/lands.h"
 #include "core/state/terrain.h"
 #include "core/state/units.h"
-#include "gfx/grums.h"
+#include "gfx/particles/grums.h"
 
 int32_t bg[BGW][BGH][BGSLOTS];
 bgsizerec bgsize = {0, 0};

@@ -20,7 +20,7 @@
 #include "core/state/lands.h"
 #include "core/state/terrain.h"
 #include "core/state/units.h"
-#include "gfx/sound.h"
+#include "gfx/sound/sound.h"
 #include "battle/spells/communion.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "core/state/enchlist.h"
 #include "core/state/lands.h"
 #include "core/state/terrain.h"
-#include "gfx/battlemsg.h"
+#include "gfx/battlemsg/battlemsg.h"
 #include "core/rules/visibility.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "core/content/fxids.h"
 #include "core/content/nation.h"
 #include "core/state/terrain.h"
-#include "gfx/heightfield.h"
-#include "gfx/scenery.h"
+#include "gfx/terrain/heightfield.h"
+#include "gfx/scenery/scenery.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "core/base/rng.h"
 #include "core/content/monster.h"
 #include "core/content/nation.h"
-#include "gfx/battlemsg.h"
+#include "gfx/battlemsg/battlemsg.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "core/base/binio.h"
 #include "core/content/monster.h"
 #include "core/rules/combat.h"
-#include "gfx/heightfield.h"
+#include "gfx/terrain/heightfield.h"
 
 namespace {
 

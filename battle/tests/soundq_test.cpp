@@ -7,7 +7,7 @@
 #include "core/state/btlstate.h"
 #include "battle/record/soundq.h"
 #include "core/base/rng.h"
-#include "gfx/battlemsg.h"
+#include "gfx/battlemsg/battlemsg.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "core/rules/combat.h"
 #include "core/rules/unitfx.h"
 #include "core/rules/wpnarm.h"
-#include "gfx/battlemsg.h"
+#include "gfx/battlemsg/battlemsg.h"
 #include "core/state/kingdoms.h"
 
 namespace {

@@ -12,12 +12,12 @@
 #include "core/state/btlstate.h"
 #include "gfx/gl/camera.h"
 #include "gfx/gl/views.h"
-#include "gfx/glsetup.h"
-#include "gfx/grums.h"
-#include "gfx/heightfield.h"
-#include "gfx/input.h"
-#include "gfx/scene.h"
-#include "gfx/window.h"
+#include "gfx/gl/glsetup.h"
+#include "gfx/particles/grums.h"
+#include "gfx/terrain/heightfield.h"
+#include "gfx/window/input.h"
+#include "gfx/frame/scene.h"
+#include "gfx/window/window.h"
 #include "gfx/window/seam.h"
 
 skyfogrec skyfog = {"", 0, GL_LINEAR, 10, 280, 1, {0, 0, 0, 1}, 0, 1024, 0};

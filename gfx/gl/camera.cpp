@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "gfx/heightfield.h"
-#include "gfx/input.h"
+#include "gfx/terrain/heightfield.h"
+#include "gfx/window/input.h"
 
 camerarec camera;
 int bgd3d_freemove = 0;

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "gfx/gl/camera.h"
-#include "gfx/heightfield.h"
-#include "gfx/window.h"
+#include "gfx/terrain/heightfield.h"
+#include "gfx/window/window.h"
 
 #include <GL/glu.h>
 

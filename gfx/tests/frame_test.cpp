@@ -18,11 +18,11 @@
 #include "gfx/gl/camera.h"
 #include "gfx/gl/globjects.h"
 #include "gfx/gl/views.h"
-#include "gfx/heightfield.h"
-#include "gfx/input.h"
-#include "gfx/scene.h"
+#include "gfx/terrain/heightfield.h"
+#include "gfx/window/input.h"
+#include "gfx/frame/scene.h"
 #include "gfx/tests/support/screentest.h"
-#include "gfx/window.h"
+#include "gfx/window/window.h"
 #include "gfx/window/seam.h"
 
 namespace {

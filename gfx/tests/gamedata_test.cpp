@@ -19,7 +19,7 @@
 #include "core/content/nation.h"
 #include "core/tests/scratchdir.h"
 #include "gfx/image/image.h"
-#include "gfx/trs.h"
+#include "gfx/sprites/trs.h"
 
 namespace {
 

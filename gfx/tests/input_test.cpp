@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "core/base/settings.h"
-#include "gfx/input.h"
-#include "gfx/window.h"
+#include "gfx/window/input.h"
+#include "gfx/window/window.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "core/base/settings.h"
 #include "core/tests/scratchdir.h"
 #include "gfx/frame/frame.h"
-#include "gfx/input.h"
-#include "gfx/scene.h"
+#include "gfx/window/input.h"
+#include "gfx/frame/scene.h"
 #include "gfx/tests/support/screentest.h"
-#include "gfx/window.h"
+#include "gfx/window/window.h"
 #include "gfx/window/seam.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "gfx/sound.h"
+#include "gfx/sound/sound.h"
 
 namespace {
 

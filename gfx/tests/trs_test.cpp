@@ -6,7 +6,7 @@
 #include "core/base/mem.h"
 #include "core/tests/scratchdir.h"
 #include "gfx/image/image.h"
-#include "gfx/trs.h"
+#include "gfx/sprites/trs.h"
 // The archive writer of the data generators, compiled in here so that its
 // archives can be read back by the program's reader.
 #include "tools/gendata/trswriter.cpp"

@@ -12,10 +12,10 @@
 
 #include "core/base/fatal.h"
 #include "core/base/settings.h"
-#include "gfx/glsetup.h"
-#include "gfx/input.h"
-#include "gfx/msgbox.h"
-#include "gfx/window.h"
+#include "gfx/gl/glsetup.h"
+#include "gfx/window/input.h"
+#include "gfx/window/msgbox.h"
+#include "gfx/window/window.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "core/base/fatal.h"
 #include "gfx/image/image.h"
-#include "gfx/window.h"
+#include "gfx/window/window.h"
 
 seamrec seam = {0, 0};
 toolkithooksrec toolkit = {nullptr, nullptr};

@@ -8,9 +8,9 @@
 #include "core/base/mem.h"
 #include "core/base/settings.h"
 #include "gfx/gl/globjects.h"
-#include "gfx/glsetup.h"
-#include "gfx/texture.h"
-#include "gfx/window.h"
+#include "gfx/gl/glsetup.h"
+#include "gfx/gl/texture.h"
+#include "gfx/window/window.h"
 
 // Without a GL window (text-only runs, or before the window opened) there
 // is nothing to release.

@@ -8,9 +8,9 @@
 #include "core/base/fatal.h"
 #include "core/base/mem.h"
 #include "core/base/settings.h"
-#include "gfx/glsetup.h"
+#include "gfx/gl/glsetup.h"
 #include "gfx/image/image.h"
-#include "gfx/texture.h"
+#include "gfx/gl/texture.h"
 #include "world/maps/bigmap.h"
 
 constexpr int TILE = 512;

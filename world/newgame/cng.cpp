@@ -21,7 +21,7 @@
 #include "core/state/units.h"
 #include "core/rules/building.h"
 #include "core/base/okmsg.h"
-#include "gfx/scene.h"
+#include "gfx/frame/scene.h"
 #include "core/rules/mercband.h"
 #include "core/state/progress.h"
 #include "host/victory/scores.h"

@@ -17,7 +17,7 @@
 #include "core/state/lands.h"
 #include "core/state/terrain.h"
 #include "gfx/image/image.h"
-#include "gfx/trs.h"
+#include "gfx/sprites/trs.h"
 #include "core/base/progressbox.h"
 #include "world/randmap/picture.h"
 #include "world/randmap/provinces.h"

@@ -14,7 +14,7 @@
 #include "core/base/settings.h"
 #include "core/state/lands.h"
 #include "core/tests/scratchdir.h"
-#include "gfx/trs.h"
+#include "gfx/sprites/trs.h"
 #include "world/randmap/provinces.h"
 #include "world/randmap/randboard.h"
 #include "world/randmap/randmap.h"

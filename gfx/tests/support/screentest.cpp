@@ -14,9 +14,9 @@
 #include "core/base/paths.h"
 #include "core/base/settings.h"
 #include "core/base/str.h"
-#include "gfx/glsetup.h"
+#include "gfx/gl/glsetup.h"
 #include "gfx/image/image.h"
-#include "gfx/window.h"
+#include "gfx/window/window.h"
 #include "gfx/window/seam.h"
 
 namespace fs = std::filesystem;

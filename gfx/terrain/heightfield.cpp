@@ -1,4 +1,4 @@
-#include "gfx/heightfield.h"
+#include "gfx/terrain/heightfield.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "gfx/input.h"
+#include "gfx/window/input.h"
 
 #include <SDL.h>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include "core/base/fatal.h"
 #include "core/base/signals.h"
 #include "core/base/settings.h"
-#include "gfx/window.h"
+#include "gfx/window/window.h"
 #include "gfx/window/seam.h"
 
 unsigned char keydown[NKEYS];

@@ -1,4 +1,4 @@
-#include "gfx/glsetup.h"
+#include "gfx/gl/glsetup.h"
 
 #include <SDL.h>
 #include <cstring>
@@ -7,8 +7,8 @@
 #include "core/base/fatal.h"
 #include "core/base/settings.h"
 #include "gfx/gl/globjects.h"
-#include "gfx/texture.h"
-#include "gfx/window.h"
+#include "gfx/gl/texture.h"
+#include "gfx/window/window.h"
 
 int supported_ARB_vertex_buffer_object = 0;
 int supported_ARB_multitexture = 0;

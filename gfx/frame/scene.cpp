@@ -1,4 +1,4 @@
-#include "gfx/scene.h"
+#include "gfx/frame/scene.h"
 
 int animmenuscene = 1;
 scenemoderec scenemode = {-1, 2};

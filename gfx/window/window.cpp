@@ -1,4 +1,4 @@
-#include "gfx/window.h"
+#include "gfx/window/window.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -10,9 +10,9 @@
 #include "core/base/files.h"
 #include "core/base/notice.h"
 #include "core/base/str.h"
-#include "gfx/glsetup.h"
-#include "gfx/input.h"
-#include "gfx/sound.h"
+#include "gfx/gl/glsetup.h"
+#include "gfx/window/input.h"
+#include "gfx/sound/sound.h"
 #include "gfx/window/seam.h"
 
 int displaystate = DISP_WINDOWED;

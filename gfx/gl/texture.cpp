@@ -1,4 +1,4 @@
-#include "gfx/texture.h"
+#include "gfx/gl/texture.h"
 
 #include <SDL_opengl.h>
 #include <GL/glu.h>
@@ -6,7 +6,7 @@
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
 #include "core/base/mem.h"
-#include "gfx/glsetup.h"
+#include "gfx/gl/glsetup.h"
 
 texswitchrec texsw;
 

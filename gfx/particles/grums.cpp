@@ -1,4 +1,4 @@
-#include "gfx/grums.h"
+#include "gfx/particles/grums.h"
 
 grumparamrec grumparam = {24, 73, 0.1f, -3.0f, 0.0f, 4.5f};
 int hghgrum = -1;

@@ -1,4 +1,4 @@
-#include "gfx/sound.h"
+#include "gfx/sound/sound.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "gfx/battlemsg.h"
+#include "gfx/battlemsg/battlemsg.h"
 
 #include <cstdarg>
 #include <cstdio>

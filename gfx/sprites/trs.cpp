@@ -1,4 +1,4 @@
-#include "gfx/trs.h"
+#include "gfx/sprites/trs.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,11 +1,11 @@
-#include "gfx/msgbox.h"
+#include "gfx/window/msgbox.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
 #include <cstring>
 
 #include "core/base/notice.h"
-#include "gfx/glsetup.h"
+#include "gfx/gl/glsetup.h"
 #include "gfx/window/seam.h"
 
 // A 5 x 8 pixel font of its own (rows top down, bit 4 the left column):

@@ -1,8 +1,8 @@
-#include "gfx/scenery.h"
+#include "gfx/scenery/scenery.h"
 
 #include <cstring>
 
-#include "gfx/heightfield.h"
+#include "gfx/terrain/heightfield.h"
 
 statobjrec statobj[MAXSTATOBJS];
 int hghstatobj = -1;
