@@ -20,11 +20,13 @@
 #include "core/base/rng.h"
 #include "core/base/settings.h"
 #include "core/base/signals.h"
+#include "gfx/frame/frame.h"
 #include "gfx/gl/glsetup.h"
 #include "gfx/frame/scene.h"
 #include "gfx/sound/sound.h"
 #include "gfx/sprites/trs.h"
 #include "gfx/window/window.h"
+#include "net/packet/packet.h"
 #include "ui/battledetail.h"
 #include "ui/gui.h"
 #include "app/dispatch.h"
@@ -123,6 +125,8 @@ int sov3main(int argc, char **argv)
         SetFullscreenSize(settings.fsw, settings.fsh);
         SetWindowSize(settings.winw, settings.winh);
         InitGLStuff();
+        // The network's waits keep the window alive with real frames.
+        netframe = RunScreen;
     }
 
     if (settings.soundsystem != 0) {
