@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "core/base/clock.h"
 #include "core/base/dbg.h"
@@ -249,6 +250,52 @@ TEST_F(Frame, TheMenuBackdropFliesItsPathInFog)
     EXPECT_GE(camera.y, HfHeight(camera.x, camera.z) + 1);
     RunScreen(0, 7);
     EXPECT_EQ(skyfog.fog, 0) << "a plain mode turns the fog off";
+}
+
+TEST_F(Frame, TheWorldMapEndsTheCallOnAWheelTurnAndDrawsInBands)
+{
+    open("wait 3\nwheel 1");
+    static std::vector<int> bands;
+    bands.clear();
+    scenehooks.worldmap = [](float, int band) { bands.push_back(band); };
+    settings.minframems = 0;
+    EXPECT_EQ(RunScreen(1, 6), 0) << "the wheel ends a waiting call";
+    EXPECT_EQ(bands, std::vector<int>(4, -1)) << "the whole map, every frame";
+    settings.fastgrx = 2;
+    bands.clear();
+    for (int i = 0; i < 6; i++) RunScreen(0, 6);
+    EXPECT_EQ(bands, (std::vector<int>{0, 1, 2, 3, 4, 0})) << "one band of five a frame";
+}
+
+TEST_F(Frame, DetailStepsAndHoldsWithTheFrameRate)
+{
+    open();
+    settings.minframems = 0;
+    settings.fps = 20;  // a frame of 50 ms is the target: above 75 ms is slow
+    frame.adaptive = 1;
+    frame.detailpct = 118;
+    frame.hold = 0;
+    static int slow;
+    scenehooks.guiinput = [] {
+        if (slow) sleepms(90);
+    };
+    struct {
+        int slow, pct;
+    } frames[] = {
+        {0, 120}, {0, 120},           // up, at most 120
+        {1, 120}, {1, 120}, {1, 120}, // a slow frame within 250 ms of a step up holds
+        {1, 118}, {1, 116},           // then it steps down, frame after frame
+        {0, 116},                     // and a fast frame waits 2 s to step up again
+    };
+    int i = 0;
+    for (const auto &f : frames) {
+        slow = f.slow;
+        RunScreen(0, 7);
+        EXPECT_EQ(frame.detailpct, f.pct) << "frame " << i++;
+    }
+    slow = 0;
+    frame.detailpct = 100;
+    frame.hold = 0;
 }
 
 // ---- The camera.
