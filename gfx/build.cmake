@@ -104,6 +104,7 @@ add_custom_command(
 add_custom_target(fontdata ALL DEPENDS ${SOV3_DATA_DIR}/smallfont.trs)
 add_dependencies(gfxdata fontdata)
 set(gfx_TEST_DEFINITIONS SOV3_FONT_ADVANCES="${SOV3_FONT_ADVANCES}")
+
 # The screen-test support (a scripted program run, an in-process window with
 # a script, shots and dumps read back) goes into every test binary.
 foreach(sub ${SUBSYSTEMS})
