@@ -375,6 +375,13 @@ TEST_F(CameraField, TheBattleCameraStaysOverTheField)
         EXPECT_FLOAT_EQ(camera.z, c.wantz) << c.x << "," << c.z << " by " << c.dx << "," << c.dz;
         EXPECT_GE(camera.eyeheight, 1);
     }
+    // Before any battle map is loaded there is no far bound to keep.
+    hfield.depth = 0;
+    camera = {};
+    camera.z = 60;
+    MoveCamera(0, 0, 20);
+    EXPECT_FLOAT_EQ(camera.z, 80);
+    hfield.depth = 400;
     // Beyond the far line the camera rises and looks down.
     bgd3d_freemove = 0;
     camera = {};
