@@ -26,3 +26,17 @@ static void BM_RunScreen(benchmark::State &state)
     ReportFps(state);
 }
 BENCHMARK(BM_RunScreen)->Arg(7)->Arg(4)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+// The same two frames each held against plain frames run beside them: the
+// figure to read on a shared machine (target: a ratio of 0.95 or more).
+static void plainscene() { RunScreen(0, 7); }
+static void blackscene() { RunScreen(0, 4); }
+static void BM_RunScreenVsPlain(benchmark::State &state)
+{
+    if (!BenchWindow(state)) return;
+    int mode = int(state.range(0));
+    SetSceneMode(mode);
+    RunScreen(0, 0);
+    PairedFrames(state, mode == 7 ? plainscene : blackscene);
+}
+BENCHMARK(BM_RunScreenVsPlain)->Arg(7)->Arg(4)->Unit(benchmark::kMillisecond)->MinTime(4.0)->UseRealTime();

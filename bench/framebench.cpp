@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_opengl.h>
+#include <chrono>
 #include <cstdlib>
 
 #include "core/base/settings.h"
@@ -42,4 +43,25 @@ void PlainFrame()
 void ReportFps(benchmark::State &state)
 {
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void PairedFrames(benchmark::State &state, void (*frame)(), int block)
+{
+    using clock = std::chrono::steady_clock;
+    double plain = 0, timed = 0;
+    long frames = 0;
+    for (auto _ : state) {
+        auto t0 = clock::now();
+        for (int i = 0; i < block; i++) PlainFrame();
+        auto t1 = clock::now();
+        for (int i = 0; i < block; i++) frame();
+        auto t2 = clock::now();
+        plain += std::chrono::duration<double>(t1 - t0).count();
+        timed += std::chrono::duration<double>(t2 - t1).count();
+        frames += block;
+    }
+    if (frames == 0 || plain <= 0 || timed <= 0) return;
+    state.counters["plain_fps"] = double(frames) / plain;
+    state.counters["fps"] = double(frames) / timed;
+    state.counters["ratio"] = plain / timed;
 }

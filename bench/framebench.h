@@ -13,3 +13,7 @@ bool BenchWindow(benchmark::State &state, int w = 1024, int h = 768);
 void PlainFrame();
 // Reports frames per second as the counter "fps".
 void ReportFps(benchmark::State &state);
+// Each iteration runs a block of plain frames, then a block of `frame`, so
+// that both see the same load of a shared machine; reports "plain_fps",
+// "fps" and their "ratio" (fps / plain_fps).
+void PairedFrames(benchmark::State &state, void (*frame)(), int block = 40);
