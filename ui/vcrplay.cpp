@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "battle/setup/driver.h"
 #include "core/base/dbg.h"
@@ -13,6 +14,8 @@
 #include "core/files/fileheader.h"
 #include "core/files/vcr.h"
 #include "core/rules/create.h"
+#include "core/rules/getters.h"
+#include "core/state/btlstate.h"
 #include "core/state/cleargame.h"
 #include "core/state/ench.h"
 #include "core/state/gameinfo.h"
@@ -42,19 +45,23 @@ FILE *openturn(int nation, const char *gname)
     return readfileheader(gname, 0, -1, 1, nation, &turn, nullptr, nullptr, nullptr);
 }
 
-// What the replay keeps of the game it interrupts.
+// What the replay keeps of the game it interrupts: the settings, the Hall
+// of Fame and the turn, which the game needs again after the replay.
 struct kept {
     gameinforec info;
     int16_t hof[HOFLEN];
+    int turn;
     void save()
     {
         info = gameinfo;
         memcpy(hof, score, sizeof hof);
+        turn = curturn;
     }
     void restore()
     {
         gameinfo = info;
         memcpy(score, hof, sizeof hof);
+        curturn = turn;
     }
 };
 
@@ -116,35 +123,47 @@ int countvcrs(int nation, const char *gname)
 int playvcr(int nation, const char *gname, int index, vcrreport *out)
 {
     fatalif(nation < 0 || nation >= MAXKINGDOMS, "playvcr: bad player");
-    vcrreport rep{};
+    vcrreport rep{-1, -1, -1, -1, -1, -1, REFUSED, 0, ""};
     kept k;
     k.save();
+    // The game's settings stand for what a record does not carry.
     cleargame(0);
     k.restore();
 
     FILE *f = openturn(nation, gname);
     fatalif(!f, "playvcr: cannot open the turn file");
     fatalif(!findvcr(index, f), "cannot find vcr");
-    int lnr, def, att, castle, seed, spare1, spare2, shown;
-    readvcr(&lnr, &def, &att, &castle, &seed, &spare1, &spare2, &shown, 1, f);
-    int recorded = readchecksums(f);
+    // A record comes from the server: its bytes are judged whole before
+    // any of them reaches the tables.
+    std::vector<uint8_t> bytes;
+    const char *damaged = takevcr(f, bytes);
     fclose(f);
-    dbgprint1("Playvcr lnr%d def%d att%d incstle%d seed%d checksums%d\n", lnr, def, att, castle, seed, recorded);
-    rep = {lnr, def, att, castle, seed, recorded, REFUSED, ""};
-
-    if (const char *why = vcrfault(lnr, def, att, castle, shown)) {
-        dbgprint("%s\n", why);
-        snprintf(rep.refused, sizeof rep.refused, "%s", why);
+    FILE *m = damaged ? nullptr : fmemopen(bytes.data(), bytes.size(), "rb");
+    if (damaged) {
+        snprintf(rep.refused, sizeof rep.refused, "Battle record refused: %s", damaged);
+    } else if (!m) {
+        snprintf(rep.refused, sizeof rep.refused, "Battle record refused: out of memory");
     } else {
-        // The record carries the battle's lands, not the game's settings:
-        // those kept from the turn file stand, as the map's wraparound does.
-        k.restore();
-        seedrnd(seed);
-        // Hosting hands the two spare values over in the other order.
-        initbtl(lnr, def, att, castle, spare2, spare1);
-        k.restore();
-        rep.winner = dobatl(def, att, 1, 1, 1, shown);
+        int lnr, def, att, castle, seed, spare1, spare2, shown;
+        // From here to the battle's last round the record's heroes and turn
+        // stand, as they stood when the host fought it.
+        readvcr(&lnr, &def, &att, &castle, &seed, &spare1, &spare2, &shown, 1, m);
+        int recorded = readchecksums(m);
+        fclose(m);
+        dbgprint1("Playvcr lnr%d def%d att%d incstle%d seed%d checksums%d\n", lnr, def, att, castle, seed, recorded);
+        rep = {lnr, def, att, castle, seed, recorded, REFUSED, 0, ""};
+        if (const char *why = vcrfault(lnr, def, att, castle, shown)) {
+            snprintf(rep.refused, sizeof rep.refused, "%s", why);
+        } else {
+            seedrnd(seed);
+            // Hosting hands the two spare values over in the other order.
+            initbtl(lnr, def, att, castle, spare2, spare1);
+            rep.winner = dobatl(def, att, 1, 1, 1, shown);
+            // Turns fought past the recorded ones were stored, not compared.
+            for (int t = recorded > 0 ? recorded : 0; t < NBTLCHECKS && btlchecks[t] != 0; t++) rep.beyond++;
+        }
     }
+    if (rep.refused[0]) dbgprint("%s\n", rep.refused);
     cleargame(0);
     k.restore();
     if (out) *out = rep;

@@ -5,20 +5,24 @@
 
 // What a replay found.
 struct vcrreport {
-    int lnr, def, att, castle, seed;
+    int lnr, def, att, castle, seed;  // -1 when the record could not be read
     int recorded;       // checksums in the record, -1 when it has none
     int winner;
+    int beyond;         // battle turns fought past the recorded checksums
     char refused[200];  // why the record was not fought; empty when it was
 };
 
 // Replays record index (from 0) of the nation's turn file of the game:
-// the game is cleared, the record's state restored and the battle fought,
-// and the game is cleared again; the game settings, the Hall of Fame and
-// the map's wraparound are kept across. A record whose units, commanders
-// or spellbooks name something outside the tables is refused with a
-// message and not fought. The winner (-2 an empty field), or -3 refused.
-// A bad nation, a turn file that cannot be opened or a missing record is
-// fatal ("playvcr: bad player", "cannot find vcr").
+// the game is cleared, the record's state restored and the battle fought
+// with the record's Hall of Fame and turn (a record without them is fought
+// with the game's), and the game is cleared again; the game's settings,
+// Hall of Fame and turn are back afterwards. A record whose bytes cannot
+// be read whole, or whose units, commanders or spellbooks name something
+// outside the tables, is refused with a message ("Battle record refused:
+// ...") and not fought: nothing of it ends the program. The winner (-2 an
+// empty field), or -3 refused. A bad nation, a turn file that cannot be
+// opened or a missing record is fatal ("playvcr: bad player", "cannot
+// find vcr").
 int playvcr(int nation, const char *gname, int index, vcrreport *out = nullptr);
 // The number of battle records in the nation's turn file of the game (0
 // without the file).

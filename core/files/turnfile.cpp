@@ -1,10 +1,13 @@
 #include "core/files/turnfile.h"
 
 #include "core/base/binio.h"
+#include "core/base/files.h"
 #include "core/base/dbg.h"
 #include "core/state/ench.h"
 #include "core/base/fatal.h"
+#include "core/files/crc.h"
 #include "core/files/fileheader.h"
+#include "core/files/formwalk.h"
 #include "core/state/gameinfo.h"
 #include "core/state/gamelists.h"
 #include "core/state/kingdoms.h"
@@ -19,6 +22,8 @@
 #include "core/state/messages.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 static bool any(int) { return true; }
 
@@ -182,4 +187,37 @@ void writetrn(int n, const char *gname, int gnumber, int turn)
     strcpyn(path, lastfilepath, sizeof path);
     puttrndta(n, f);
     commitfile(f, path, 1);
+}
+
+int judgeturnfile(const char *gname, int n, char *why, int size)
+{
+    char path[PATHLEN];
+    gamefilepath(path, sizeof path, gname, 1, n);
+    if (!fileexists("%s", path)) return 0;
+    const char *name = strrchr(path, '/') ? strrchr(path, '/') + 1 : path;
+    auto refuse = [&](const char *fault, const char *detail) {
+        snprintf(why, size_t(size), "turn file %s refused: %s%s%s%s", name, fault, detail[0] ? " (" : "", detail,
+                 detail[0] ? ")" : "");
+        return -1;
+    };
+    if (filesize("%s", path) < 2 || !checkcrc(path)) return refuse("its checksum is wrong", "");
+    int turn = 0;
+    FILE *f = readplayerheader(gname, 0, -1, 1, n, &turn, nullptr, nullptr, nullptr);
+    if (!f) {
+        if (rfhstatus == -3) return refuse(rfhfault, "");
+        return refuse(rfhstatus == -1 ? "it is not a game file" : "its header is another nation's", "");
+    }
+    std::vector<uint8_t> b;
+    uint8_t chunk[65536];
+    size_t got;
+    while ((got = fread(chunk, 1, sizeof chunk, f)) > 0) b.insert(b.end(), chunk, chunk + got);
+    fclose(f);
+    // The body ends before the two bytes of the checksum; a nation that
+    // does not play has none.
+    long body = long(b.size()) - 2;
+    if (body <= 0) return body == 0 ? 1 : refuse("it ends in its header", "");
+    formwalk w(b.data(), body, fileversion);
+    w.turnbody();
+    if (!w.ok()) return refuse("its body is damaged", w.err);
+    return 1;
 }

@@ -24,6 +24,13 @@ void gettrndta(int n, FILE *f);
 void gettrninfo(FILE *f);
 void readgameinfo(FILE *f);
 
+// Judges nation n's turn file of the game whole, as a player's game takes
+// it before reading a byte of it into the tables: its checksum, its header
+// and its body walked to the end. 1 when gettrndta can read it (a file of
+// the header alone, of a nation that does not play, too), 0 when there is
+// no such file, -1 with why (the file named) when it is refused.
+int judgeturnfile(const char *gname, int n, char *why, int size);
+
 // Writes nation n's turn file of the game: header with the nation's
 // password, body and checksum, put in place whole (see commitfile).
 void writetrn(int n, const char *gname, int gnumber, int turn);

@@ -1,6 +1,7 @@
 #include "core/files/vcr.h"
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,14 +20,17 @@
 #include "core/base/paths.h"
 #include "core/files/records.h"
 #include "core/files/sections.h"
+#include "core/rules/getters.h"
 #include "core/state/gameinfo.h"
 #include "core/state/gamelists.h"
 #include "core/state/units.h"
 
 constexpr int CHECKSMAGIC = 88288;
 constexpr int CHECKSEND = 123678;
-// The heroes block follows the record's closing 12345, before the checksums.
+// The blocks that follow the record's closing 12345, before the checksums,
+// each when the record has it: the heroes, then the turn.
 constexpr int HEROESMAGIC = 61616;
+constexpr int TURNMAGIC = 61617;
 
 static void vcrpath(char *dst, int size, int n, int k) { snprintf(dst, size, "%s/%d_%d.vcr", temppath, n, k); }
 
@@ -90,6 +94,9 @@ FILE *crvcr(int to, int lnr, int def, int att, int castlemode, int seed, int lsa
     writeint(HEROESMAGIC, f);
     writeshort(heroes, f);
     for (int i = 0; i < heroes; i++) put_score(i, f);
+    // The turn: the season strengthens and weakens units by their type.
+    writeint(TURNMAGIC, f);
+    writeint(curturn, f);
     if (fflush(f) != 0 || ferror(f)) fatal("Write error! Disc full???");
     return f;
 }
@@ -110,6 +117,19 @@ static void readheroes(FILE *f)
     for (int i = 0; i < n; i++) get_score(i, f);
     gameinfo.hofsize = int8_t(n);
     dbgprint1("heroes %d ", n);
+}
+
+// The turn block, when the record has one: the battle is fought again in
+// the turn it was fought in.
+static void readturn(FILE *f)
+{
+    long at = ftell(f);
+    if (readint(f) != TURNMAGIC) {
+        fseek(f, at, SEEK_SET);
+        return;
+    }
+    curturn = readint(f);
+    dbgprint1("turn %d ", curturn);
 }
 
 void writechecksums(FILE *f)
@@ -181,6 +201,7 @@ void readvcr(int *lnr, int *def, int *att, int *castlemode, int *seed, int *lsat
     getenchsection(f, who);
     if (readint(f) != BODYCHECK) fatal("readvcr: bad CHECK");
     readheroes(f);
+    readturn(f);
     dbgprint1("...\n");
 }
 
@@ -193,6 +214,85 @@ static std::vector<uint8_t> readfrom(FILE *f, long from)
     size_t got;
     while ((got = fread(chunk, 1, sizeof chunk, f)) > 0) b.insert(b.end(), chunk, chunk + got);
     return b;
+}
+
+static char vcrwhy[200];
+
+// Why a record cannot be read; always false.
+static bool refuse(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
+static bool refuse(const char *fmt, ...)
+{
+    va_list ap;
+    va_start(ap, fmt);
+    vsnprintf(vcrwhy, sizeof vcrwhy, fmt, ap);
+    va_end(ap);
+    return false;
+}
+
+static bool nextis(const formwalk &w, int v) { return w.n - w.at >= 4 && int(peek_u32_le(w.p + w.at)) == v; }
+
+// (index, record) pairs up to -1, each index within 0..max, as the section
+// readers of readvcr take them.
+template <class Each>
+static bool walksection(formwalk &w, const char *what, int max, Each each)
+{
+    for (;;) {
+        int i = w.i32();
+        if (!w.ok()) return refuse("it ends among its %ss", what);
+        if (i == SECTIONEND) return true;
+        if (i < 0 || i > max) return refuse("it holds %s %d, which cannot be", what, i);
+        each();
+        if (!w.ok()) return refuse("%s %d is damaged (%s)", what, i, w.err);
+    }
+}
+
+// The whole record from its "_VCR" through its checksums, as the readers
+// read it.
+static bool walkvcr(formwalk &w)
+{
+    if (!w.skip(4) || memcmp(w.p + w.at - 4, "_VCR", 4) != 0) return refuse("it has no record header");
+    if (!w.skip(9 * 4)) return refuse("it ends in its header");
+    bool fine = walksection(w, "province", MAXLANDS - 1, [&] { w.land(); }) &&
+                walksection(w, "kingdom", MAXKINGDOMS - 1, [&] {
+                    w.kingdom();
+                    w.sovrant();
+                }) &&
+                walksection(w, "spell book", MAXKINGDOMS - 1, [&] { w.splstf(); }) &&
+                walksection(w, "unit", MAXUNITS - 1, [&] { w.unit(); }) &&
+                walksection(w, "commander", MAXCOMS - 1, [&] { w.com(); }) &&
+                walksection(w, "enchantment", MAXENCH - 1, [&] { w.ench(); });
+    if (!fine) return false;
+    if (w.i32() != BODYCHECK) return refuse("its state does not end where it should");
+    if (nextis(w, HEROESMAGIC)) {
+        w.skip(4);
+        int n = w.i16() & 0xFFFF;
+        if (n > HOFLEN) return refuse("it names %d heroes", n);
+        if (!w.skip(2L * n)) return refuse("it ends among its heroes");
+    }
+    if (nextis(w, TURNMAGIC) && !w.skip(8)) return refuse("it ends in its turn");
+    // Without its checksums a record is fought without comparisons.
+    if (nextis(w, CHECKSMAGIC)) {
+        w.skip(4);
+        int n = w.i16() & 0xFFFF;
+        if (!w.skip(4L * n)) return refuse("it ends among its checksums");
+        if (w.i32() != CHECKSEND || !w.ok()) return refuse("its checksums do not end where they should");
+    }
+    return true;
+}
+
+const char *takevcr(FILE *f, std::vector<uint8_t> &rec)
+{
+    long at = ftell(f);
+    rec = readfrom(f, at);
+    formwalk w(rec.data(), long(rec.size()), fileversion);
+    if (!walkvcr(w)) {
+        rec.clear();
+        fseek(f, at, SEEK_SET);
+        return vcrwhy;
+    }
+    rec.resize(size_t(w.at));
+    fseek(f, at + w.at, SEEK_SET);
+    return nullptr;
 }
 
 // Where the records of a turn file may begin: after the body's closing

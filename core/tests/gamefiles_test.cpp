@@ -652,7 +652,7 @@ TEST_F(FileBytes, EveryFileKeepsItsBytes)
              writetrn(3, "game", 4711, 9);
              return slurp(gamefile(1, 3));
          },
-         2479885, 0xb71f9185cb19a643ull},
+         2479893, 0x477367ce565aa578ull},
         {"turn file with its battle record, its common parts made once",
          [](FileBytes &t) {
              t.replay();
@@ -664,7 +664,7 @@ TEST_F(FileBytes, EveryFileKeepsItsBytes)
              commitfile(f, path, 1);
              return slurp(gamefile(1, 3));
          },
-         2479885, 0xb71f9185cb19a643ull},
+         2479893, 0x477367ce565aa578ull},
         {"orders",
          [](FileBytes &) {
              write2h(3, "game", 9, 4711, 555);
@@ -682,7 +682,7 @@ TEST_F(FileBytes, EveryFileKeepsItsBytes)
              return slurp(path);
          },
          285, 0x3b885683a165ca48ull},
-        {"replay", [](FileBytes &t) { return t.replay(); }, 1273993, 0xd7da24cf57c3f694ull},
+        {"replay", [](FileBytes &t) { return t.replay(); }, 1274001, 0x65e284311ac70855ull},
         {"forces",
          [](FileBytes &) {
              FILE *f = tmpfile();

@@ -17,6 +17,7 @@
 #include "core/tests/scratchdir.h"
 #include "core/files/turnfile.h"
 #include "core/files/vcr.h"
+#include "core/rules/getters.h"
 #include "core/state/gameinfo.h"
 #include "core/state/gamelists.h"
 
@@ -96,11 +97,13 @@ TEST_F(Replays, RecordHoldsWhatTheBattleNeeds)
     EXPECT_TRUE(samegame(GameSnap(), expect));
 }
 
-// A fallen hero keeps his commander, anyone else loses his: the record
-// holds the heroes as many as the Hall's size names, and its replay has
-// those heroes and no other, whatever Hall the reader had. A record made
-// before records held them is read as before, the Hall left alone.
-TEST_F(Replays, RecordHoldsTheHeroes)
+// A fallen hero keeps his commander, anyone else loses his, and a type's
+// strength may follow the season: the record holds the heroes as many as
+// the Hall's size names and the turn it was made in, and its replay has
+// those heroes and no other and that turn, whatever Hall and turn the
+// reader had. Records made before they held the turn, or the heroes as
+// well, are read as before: what they lack is left alone.
+TEST_F(Replays, RecordHoldsTheHeroesAndTheTurn)
 {
     struct {
         int hofsize;
@@ -112,42 +115,48 @@ TEST_F(Replays, RecordHoldsTheHeroes)
         {0, {1, 3}, 0},
         {20, std::vector<int16_t>(HOFLEN, 4), HOFLEN},
     };
-    for (auto &c : cases) {
-        fillgame();
-        gameinfo.hofsize = int8_t(c.hofsize);
-        for (size_t i = 0; i < c.hall.size(); i++) score[i] = c.hall[i];
-        delvcrs();
-        record(3, 5, 1, {7, 8});
-        std::string made = slurp(vcr(3, 0));
+    auto readback = [this](const std::string &bytes) {
+        spit(vcr(3, 0), bytes);
         for (int16_t &s : score) s = 9;
         gameinfo.hofsize = 5;
-
+        curturn = 40;
         FILE *f = fopen(vcr(3, 0).c_str(), "rb");
         fseek(f, 4, SEEK_SET);
         int v[8];
         readvcr(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], 1, f);
-        EXPECT_EQ(readchecksums(f), 2) << c.hofsize;
+        EXPECT_EQ(readchecksums(f), 2);
+        EXPECT_EQ(btlchecks[1], 8);
+        EXPECT_EQ(fgetc(f), EOF);
         fclose(f);
+    };
+    for (auto &c : cases) {
+        fillgame();
+        gameinfo.hofsize = int8_t(c.hofsize);
+        for (size_t i = 0; i < c.hall.size(); i++) score[i] = c.hall[i];
+        curturn = 17;
+        delvcrs();
+        record(3, 5, 1, {7, 8});
+        std::string made = slurp(vcr(3, 0));
+        readback(made);
         std::vector<int16_t> want(HOFLEN, -1);
         for (int i = 0; i < c.kept && i < int(c.hall.size()); i++) want[size_t(i)] = c.hall[size_t(i)];
         EXPECT_EQ(std::vector<int16_t>(score, score + HOFLEN), want) << c.hofsize;
         EXPECT_EQ(gameinfo.hofsize, c.kept) << c.hofsize;
+        EXPECT_EQ(curturn, 17) << c.hofsize;
 
-        // The same record without its heroes, as records were made before.
-        size_t checks = 10 + 4 * 2, heroes = 6 + 2 * size_t(c.kept);
-        std::string old = made.substr(0, made.size() - checks - heroes) + made.substr(made.size() - checks);
-        spit(vcr(3, 0), old);
-        for (int16_t &s : score) s = 9;
-        gameinfo.hofsize = 5;
-        f = fopen(vcr(3, 0).c_str(), "rb");
-        fseek(f, 4, SEEK_SET);
-        readvcr(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], 1, f);
-        EXPECT_EQ(readchecksums(f), 2) << c.hofsize;
-        EXPECT_EQ(btlchecks[1], 8);
-        fclose(f);
+        // The same record as records were made before: without the turn,
+        // then without the heroes too.
+        size_t checks = 10 + 4 * 2, turn = 8, heroes = 6 + 2 * size_t(c.kept);
+        std::string tail = made.substr(made.size() - checks);
+        readback(made.substr(0, made.size() - checks - turn) + tail);
+        EXPECT_EQ(std::vector<int16_t>(score, score + HOFLEN), want) << c.hofsize;
+        EXPECT_EQ(curturn, 40) << c.hofsize;
+        readback(made.substr(0, made.size() - checks - turn - heroes) + tail);
         EXPECT_EQ(std::vector<int16_t>(score, score + HOFLEN), std::vector<int16_t>(HOFLEN, 9)) << c.hofsize;
         EXPECT_EQ(gameinfo.hofsize, 5);
+        EXPECT_EQ(curturn, 40) << c.hofsize;
     }
+    curturn = 0;
 }
 
 TEST_F(Replays, RecordNumbersAndTheShortRead)
@@ -285,6 +294,17 @@ TEST_F(InTurnFile, RecordsAreFoundAfterTheBody)
     f = open();
     EXPECT_EQ(findvcr(2, f), 0);
     EXPECT_EQ(ftell(f), size) << "past the last record the file is at its end";
+    fclose(f);
+
+    // Taken whole: the record's own bytes, and the file at the next one.
+    f = open();
+    ASSERT_EQ(findvcr(0, f), 1);
+    std::vector<uint8_t> rec;
+    EXPECT_EQ(takevcr(f, rec), nullptr);
+    EXPECT_EQ(std::string(rec.begin(), rec.end()), slurp(vcr(3, 0)).substr(4));
+    char tag[5] = {};
+    EXPECT_EQ(fread(tag, 1, 4, f), 4u);
+    EXPECT_STREQ(tag, "_vcr");
     fclose(f);
 }
 

@@ -34,6 +34,7 @@
 #include "core/state/units.h"
 #include "core/tests/scratchdir.h"
 #include "host/tests/hostgame.h"
+#include "ui/vcrplay.h"
 
 namespace fs = std::filesystem;
 
@@ -256,42 +257,35 @@ Refights refightturn(const std::string &save, const std::string &game)
     for (int n = 0; n < MAXNATIONS; n++)
         if (kingdom[n].controller == 1 || kingdom[n].controller == 2) players.push_back(n);
     std::set<int> seeds;
+    strcpyn(datapath, builddatadir().c_str(), PATHLEN);
     for (int n : players) {
         int got = -1;
         FILE *f = readfileheader(game.c_str(), gnumber, turn, 1, n, &got, nullptr, nullptr, nullptr);
         if (!f) continue;
+        // The nation's game as its player has it, watching each record.
         cleargame(1);
         gettrndta(n, f);
-        long body = ftell(f);
-        for (int k = 0;; k++) {
-            fseek(f, body, SEEK_SET);
-            if (!findvcr(k, f)) break;
-            cleargame(0);
-            int lnr, def, att, castle, seed, lsatt, lsdef, shown;
-            readvcr(&lnr, &def, &att, &castle, &seed, &lsatt, &lsdef, &shown, 1, f);
-            int count = readchecksums(f);
-            std::vector<int32_t> recorded(btlchecks, btlchecks + (count > 0 ? count : 0));
+        fclose(f);
+        int count = countvcrs(n, game.c_str());
+        for (int k = 0; k < count; k++) {
+            vcrreport rep;
+            playvcr(n, game.c_str(), k, &rep);
             r.records++;
-            seeds.insert(seed);
-            // Fought afresh: the fight stores its own checksums.
-            memset(btlchecks, 0, sizeof btlchecks);
-            strcpyn(datapath, builddatadir().c_str(), PATHLEN);
-            seedrnd(seed);
-            initbtl(lnr, def, att, castle, lsdef, lsatt);
-            dobatl(def, att, 1, 1, 1, shown);
-            std::vector<int32_t> fought(btlchecks, btlchecks + (count > 0 ? count : 0));
-            int more = count > 0 && count < NBTLCHECKS ? btlchecks[count] : 0;
-            if (r.fault.empty() && (count <= 0 || fought != recorded || more != 0)) {
-                size_t t = 0;
-                while (t < fought.size() && fought[t] == recorded[t]) t++;
+            seeds.insert(rep.seed);
+            const btlcomparerec &c = btlcompare;
+            bool fine = !rep.refused[0] && rep.recorded > 0 && c.compared == rep.recorded &&
+                        c.matched == rep.recorded && rep.beyond == 0;
+            if (r.fault.empty() && !fine) {
                 r.fault = "turn " + std::to_string(turn) + ", nation " + std::to_string(n) + "'s record " +
-                          std::to_string(k) + " (province " + std::to_string(lnr) + ", seed " + std::to_string(seed) +
-                          "): " + (count <= 0 ? std::string("no checksums")
-                                   : t < fought.size() ? "the checksum of battle turn " + std::to_string(t) + " differs"
-                                                       : "the replay runs longer than the battle");
+                          std::to_string(k) + " (province " + std::to_string(rep.lnr) + ", seed " +
+                          std::to_string(rep.seed) + "): " +
+                          (rep.refused[0]        ? std::string(rep.refused)
+                           : rep.recorded <= 0   ? std::string("no checksums")
+                           : c.firstbad >= 0     ? "the checksum of battle turn " + std::to_string(c.firstbad) + " differs"
+                           : rep.beyond > 0      ? std::string("the replay runs longer than the battle")
+                                                 : "the replay ends at battle turn " + std::to_string(c.compared));
             }
         }
-        fclose(f);
     }
     r.seeds.assign(seeds.begin(), seeds.end());
     r.players = players;

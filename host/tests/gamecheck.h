@@ -46,8 +46,9 @@ int nationbattles(const std::string &log);
 int nationbattles(const std::string &log, const std::vector<int> &nations);
 
 // Every battle record in the turn files of the game's world turn fought
-// again from the record alone (the state and seed it holds), after the game
-// was cleared: its checksums must be those the hosting recorded.
+// again as the nation's player watches it: the nation's turn file read,
+// then each record replayed from the state, heroes, turn and seed it holds
+// (playvcr): its checksums must be those the hosting recorded.
 struct Refights {
     int records = 0;
     std::vector<int> seeds;  // the distinct battles (seeds) recorded
