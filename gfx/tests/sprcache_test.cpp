@@ -15,6 +15,7 @@
 #include "gfx/gl/bindtex.h"
 #include "gfx/gl/cst.h"
 #include "gfx/gl/glsetup.h"
+#include "gfx/gl/overlays.h"
 #include "gfx/sprites/sprcache.h"
 #include "gfx/tests/glwindow.h"
 #include "gfx/sprites/trs.h"
@@ -276,4 +277,52 @@ TEST_F(GLWindow, EveryUnitTypeFetchesFromTheGeneratedArchives)
         // The textures are not needed further.
         if (n % 100 == 0) freespritetex();
     }
+}
+
+// The deferred billboards: each drawn in the colour current when it was
+// added, items without an archive passed over, the colour white after.
+TEST_F(SpriteData, OverlaysKeepTheirColours)
+{
+    ClearOverlays();
+    SetOverlayColor(0, 1, 0, 1);
+    EXPECT_EQ(AddOverlay(11, 0, 14, 24, 8, 0, 16, 16), 0);  // (200, 40, 40), tinted green
+    SetOverlayColor(1, 1, 1, 1);
+    EXPECT_EQ(AddOverlay(-1, 0, 14, 40, 8, 0, 16, 16), 1);  // nothing to draw
+    EXPECT_EQ(AddOverlay(12, 0, 4, 40, 40, 0, 16, 16), 2);  // (40, 200, 40) as it is
+
+    glViewport(0, 0, 64, 64);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 64, 0, 64, -10, 10);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_CULL_FACE);
+    glColor4f(0.2f, 0.2f, 0.2f, 1);
+    DrawOverlays();
+    auto pixel = [](int x, int y) {
+        uint8_t p[4];
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(pixel(24, 16), std::vector<int>({0, 40, 0}));
+    EXPECT_EQ(pixel(40, 16), std::vector<int>({0, 0, 0}));
+    EXPECT_EQ(pixel(40, 48), std::vector<int>({40, 200, 40}));
+    GLfloat col[4];
+    glGetFloatv(GL_CURRENT_COLOR, col);
+    EXPECT_EQ(std::vector<float>(col, col + 4), std::vector<float>({1, 1, 1, 1}));
+    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+
+    // A full list takes nothing more.
+    ClearOverlays();
+    for (int i = 0; i < MAXOVERLAYS; i++) ASSERT_EQ(AddOverlay(-1, 0, 0, 0, 0, 0, 1, 1), i);
+    EXPECT_EQ(AddOverlay(11, 0, 0, 0, 0, 0, 1, 1), -1);
+    EXPECT_EQ(overlays.highest, MAXOVERLAYS - 1);
+    EXPECT_EQ(overlays.item[MAXOVERLAYS - 1].file, -1);
+    ClearOverlays();
+    EXPECT_EQ(AddOverlay(11, 0, 0, 0, 0, 0, 1, 1), 0);
+    ClearOverlays();
 }
