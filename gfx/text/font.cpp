@@ -7,10 +7,10 @@
 #include "core/base/settings.h"
 #include "gfx/gl/bindtex.h"
 #include "gfx/gl/cst.h"
-#include "gfx/texture.h"
+#include "gfx/gl/texture.h"
 #include "gfx/text/advance.h"
 #include "gfx/text/font.h"
-#include "gfx/trs.h"
+#include "gfx/sprites/trs.h"
 
 float fontoffset = 0;
 
