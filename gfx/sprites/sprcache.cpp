@@ -9,6 +9,7 @@
 #include "core/mods/sprites.h"
 #include "gfx/gl/bindtex.h"
 #include "gfx/gl/cst.h"
+#include "gfx/gl/globjects.h"
 #include "gfx/gl/loadtex.h"
 #include "gfx/gl/glsetup.h"
 #include "gfx/image/image.h"
@@ -36,8 +37,10 @@ void freespritetex()
 }
 
 // The table starts forgotten; a replacement picture installed or removed
-// drops every texture made so far.
-static const int started = (clearspritetex(), dropspritetextures = freespritetex, 0);
+// drops every texture made so far, and so does a video-mode change (the
+// sprites are made again on their next use).
+static const int started = (clearspritetex(), dropspritetextures = freespritetex,
+                            SetGLOwner(GLO_SPRITES, nullptr, freespritetex, nullptr), 0);
 
 // The archive and number a sprite is drawn from; a number past the table is
 // refused here, before anything indexes it.

@@ -4,9 +4,11 @@
 
 #include "core/base/dbg.h"
 #include "core/base/mem.h"
+#include "core/base/paths.h"
 #include "core/base/settings.h"
 #include "gfx/gl/bindtex.h"
 #include "gfx/gl/cst.h"
+#include "gfx/gl/globjects.h"
 #include "gfx/gl/texture.h"
 #include "gfx/text/advance.h"
 #include "gfx/text/font.h"
@@ -108,3 +110,7 @@ void PrintCentered(const char *text)
     Print(text);
     glPopMatrix();
 }
+
+// Loaded at start-up and again after every video-mode change.
+static void loadfont() { InitPrint(datapath, -0.08f); }
+static const int registered = (SetGLOwner(GLO_FONT, loadfont, DeinitPrint, loadfont), 0);
