@@ -36,7 +36,7 @@ struct GLWindow : testing::Test {
     void TearDown() override
     {
         if (!getenv("DISPLAY")) return;
-        freespritetex();
+        glrelease();  // every GL object goes with the window
         texsw = keepsw;
         noticeforms = keepforms;
         SDL_Quit();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,11 +14,14 @@
 #include "core/mods/sprites.h"
 #include "core/tests/scratchdir.h"
 #include "gfx/gl/bindtex.h"
+#include "gfx/frame/frame.h"
+#include "gfx/frame/scene.h"
 #include "gfx/gl/cst.h"
 #include "gfx/gl/glsetup.h"
 #include "gfx/gl/overlays.h"
 #include "gfx/sprites/sprcache.h"
 #include "gfx/tests/glwindow.h"
+#include "gfx/tests/support/screentest.h"
 #include "gfx/sprites/trs.h"
 #include "tools/gendata/tgawriter.h"
 #include "tools/gendata/trswriter.h"
@@ -325,4 +329,72 @@ TEST_F(SpriteData, OverlaysKeepTheirColours)
     ClearOverlays();
     EXPECT_EQ(AddOverlay(11, 0, 0, 0, 0, 0, 1, 1), 0);
     ClearOverlays();
+}
+
+namespace {
+
+// What the frame's GUI step draws in the shots below, case by case.
+int shotcase = 0;
+void drawcase()
+{
+    switch (shotcase) {
+    case 0: drawspr(24, 0, 4, 200, 150, 400, 300); break;
+    case 1: drawsprrot(24, 0, 4, 400, 300, 200, 200, 90, 0, 1, 0, 1, 0, 1, 0, 1); break;
+    case 2:
+        glColor4f(0, 1, 0, 1);
+        drawspr(24, 1, 14, 100, 100, 200, 200);  // tinted by the colour
+        drawspr(24, 1, 4, 500, 100, 200, 200);   // as it is
+        glColor4f(1, 1, 1, 1);
+        break;
+    }
+}
+
+}  // namespace
+
+// Sprites drawn through the frame into virtual rectangles: red above blue
+// where they were asked for at any window size, and nothing outside.
+TEST(SpriteShots, QuadsLandInTheirVirtualRectangles)
+{
+    if (!getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    ScratchDir dir;
+    TrsSprite redblue(8, 8), white(8, 8);
+    for (int y = 0; y < 8; y++)
+        for (int x = 0; x < 8; x++) {
+            uint8_t *p = redblue.at(x, y), *q = white.at(x, y);
+            p[y < 4 ? 0 : 2] = 248, p[3] = 255;
+            q[0] = q[1] = q[2] = 248, q[3] = 255;
+        }
+    ASSERT_TRUE(writetrs(dir.path("misc.trs").c_str(), {redblue, white}));
+    scenehooksrec keep = scenehooks;
+    scenehooks.guiinput = drawcase;
+    const Rgb black = {0, 0, 0}, red = {248, 0, 0}, blue = {0, 0, 248};
+    auto near = [](Rgb a, Rgb b) { return std::fabs(a.r - b.r) < 8 && std::fabs(a.g - b.g) < 8 && std::fabs(a.b - b.b) < 8; };
+    for (auto [w, h] : {std::pair{640, 480}, std::pair{1024, 768}}) {
+        ScriptedWindow win("shot quad\nwait 1\nshot turned\nwait 1\nshot tinted", w, h);
+        ASSERT_TRUE(win.open);
+        initspr(dir.dir.c_str());
+        SetSceneMode(4);
+        for (shotcase = 0; shotcase < 3; shotcase++) RunScreen(0, 4);
+
+        Shot quad = LoadShot(win.shot("quad"));
+        ASSERT_EQ(quad.w, w);
+        EXPECT_TRUE(near(MeanColour(quad, 205, 305, 390, 140), red)) << w;
+        EXPECT_TRUE(near(MeanColour(quad, 205, 155, 390, 140), blue)) << w;
+        EXPECT_LT(InkShare(quad, 0, 0, 800, 148, black), 0.001) << w;
+        EXPECT_LT(InkShare(quad, 0, 452, 800, 148, black), 0.001) << w;
+        EXPECT_LT(InkShare(quad, 0, 0, 198, 600, black), 0.001) << w;
+        EXPECT_LT(InkShare(quad, 602, 0, 198, 600, black), 0.001) << w;
+
+        // Turned a quarter clockwise: the top to the right.
+        Shot turned = LoadShot(win.shot("turned"));
+        EXPECT_TRUE(near(MeanColour(turned, 405, 205, 90, 190), red)) << w;
+        EXPECT_TRUE(near(MeanColour(turned, 305, 205, 90, 190), blue)) << w;
+        EXPECT_LT(InkShare(turned, 0, 0, 800, 198, black), 0.001) << w;
+        EXPECT_LT(InkShare(turned, 0, 402, 800, 198, black), 0.001) << w;
+
+        Shot tinted = LoadShot(win.shot("tinted"));
+        EXPECT_TRUE(near(MeanColour(tinted, 110, 110, 180, 180), Rgb{0, 252, 0})) << w;
+        EXPECT_TRUE(near(MeanColour(tinted, 510, 110, 180, 180), Rgb{248, 252, 248})) << w;
+    }
+    scenehooks = keep;
 }

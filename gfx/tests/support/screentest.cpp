@@ -185,7 +185,12 @@ ScriptedWindow::ScriptedWindow(const std::string &script, int w, int h)
 ScriptedWindow::~ScriptedWindow()
 {
     SeamScript(nullptr);
-    if (open) SDL_Quit();
+    // The GL objects go with their window, as at the program's end, so that
+    // nothing made for this one is taken for the next one's.
+    if (open) {
+        glrelease();
+        SDL_Quit();
+    }
     if (!shots.empty() && !getenv("SOV3_KEEP_SHOTS")) {
         std::error_code ec;
         fs::remove_all(shots, ec);
