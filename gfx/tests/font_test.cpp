@@ -2,6 +2,8 @@
 // cut to a width, and the glyphs loaded from the font the build makes.
 #include <gtest/gtest.h>
 
+#include <SDL_opengl.h>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -9,9 +11,15 @@
 #include <vector>
 
 #include "core/base/dbg.h"
+#include "core/base/mem.h"
 #include "core/base/settings.h"
 #include "core/tests/scratchdir.h"
+#include "gfx/frame/frame.h"
+#include "gfx/frame/scene.h"
+#include "gfx/sprites/trs.h"
 #include "gfx/tests/glwindow.h"
+#include "gfx/tests/support/screentest.h"
+#include "gfx/window/seam.h"
 #include "gfx/text/font.h"
 
 namespace {
@@ -208,4 +216,171 @@ TEST_F(GLWindow, TheFontLoads)
     for (const char *want : {"InitPrint\n  0\n", "\n  32\n", "\n  64\n", "\n  96\n", "DeinitPrint\n"})
         EXPECT_NE(log.find(want), std::string::npos) << want;
     dbglevel = 0;
+}
+
+namespace {
+
+const float guitext[4] = {0.8627451f, 0.80784315f, 0.6431373f, 1.0f};
+
+// The frames of the shots below: the GUI step draws a text in pixels at
+// (x, y), h pixels high, in a colour chosen per frame.
+struct textshot {
+    const char *text = "IWg";
+    float x = 40, y = 80, h = 64;
+    std::vector<const float *> colours;  // by frame, from the first
+    int frame = 0;
+} shot;
+
+void drawtext()
+{
+    const float white[4] = {1, 1, 1, 1};
+    const float *c = shot.frame < int(shot.colours.size()) ? shot.colours[size_t(shot.frame)] : white;
+    shot.frame++;
+    glPushMatrix();
+    glTranslatef(shot.x, shot.y, 0);
+    glScalef(shot.h, shot.h, 1);
+    glColor4fv(c);
+    Print(shot.text);
+    glPopMatrix();
+    glColor4f(1, 1, 1, 1);
+}
+
+// What the glyphs of the archive look like drawn one texel a pixel at
+// (x, y) over black in a colour: each sprite turned bottom-up, its
+// brightness its alpha, the colour modulating it, blended in glyph by glyph.
+std::vector<double> glyphpicture(const char *text, float x, float y, const float *col, int w, int h)
+{
+    std::string f = slurp(datadir() + "/smallfont.trs");
+    trsfile t = {reinterpret_cast<const uint8_t *>(f.data()), int(f.size())};
+    std::vector<double> img(size_t(w) * h * 3, 0);
+    float at = x;
+    for (const char *p = text; *p; p++) {
+        int code = static_cast<unsigned char>(*p), sprite = code >= 'a' ? 30 + code - 'a' : code - 'A';
+        int sw, sh;
+        uint8_t *spr = dssdecode(t, sprite, &sw, &sh);
+        float gw = glyph[code].width, y0 = y + fontoffset * 64;
+        for (int py = 0; py < h; py++)
+            for (int px = 0; px < w; px++) {
+                float cx = float(px) + 0.5f, cy = float(py) + 0.5f;
+                if (cx < at || cx >= at + gw * 64 || cy < y0 || cy >= y0 + 64) continue;
+                int i = int(std::floor(cx - at)), j = int(std::floor(cy - y0));
+                const uint8_t *s = spr + (size_t(63 - j) * sw + i) * 4;
+                int a = (s[0] + s[1] + s[2]) / 3;
+                if (a <= 7) a = 0;
+                double *d = &img[(size_t(py) * w + px) * 3];
+                for (int c = 0; c < 3; c++) d[c] = s[c] * col[c] * a / 255.0 + d[c] * (1 - a / 255.0);
+            }
+        myfree(spr);
+        at += (gw + 0.02f) * 64;
+    }
+    return img;
+}
+
+// The share of the shot's pixels in the rectangle that differ from the
+// picture by more than tol in a channel.
+double mismatch(const Shot &s, const std::vector<double> &img, int x0, int y0, int x1, int y1, int tol)
+{
+    long off = 0, n = 0;
+    for (int py = y0; py < y1; py++)
+        for (int px = x0; px < x1; px++, n++) {
+            const uint8_t *p = &s.rgba[(size_t(py) * s.w + px) * 4];
+            const double *q = &img[(size_t(py) * s.w + px) * 3];
+            for (int c = 0; c < 3; c++)
+                if (std::fabs(p[c] - q[c]) > tol) {
+                    off++;
+                    break;
+                }
+        }
+    return double(off) / double(n);
+}
+
+class FontShots : public ::testing::Test {
+protected:
+    settingsrec keep = settings;
+    scenehooksrec keephooks = scenehooks;
+    void SetUp() override
+    {
+        if (!getenv("DISPLAY")) GTEST_SKIP() << "no display";
+        shot = textshot();
+        scenehooks.guiinput = drawtext;
+    }
+    void TearDown() override
+    {
+        scenehooks = keephooks;
+        settings = keep;
+    }
+};
+
+}  // namespace
+
+// "IWg" 64 pixels high, a texel a pixel: the glyphs as the archive holds
+// them (not upside down, at the font's offset, brightness as alpha), in
+// white and in the GUI's text colour by modulation, and the same after a
+// video-mode change rebuilt the font.
+TEST_F(FontShots, GlyphsAsTheArchiveHoldsThem)
+{
+    settings.filtering = 0;  // nearest texels, so that each pixel is one
+    const float white[4] = {1, 1, 1, 1};
+    shot.colours = {white, guitext, white, white, white, white, guitext};
+    ScriptedWindow win("shot white\nwait 1\nshot gui\nwait 1\nkey Return alt\nwait 2\nshot white2\nwait 1\nshot gui2");
+    ASSERT_TRUE(win.open);
+    SetSceneMode(4);
+    for (int i = 0; i < 8; i++) RunScreen(0, 4);
+    ASSERT_TRUE(SeamDone());
+    float wide = TextWidth("IWg") * 64;
+    const struct {
+        const char *name;
+        const float *col;
+    } cases[] = {{"white", white}, {"gui", guitext}, {"white2", white}, {"gui2", guitext}};
+    for (const auto &c : cases) {
+        Shot s = LoadShot(win.shot(c.name));
+        ASSERT_TRUE(s.ok()) << c.name;
+        std::vector<double> want = glyphpicture("IWg", 40, 80, c.col, s.w, s.h);
+        int x0 = 30, y0 = 60, x1 = int(40 + wide) + 10, y1 = 150;
+        EXPECT_LT(mismatch(s, want, x0, y0, x1, y1, 6), 0.005) << c.name;
+        // The text has ink where the glyphs have it, and in the colour.
+        Rgb mean = MeanColour(s, 0, 0, 800, 600);
+        EXPECT_GT(mean.r, 0.5) << c.name;
+        if (c.col == guitext) {
+            EXPECT_LT(mean.b, mean.r * 0.8) << c.name;
+        }
+    }
+}
+
+// A line of text at 800 x 600 and 1024 x 768: ink inside the rectangle it
+// measures, none outside; at 800 x 600 it matches its golden image.
+TEST_F(FontShots, ALineOfTextInItsMeasuredPlace)
+{
+    const char *line = "Sovrants rise; the lazy dog jumps over 1234567890 quick foxes!";
+    for (auto [w, h] : {std::pair{800, 600}, std::pair{1024, 768}}) {
+        shot = textshot();
+        shot.text = line;
+        shot.x = 40 * w / 800.0f, shot.y = 300 * h / 600.0f, shot.h = 22 * h / 600.0f;
+        shot.colours = {guitext};
+        ScriptedWindow win("shot line", w, h);
+        ASSERT_TRUE(win.open);
+        SetSceneMode(4);
+        RunScreen(0, 4);
+        Shot s = LoadShot(win.shot("line"));
+        ASSERT_TRUE(s.ok());
+        float wide = TextWidth(line) * 22, bottom = 300 + fontoffset * 22;
+        const Rgb black = {0, 0, 0};
+        EXPECT_GT(InkShare(s, 40, bottom, wide, 22, black), 0.08) << w;
+        EXPECT_LT(InkShare(s, 0, 0, 800, bottom - 1, black), 0.0005) << w;
+        EXPECT_LT(InkShare(s, 0, bottom + 23, 800, 600, black), 0.0005) << w;
+        EXPECT_LT(InkShare(s, 0, 0, 39, 600, black), 0.0005) << w;
+        EXPECT_LT(InkShare(s, 40 + wide + 1, 0, 800, 600, black), 0.0005) << w;
+        // Each word's ink starts near where the measure says it does.
+        float at = 40 + TextWidth("Sovrants rise; the lazy dog jumps over ") * 22;
+        EXPECT_GT(InkShare(s, at, bottom, 4, 22, black), 0.05) << w;
+        EXPECT_LT(InkShare(s, at - 5, bottom, 4, 22, black), 0.02) << w;
+        if (w != 800) continue;
+        Shot crop;
+        crop.w = 760, crop.h = 40;
+        for (int y = 0; y < crop.h; y++)
+            for (int x = 0; x < crop.w; x++)
+                for (int c = 0; c < 4; c++)
+                    crop.rgba.push_back(s.rgba[(size_t(y + 285) * s.w + size_t(x + 30)) * 4 + size_t(c)]);
+        EXPECT_EQ(MatchGolden(crop, std::string(SOV3_SOURCE_DIR) + "/gfx/tests/golden/textline.tga"), "");
+    }
 }

@@ -111,6 +111,14 @@ void PrintCentered(const char *text)
     glPopMatrix();
 }
 
-// Loaded at start-up and again after every video-mode change.
-static void loadfont() { InitPrint(datapath, -0.08f); }
+// Loaded at start-up and again after every video-mode change, both times
+// with the economy switch of start-up (on at texture quality 2 and below),
+// so that the text looks the same after a change as before it.
+static void loadfont()
+{
+    int keep = texsw.economy;
+    texsw.economy = settings.texqual <= 2;
+    InitPrint(datapath, -0.08f);
+    texsw.economy = keep;
+}
 static const int registered = (SetGLOwner(GLO_FONT, loadfont, DeinitPrint, loadfont), 0);
