@@ -346,6 +346,11 @@ void drawcase()
         drawspr(24, 1, 4, 500, 100, 200, 200);   // as it is
         glColor4f(1, 1, 1, 1);
         break;
+    case 3:  // one army number of each archive's stretch
+        drawspr(11, 307, 4, 50, 200, 200, 200);
+        drawspr(11, 308, 4, 300, 200, 200, 200);
+        drawspr(11, 3650, 4, 550, 200, 200, 200);
+        break;
     }
 }
 
@@ -365,16 +370,19 @@ TEST(SpriteShots, QuadsLandInTheirVirtualRectangles)
             q[0] = q[1] = q[2] = 248, q[3] = 255;
         }
     ASSERT_TRUE(writetrs(dir.path("misc.trs").c_str(), {redblue, white}));
+    ASSERT_TRUE(writetrs(dir.path("army.trs").c_str(), numbered(308, {200, 40, 40})));
+    ASSERT_TRUE(writetrs(dir.path("army2.trs").c_str(), numbered(212, {40, 200, 40})));
+    ASSERT_TRUE(writetrs(dir.path("army12.trs").c_str(), numbered(500, {40, 40, 200})));
     scenehooksrec keep = scenehooks;
     scenehooks.guiinput = drawcase;
     const Rgb black = {0, 0, 0}, red = {248, 0, 0}, blue = {0, 0, 248};
     auto near = [](Rgb a, Rgb b) { return std::fabs(a.r - b.r) < 8 && std::fabs(a.g - b.g) < 8 && std::fabs(a.b - b.b) < 8; };
     for (auto [w, h] : {std::pair{640, 480}, std::pair{1024, 768}}) {
-        ScriptedWindow win("shot quad\nwait 1\nshot turned\nwait 1\nshot tinted", w, h);
+        ScriptedWindow win("shot quad\nwait 1\nshot turned\nwait 1\nshot tinted\nwait 1\nshot army", w, h);
         ASSERT_TRUE(win.open);
         initspr(dir.dir.c_str());
         SetSceneMode(4);
-        for (shotcase = 0; shotcase < 3; shotcase++) RunScreen(0, 4);
+        for (shotcase = 0; shotcase < 4; shotcase++) RunScreen(0, 4);
 
         Shot quad = LoadShot(win.shot("quad"));
         ASSERT_EQ(quad.w, w);
@@ -395,6 +403,12 @@ TEST(SpriteShots, QuadsLandInTheirVirtualRectangles)
         Shot tinted = LoadShot(win.shot("tinted"));
         EXPECT_TRUE(near(MeanColour(tinted, 110, 110, 180, 180), Rgb{0, 252, 0})) << w;
         EXPECT_TRUE(near(MeanColour(tinted, 510, 110, 180, 180), Rgb{248, 252, 248})) << w;
+
+        // The army numbering: "army.trs" 307, "army2.trs" 0, "army12.trs" 450.
+        Shot army = LoadShot(win.shot("army"));
+        EXPECT_TRUE(near(MeanColour(army, 60, 210, 180, 150), Rgb{200, 40, 40})) << w;
+        EXPECT_TRUE(near(MeanColour(army, 310, 210, 180, 180), Rgb{40, 200, 40})) << w;
+        EXPECT_TRUE(near(MeanColour(army, 560, 210, 180, 150), Rgb{40, 40, 200})) << w;
     }
     scenehooks = keep;
 }
