@@ -5,9 +5,12 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "core/base/paths.h"
 #include "core/base/settings.h"
+#include "core/base/str.h"
 #include "gfx/frame/frame.h"
 #include "gfx/gl/glsetup.h"
+#include "gfx/sprites/trs.h"
 #include "gfx/window/window.h"
 
 bool BenchWindow(benchmark::State &state, int w, int h)
@@ -16,6 +19,9 @@ bool BenchWindow(benchmark::State &state, int w, int h)
     if (opened == 0) {
         opened = -1;
         setenv("SDL_AUDIODRIVER", "dummy", 0);
+        // The renderer's start-up loads the font from the generated data.
+        strcpyn(datapath, SOV3_DATA_DIR, PATHLEN);
+        initspr(datapath);
         if (getenv("DISPLAY") && OpenWindow("Sovrants 3", w, h, -1, 1, 1, 0)) {
             SetWindowSize(w, h);
             SetFullscreenSize(w, h);

@@ -77,6 +77,9 @@ add_custom_command(
   COMMENT "Drawing the unit sprites and the flags")
 add_custom_target(armydata ALL DEPENDS ${SOV3_ARMY})
 set(gfx_TEST_DEPENDS armydata)
+# The graphics tests write their own small archives and pictures.
+list(APPEND gfx_TEST_HELPERS ${CMAKE_SOURCE_DIR}/tools/gendata/trswriter.cpp
+  ${CMAKE_SOURCE_DIR}/tools/gendata/tgawriter.cpp)
 
 # The font is rasterised from DejaVu Sans with FreeType at build time; the
 # program itself never links FreeType.

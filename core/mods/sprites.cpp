@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/base/dbg.h"
+#include "core/base/fatal.h"
 #include "core/base/mem.h"
 
 namespace {
@@ -41,7 +42,23 @@ void armymap(int &file, int &sprite)
     sprite -= army[k].first;
 }
 
+void drop()
+{
+    if (dropspritetextures) dropspritetextures();
+}
+
 }  // namespace
+
+void (*dropspritetextures)() = nullptr;
+
+void ConvArmyNbr(int *file, int *sprite)
+{
+    if (*file < 0 || *file >= SPRFILES || *sprite < 0) {
+        dbgprint1("sprfile %d spr %d\n", *file, *sprite);
+        fatal("ConvArmyNbr: error!");
+    }
+    armymap(*file, *sprite);
+}
 
 int RS(int file, int sprite, int flags, const char *path)
 {
@@ -62,6 +79,7 @@ int RS(int file, int sprite, int flags, const char *path)
     }
     if (!path) {
         r.file = r.sprite = -1;
+        drop();
         return i;
     }
     int n = int(strlen(path));
@@ -71,24 +89,33 @@ int RS(int file, int sprite, int flags, const char *path)
     r.sprite = sprite;
     r.flags = flags;
     if (i > hrs) hrs = i;
+    drop();
     return i;
 }
 
 void clearrs()
 {
     dbgprint1("Clearing replacment sprites\n");
+    bool removed = false;
     for (int i = 0; i <= hrs; i++) {
-        if (rs[i].path) myfree(rs[i].path);
+        if (rs[i].path) {
+            myfree(rs[i].path);
+            removed = true;
+        }
         rs[i] = {-1, -1, 0, nullptr};
     }
     hrs = -1;
+    if (removed) drop();
 }
 
-const char *replacementsprite(int file, int sprite)
+const char *replacementsprite(int file, int sprite, int *flags)
 {
     if (file < 0 || sprite < 0) return nullptr;
     armymap(file, sprite);
     for (int i = 0; i <= hrs; i++)
-        if (rs[i].file == file && rs[i].sprite == sprite) return rs[i].path;
+        if (rs[i].file == file && rs[i].sprite == sprite) {
+            if (flags) *flags = rs[i].flags;
+            return rs[i].path;
+        }
     return nullptr;
 }

@@ -10,6 +10,7 @@
 #include "core/base/settings.h"
 #include "core/base/str.h"
 #include "core/state/btlstate.h"
+#include "gfx/gl/bindtex.h"
 #include "gfx/gl/camera.h"
 #include "gfx/gl/views.h"
 #include "gfx/gl/glsetup.h"
@@ -214,7 +215,7 @@ static void draw(int mode, int draw3d, int mx, int my)
     if (mode == 1 && !(mouse.held & 4) && !SeamOverBox(float(mx), float(my)))
         HOOK(pickground, mouse.x, screenh - mouse.y);
 
-    glBindTexture(GL_TEXTURE_2D, 0);
+    UnbindTex();
     glPopMatrix();
     Set2D();
     if (mode == 4 && settings.fastgrx) {

@@ -7,6 +7,7 @@
 #include "core/base/fatal.h"
 #include "core/base/settings.h"
 #include "gfx/gl/globjects.h"
+#include "gfx/gl/loadtex.h"
 #include "gfx/gl/texture.h"
 #include "gfx/window/window.h"
 
@@ -164,6 +165,7 @@ int InitGLStuff()
 
     if (!settings.noglext) InitGLExtensions();
     if (settings.badgl) clamptoedge = 0;
+    SetFilterLevel(settings.filtering);
 
     if (settings.maxtexsize <= 0) {
         GLint size = 0;

@@ -6,6 +6,7 @@
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
 #include "core/base/mem.h"
+#include "gfx/gl/bindtex.h"
 #include "gfx/gl/glsetup.h"
 
 texswitchrec texsw;
@@ -83,5 +84,7 @@ unsigned RGBA2Tex(int w, int h, uint8_t *pixels, int alpha, int wrap)
     } else {
         glTexImage2D(GL_TEXTURE_2D, 0, fmt, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     }
+    // Whatever was bound for drawing stays bound.
+    RestoreBinding();
     return id;
 }

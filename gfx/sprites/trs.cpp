@@ -8,6 +8,7 @@
 #include "core/base/files.h"
 #include "core/base/mem.h"
 #include "gfx/image/image.h"
+#include "gfx/sprites/sprcache.h"
 #include "core/base/str.h"
 
 static const char *const names[TRSFILES] = {
@@ -21,6 +22,7 @@ static char sprpath[PATHLEN];
 void initspr(const char *datapath)
 {
     strcpyn(sprpath, datapath, sizeof sprpath);
+    clearspritetex();
     resettrscache();
 }
 
@@ -185,20 +187,26 @@ void tcs_rle(trsfile t, int offset, uint8_t *dst, int dw, int dh)
     }
 }
 
-uint8_t *dssdecode(trsfile t, int sprite, int *w, int *h)
+uint8_t *tcsdecode(trsfile t, int sprite, int *w, int *h, const char *who)
 {
-    fatalif(!t.b, "dss: bad spradr");
-    fatalif(t.len < 12 || memcmp(t.b, "TCS", 3) != 0, "dss: bad sprite header");
+    char msg[80];
+    auto fail = [&](const char *what) {
+        snprintf(msg, sizeof msg, "%s: %s", who, what);
+        fatal(msg);
+    };
+    if (!t.b) fail("bad spradr");
+    if (t.len < 12 || memcmp(t.b, "TCS", 3) != 0) fail("bad sprite header");
     int count = be16(t.b + 4);
     int entrysize = version(t) == 1 ? 10 : 12;
     // The count is read against the file: an index past its end is no index.
-    fatalif(count < 0 || count > 9999 || int64_t(entrysize) * (count + 1) > t.len, "dss: bad ant");
-    fatalif(sprite < 0 || sprite >= count, "dss: bad sprnr");
-    const uint8_t *e = entry(t, sprite, "dss");
+    if (count < 0 || count > 9999 || int64_t(entrysize) * (count + 1) > t.len) fail("bad ant");
+    if (sprite < 0 || sprite >= count) fail("bad sprnr");
+    const uint8_t *e = entry(t, sprite, who);
     int sw = e[0] ? e[0] : 256, sh = e[1] ? e[1] : 256;
     int raw = int(be32(e + (entrysize == 10 ? 2 : 4))), rle = int(be32(e + (entrysize == 10 ? 6 : 8)));
-    fatalif(raw == 0 && rle == 0, "dss: no data");
-    uint8_t *spr = static_cast<uint8_t *>(mymalloc(sw * sh * 4));
+    if (raw == 0 && rle == 0) fail("no data");
+    auto *spr = static_cast<uint8_t *>(mytrymalloc(sw * sh * 4));
+    if (!spr) fail("out of mem");
     memset(spr, 0, size_t(sw) * sh * 4);
     if (raw) tcs_raw(t, raw, spr, sw, sh, sw, sh);
     else tcs_rle(t, rle, spr, sw, sh);
@@ -206,6 +214,8 @@ uint8_t *dssdecode(trsfile t, int sprite, int *w, int *h)
     *h = sh;
     return spr;
 }
+
+uint8_t *dssdecode(trsfile t, int sprite, int *w, int *h) { return tcsdecode(t, sprite, w, h, "dss"); }
 
 uint8_t *dssscale(const uint8_t *spr, int sw, int sh, int w, int h, int factor, int *tw, int *th)
 {

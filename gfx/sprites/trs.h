@@ -10,7 +10,8 @@ constexpr int TRSFILES = 26;
 constexpr int TRSCACHESLOTS = 10;
 constexpr int TRSCACHEBYTES = 1000000;
 
-// Records the data directory of the archives and empties the archive cache.
+// Records the data directory of the archives, empties the archive cache and
+// forgets the sprite textures (start-up).
 void initspr(const char *datapath);
 const char *sprdatapath();
 
@@ -47,6 +48,10 @@ void tcs_rle(trsfile t, int offset, uint8_t *dst, int dw, int dh);
 // factor is above 1.
 void dssblit(trsfile t, int sprite, uint8_t *img, int iw, int ih, int x, int y, int w, int h, int blend,
              int factor);
+// One sprite decoded into RGBA32, rows from the top: a tracked block the
+// caller frees. A damaged archive or a number not below the count is fatal,
+// the message starting with who.
+uint8_t *tcsdecode(trsfile t, int sprite, int *w, int *h, const char *who);
 // The two halves of dssblit, for a caller that draws one sprite many times:
 // the decoded sprite (a tracked block the caller frees) and its pasting.
 uint8_t *dssdecode(trsfile t, int sprite, int *w, int *h);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -7,9 +9,9 @@
 #include "core/tests/scratchdir.h"
 #include "gfx/image/image.h"
 #include "gfx/sprites/trs.h"
-// The archive writer of the data generators, compiled in here so that its
-// archives can be read back by the program's reader.
-#include "tools/gendata/trswriter.cpp"
+// The archive writer of the data generators (linked into the tests), so
+// that its archives can be read back by the program's reader.
+#include "tools/gendata/trswriter.h"
 
 namespace {
 

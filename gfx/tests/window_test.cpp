@@ -11,7 +11,9 @@
 #include <sys/wait.h>
 
 #include "core/base/fatal.h"
+#include "core/base/paths.h"
 #include "core/base/settings.h"
+#include "core/base/str.h"
 #include "gfx/gl/glsetup.h"
 #include "gfx/window/input.h"
 #include "gfx/window/msgbox.h"
@@ -102,6 +104,7 @@ protected:
     {
         if (!getenv("DISPLAY")) GTEST_SKIP() << "no display";
         settings.texqual = 3;
+        strcpyn(datapath, datadir().c_str(), PATHLEN);  // the font and the skies
         SetIconPath((datadir() + "/horror_32x32.bmp").c_str());
         ASSERT_EQ(OpenWindow("Sovrants 3", 320, 240, -1, 1, 1, 0), 1);
         SetFullscreenSize(640, 480);

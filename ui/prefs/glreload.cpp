@@ -7,6 +7,7 @@
 #include "core/base/dbg.h"
 #include "core/base/mem.h"
 #include "core/base/settings.h"
+#include "gfx/gl/bindtex.h"
 #include "gfx/gl/globjects.h"
 #include "gfx/gl/glsetup.h"
 #include "gfx/gl/texture.h"
@@ -27,7 +28,7 @@ void flushopengl()
     dbgprint1("flushopengl\n");
     mymemcheckall();
     dbgprint2("  mem ok\n");
-    glBindTexture(GL_TEXTURE_2D, 0);
+    UnbindTex();
     // Models, GUI textures, font, particles, sky, sprites, terrain tile and
     // patches, world map, background picture: the owners' order.
     for (int o = GLO_MODELS; o <= GLO_PICTURE; o++) GLOwnerRelease(o);

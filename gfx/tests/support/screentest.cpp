@@ -16,6 +16,7 @@
 #include "core/base/str.h"
 #include "gfx/gl/glsetup.h"
 #include "gfx/image/image.h"
+#include "gfx/sprites/trs.h"
 #include "gfx/window/window.h"
 #include "gfx/window/seam.h"
 
@@ -169,6 +170,10 @@ ScriptedWindow::ScriptedWindow(const std::string &script, int w, int h)
     if (!mkdtemp(tmpl.data())) return;
     shots = tmpl;
     setenv("SOV3_SHOTS", shots.c_str(), 1);
+    // The renderer's start-up loads the font and names the sky directory
+    // from the generated data, as the program's start-up has it.
+    strcpyn(datapath, (builddir() + "/data").c_str(), PATHLEN);
+    initspr(datapath);
     if (!OpenWindow("Sovrants 3", w, h, -1, 1, 1, 0)) return;
     SetFullscreenSize(640, 480);
     SetWindowSize(w, h);
@@ -180,7 +185,12 @@ ScriptedWindow::ScriptedWindow(const std::string &script, int w, int h)
 ScriptedWindow::~ScriptedWindow()
 {
     SeamScript(nullptr);
-    if (open) SDL_Quit();
+    // The GL objects go with their window, as at the program's end, so that
+    // nothing made for this one is taken for the next one's.
+    if (open) {
+        glrelease();
+        SDL_Quit();
+    }
     if (!shots.empty() && !getenv("SOV3_KEEP_SHOTS")) {
         std::error_code ec;
         fs::remove_all(shots, ec);

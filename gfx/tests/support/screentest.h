@@ -49,9 +49,11 @@ struct Dump {
 // Every dump in the file, in order (one `box` line starts each).
 std::vector<Dump> ReadDumps(const std::string &path);
 
-// ---- An in-process window: opened at w x h with the renderer set up and
-// the script loaded (SOV3_SHOTS points into a scratch directory). Closing
-// drops the script and SDL. Needs a display (make test gives Xvfb).
+// ---- An in-process window: opened at w x h with the renderer set up (the
+// data directory and the sprites' one the build's data) and the script
+// loaded (SOV3_SHOTS points into a scratch directory). Closing
+// drops the script, releases the GL objects and quits SDL. Needs a
+// display (make test gives Xvfb).
 struct ScriptedWindow {
     explicit ScriptedWindow(const std::string &script, int w = 320, int h = 240);
     ~ScriptedWindow();
