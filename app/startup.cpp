@@ -28,7 +28,7 @@
 #include "gfx/window/window.h"
 #include "net/packet/packet.h"
 #include "ui/battledetail.h"
-#include "ui/gui.h"
+#include "ui/toolkit/gui.h"
 #include "app/dispatch.h"
 
 void readcommandline(int argc, char **argv)

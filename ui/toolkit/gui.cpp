@@ -1,4 +1,6 @@
-#include "ui/gui.h"
+#include "ui/toolkit/gui.h"
+
+#include "gfx/sound/sound.h"
 
 guistartrec guistart = {1, 1, 0};
 static int guisound[3] = {-1, -1, -1};
@@ -16,4 +18,10 @@ void SetGUISoundVolumes(int hover, int click, int toggle)
     guivolume[0] = hover;
     guivolume[1] = click;
     guivolume[2] = toggle;
+}
+
+void GUISound(int which)
+{
+    if (which < 0 || which > 2 || guisound[which] < 0) return;
+    sound_play(guisound[which], guivolume[which], 128, 0);
 }
