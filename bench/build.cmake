@@ -46,3 +46,9 @@ if(TARGET battle_bench)
   target_compile_definitions(battle_bench PRIVATE SOV3_DATA_DIR="${SOV3_DATA_DIR}")
   add_dependencies(battle_bench battledata)
 endif()
+
+# The layout benchmark lays boxes out in the font and borders the build made.
+if(TARGET layout_bench)
+  target_compile_definitions(layout_bench PRIVATE SOV3_DATA_DIR="${SOV3_DATA_DIR}")
+  add_dependencies(layout_bench gfxdata)
+endif()

@@ -219,6 +219,9 @@ static int itemarea(int i, float x, float y, bool scrolls)
     case IT_COLOURBOX:
         g.target = it.a;
         break;
+    case IT_IMAGE:
+        g.texmode = it.sprvar;
+        break;
     case IT_TEXTAREA:
         textarealines(g, y + it.height, it.value2);
         if (!guistate.focus && it.bound) {
@@ -324,6 +327,10 @@ void PlaceBox(float x, float y)
     // The walk, row by row. A row scrolled above the visible part, or an
     // item below its bottom, makes no area; the header always does.
     float top = y, bottom = y - vis;
+    // Rows are centred in what the scrollbar leaves of the width, as the
+    // separators run across it: centred in the whole width they would
+    // reach under the scrollbar.
+    float centre = box.x + (scrolls ? box.w - 20 : box.w) / 2;
     float cy = top, rowtop = top, nextx = -1, lastx = -1;
     float off = 0;
     int align = IT_CENTRE;
@@ -389,8 +396,8 @@ void PlaceBox(float x, float y)
                 float ax;
                 if (nextx != -1) ax = nextx;
                 else if (align == IT_LEFT) ax = box.x;
-                else if (it.kind == IT_LISTROW) ax = box.x + box.w / 2 - box.widestlist / 2;
-                else ax = box.x + box.w / 2 - it.width / 2;
+                else if (it.kind == IT_LISTROW) ax = centre - box.widestlist / 2;
+                else ax = centre - it.width / 2;
                 itemarea(k, ax, ay, scrolls);
                 lastx = ax;
                 if (!ends) nextx = ax + ItemAdvance(k);
