@@ -133,6 +133,20 @@ TEST_F(Input, EdgeCases)
              EXPECT_EQ(ids, (std::vector<int>{77}));
              EXPECT_STREQ(field, "y");
          }},
+        {"a function key typed into a field writes nothing; a clicked field keeps the keys beside a text area",
+         [] {
+             static char notes[64];
+             strcpyn(notes, "notes", sizeof notes);
+             field[0] = 0;
+             AddTextInput(field, 20, 0, "Name");
+             AddTextArea(0, notes, 40);
+             exitbutton();
+         },
+         [] { return "clickon \"Name\"\ntype \"a\"\nkey F1\nkey KP5\ntype \"b\"\nclickon \"Exit\"\n"; },
+         [](const std::vector<int> &ids) {
+             EXPECT_TRUE(ids.empty());
+             EXPECT_STREQ(field, "a5b") << "the keypad gives digits";
+         }},
         {"Escape typed into a focused field reaches no shortcut",
          [] {
              field[0] = 0;

@@ -74,6 +74,41 @@ TEST_F(Layout, EdgeCases)
              }
              EXPECT_FLOAT_EQ(lines[0]->g, box.textcol[1]);
          }},
+        {"a wrapped text stacks its lines even with the newline flag off; the last stays open",
+         [] {
+             SetBoxMaxWidth(300);
+             SetNewLine(0);
+             AddBoxText(7, "%s", LONGTEXT);
+             AddColourBox(8, 20, 1, 1, 1, 1);
+             SetNewLine(1);
+         },
+         -1, -1,
+         [] {
+             std::vector<const guiarea *> lines;
+             for (const guiarea *a : areasof(IT_TEXT))
+                 if (a->id == 7) lines.push_back(a);
+             ASSERT_GE(lines.size(), 3u);
+             for (size_t i = 1; i < lines.size(); i++) EXPECT_LT(lines[i]->y, lines[i - 1]->y) << i;
+             const guiarea *swatch = areasof(IT_COLOURBOX).at(0);
+             EXPECT_FLOAT_EQ(swatch->y, lines.back()->y) << "on the last line's row";
+             EXPECT_GT(swatch->x, lines.back()->x);
+         }},
+        {"a box placed at the mouse stays where it was put when laid out again",
+         [] {
+             rows(40);
+             mouse.x = screenw / 4;
+             mouse.y = screenh / 2;
+         },
+         -2, -2,
+         [] {
+             float x = box.x, top = boxtop();
+             mouse.x = screenw - 1;
+             mouse.y = 0;
+             box.scroll = 100;
+             RelayoutBox();
+             EXPECT_FLOAT_EQ(box.x, x);
+             EXPECT_FLOAT_EQ(boxtop(), top);
+         }},
         {"AddLargeText leaves the text height at 22",
          [] {
              SetTextSize(30);
@@ -377,6 +412,15 @@ TEST_F(Layout, ListScrollSlotsKeepARebuiltListInPlace)
     EXPECT_EQ(box.scroll, 1000);
     EXPECT_TRUE(areatext(top.c_str())) << "the same rows show";
     EXPECT_FALSE(areatext("Row 0"));
+
+    // A slot saved further down than a rebuilt, shorter list reaches
+    // shows that list's last rows, not an empty box.
+    NewBox();
+    rows(30);
+    UseListScroll(1);
+    PlaceBox(-1, -1);
+    EXPECT_LE(box.scroll, int(VisibleHeight()));
+    EXPECT_TRUE(areatext("Row 29"));
 
     // A slot waits for the first layout whose content scrolls.
     NewBox();

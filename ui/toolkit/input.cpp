@@ -322,7 +322,11 @@ int GUIHandleInput(float dt, int x, int y, int wheel, int buttons, int allowrigh
     guistate.now += double(dt) * 1000;
     float mx = float(x), my = float(y);
     int previous = guistate.hover;
-    if (x != guistate.lastx || y != guistate.lasty || guistate.hover < 0) guistate.hover = FindAreaAt(mx, my);
+    // A hovered area a screen has removed since is looked for again, so
+    // that a press never lands on a freed slot.
+    int h0 = guistate.hover;
+    bool gone = h0 > areas || (h0 >= 0 && (area[h0].h <= 0 || area[h0].id == 0));
+    if (x != guistate.lastx || y != guistate.lasty || h0 < 0 || gone) guistate.hover = FindAreaAt(mx, my);
     guistate.lastx = x, guistate.lasty = y;
 
     if (buttons == 0) {
