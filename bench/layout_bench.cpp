@@ -69,6 +69,7 @@ void BM_MainMenu(benchmark::State &state)
 {
     if (!window(state)) return;
     for (auto _ : state) mainmenu();
+    state.counters["areas"] = areas + 1;
 }
 BENCHMARK(BM_MainMenu)->Unit(benchmark::kMicrosecond);
 
@@ -85,6 +86,7 @@ void BM_Report1499(benchmark::State &state)
     if (!window(state)) return;
     std::string t = report();
     for (auto _ : state) reportbox(t);
+    state.counters["areas"] = areas + 1;
 }
 BENCHMARK(BM_Report1499)->Unit(benchmark::kMicrosecond);
 

@@ -62,14 +62,14 @@ TEST_F(Drawing, EachItemInItsRectangle)
     AddListRow(3, 1, "Chosen");
     AddListRow(4, 0, "Not chosen");
     PlaceBox(-1, -1);
-    play("wait 2\nshot drawing\nkey q\n");
+    play("wait 2\nshot drawing\nwait 1\nkey q\n");
     Shot s = LoadShot(win->shot("drawing"));
     ASSERT_TRUE(s.ok());
 
     Rgb panel = MeanColour(s, box.x + box.w - 12, box.y + 2, 10, 6);
     auto find = [](int kind, int n = 0) -> const guiarea & { return *areasof(kind).at(n); };
     const guiarea &text = *areatext("Plain text line");
-    EXPECT_GT(InkShare(s, text.x, text.y, text.w, text.h, panel), 0.05) << "the text is drawn";
+    EXPECT_GT(InkShare(s, text.x, text.y, text.w, text.h, panel, 16), 0.1) << "the text is drawn";
     const guiarea &green = find(IT_COLOURBOX);
     EXPECT_TRUE(near(MeanColour(s, green.x + 2, green.y + 2, green.w - 4, green.h - 4), 0, 255, 0));
     const guiarea &bar = find(IT_VALUEBAR);
@@ -81,12 +81,15 @@ TEST_F(Drawing, EachItemInItsRectangle)
     const guiarea &prog = find(IT_PROGRESS);
     float pf = (prog.w - 4) * 0.3f;
     EXPECT_TRUE(near(MeanColour(s, prog.x + 4, prog.y + 4, pf - 4, prog.h - 8), 255, 0, 0));
-    EXPECT_LT(MeanColour(s, prog.x + 2 + pf + 4, prog.y + 4, prog.w - pf - 12, prog.h - 8).r, 120);
-    // A ticked box and a chosen row carry more ink than their empty marks.
+    Rgb rest = MeanColour(s, prog.x + 2 + pf + 4, prog.y + 4, prog.w - pf - 12, prog.h - 8);
+    EXPECT_LT(rest.r - (rest.g + rest.b) / 2, 30) << "the rest is not filled";
+    // A ticked box carries more ink than an empty one; a chosen row's mark
+    // differs from an open one.
     const guiarea &t1 = find(IT_TOGGLE, 0), &t0 = find(IT_TOGGLE, 1);
-    EXPECT_GT(InkShare(s, t1.x, t1.y, 18, t1.h, panel), InkShare(s, t0.x, t0.y, 18, t0.h, panel) + 0.03);
+    EXPECT_GT(InkShare(s, t1.x, t1.y, 18, t1.h, panel, 16), InkShare(s, t0.x, t0.y, 18, t0.h, panel, 16) + 0.04);
     const guiarea &r1 = find(IT_LISTROW, 0), &r0 = find(IT_LISTROW, 1);
-    EXPECT_NE(InkShare(s, r1.x, r1.y, 18, r1.h, panel), InkShare(s, r0.x, r0.y, 18, r0.h, panel));
+    EXPECT_GT(std::abs(InkShare(s, r1.x, r1.y, 18, r1.h, panel, 16) - InkShare(s, r0.x, r0.y, 18, r0.h, panel, 16)),
+              0.03);
 
     // Nothing outside the frame: its edges, the top band and the ornaments.
     Rgb black = {0, 0, 0};
@@ -110,8 +113,10 @@ TEST_F(Drawing, HoveredTextTurnsRedButHoverOnlyTextDoesNot)
     PlaceBox(-1, -1);
     const guiarea b = *areatext("Button"), r = *areatext("Remark");
     auto px = [](float vx, float vy) { return std::to_string(int(vx / 2)) + " " + std::to_string(300 - int(vy / 2)); };
-    play("wait 1\nshot plain\nmove " + px(b.x + b.w / 2, b.y + b.h / 2) + "\nwait 1\nshot button\nmove " +
-         px(r.x + r.w / 2, r.y + r.h / 2) + "\nwait 1\nshot remark\nkey q\n");
+    // A shot is of the next frame drawn: a wait after it keeps the next
+    // line's move out of it.
+    play("wait 1\nshot plain\nwait 1\nmove " + px(b.x + b.w / 2, b.y + b.h / 2) + "\nshot button\nwait 1\nmove " +
+         px(r.x + r.w / 2, r.y + r.h / 2) + "\nshot remark\nwait 1\nkey q\n");
     auto redness = [](const Shot &s, const guiarea &a) {
         Rgb c = MeanColour(s, a.x, a.y, a.w, a.h);
         return c.r - (c.g + c.b) / 2;

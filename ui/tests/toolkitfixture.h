@@ -53,7 +53,10 @@ protected:
         win.reset();
         win = std::make_unique<ScriptedWindow>(script, w, h);
         ASSERT_TRUE(win->open);
+        // What a test leaves in the box's lasting state goes.
         guistate = guistaterec{};
+        SetBoxFade(0);
+        for (int i = 0; i < 3; i++) ResetListScroll(i);
         NewBox();
     }
     std::string log() { return slurp("log.txt"); }
