@@ -2,9 +2,9 @@
 // a placed box gets, read back through the seam's dump.
 #include <cstdio>
 
+#include "gfx/text/font.h"
 #include "gfx/window/seam.h"
 #include "ui/tests/toolkitfixture.h"
-#include "ui/toolkit/interim.h"
 
 namespace {
 

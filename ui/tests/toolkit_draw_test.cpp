@@ -5,7 +5,6 @@
 #include "gfx/frame/scene.h"
 #include "gfx/window/seam.h"
 #include "ui/tests/toolkitfixture.h"
-#include "ui/toolkit/interim.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include "gfx/window/seam.h"
 #include "gfx/window/window.h"
 #include "ui/tests/toolkitfixture.h"
-#include "ui/toolkit/interim.h"
 
 namespace {
 

@@ -2,11 +2,12 @@
 // placement rules, the widgets' areas, and the tables' limits.
 #include <functional>
 
+#include "gfx/sprites/sprcache.h"
+#include "gfx/text/font.h"
 #include "gfx/window/input.h"
 #include "gfx/window/seam.h"
 #include "gfx/window/window.h"
 #include "ui/tests/toolkitfixture.h"
-#include "ui/toolkit/interim.h"
 
 namespace {
 

@@ -9,11 +9,12 @@
 #include "core/base/fatal.h"
 #include "core/base/str.h"
 #include "gfx/frame/frame.h"
+#include "gfx/sprites/sprcache.h"
+#include "gfx/text/font.h"
 #include "gfx/window/seam.h"
 #include "net/packet/packet.h"
 #include "ui/toolkit/format.h"
 #include "ui/toolkit/gui.h"
-#include "ui/toolkit/interim.h"
 #include "ui/toolkit/internal.h"
 
 guiarea area[MAXAREAS];

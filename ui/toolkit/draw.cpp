@@ -7,9 +7,12 @@
 
 #include "core/base/fatal.h"
 #include "core/base/paths.h"
+#include "gfx/gl/bindtex.h"
+#include "gfx/gl/loadtex.h"
+#include "gfx/sprites/sprcache.h"
+#include "gfx/text/font.h"
 #include "gfx/window/window.h"
 #include "ui/toolkit/gui.h"
-#include "ui/toolkit/interim.h"
 #include "ui/toolkit/internal.h"
 
 unsigned drawcount = 0;

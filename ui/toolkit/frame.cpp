@@ -9,9 +9,11 @@
 #include "core/base/paths.h"
 #include "core/base/settings.h"
 #include "core/base/str.h"
+#include "gfx/gl/bindtex.h"
 #include "gfx/gl/globjects.h"
+#include "gfx/gl/loadtex.h"
+#include "gfx/text/font.h"
 #include "ui/toolkit/gui.h"
-#include "ui/toolkit/interim.h"
 #include "ui/toolkit/internal.h"
 
 guiborderrec guiborder;

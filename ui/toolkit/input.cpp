@@ -8,9 +8,9 @@
 #include "core/base/fatal.h"
 #include "core/base/settings.h"
 #include "gfx/frame/frame.h"
+#include "gfx/text/font.h"
 #include "gfx/window/input.h"
 #include "ui/toolkit/gui.h"
-#include "ui/toolkit/interim.h"
 #include "ui/toolkit/internal.h"
 
 guistaterec guistate;

@@ -8,9 +8,10 @@
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
 #include "core/base/str.h"
+#include "gfx/sprites/sprcache.h"
+#include "gfx/text/font.h"
 #include "ui/toolkit/format.h"
 #include "ui/toolkit/gui.h"
-#include "ui/toolkit/interim.h"
 #include "ui/toolkit/internal.h"
 
 boxitem bitem[MAXITEMS];

@@ -6,11 +6,12 @@
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
 #include "core/base/str.h"
+#include "gfx/sprites/sprcache.h"
+#include "gfx/text/font.h"
 #include "gfx/window/input.h"
 #include "gfx/window/seam.h"
 #include "gfx/window/window.h"
 #include "ui/toolkit/gui.h"
-#include "ui/toolkit/interim.h"
 #include "ui/toolkit/internal.h"
 
 // What each item adds to the content height, worked out once for the box's
