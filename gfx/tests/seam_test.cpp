@@ -48,6 +48,7 @@ void clearinput()
 
 // A stand-in for the GUI toolkit: one box and a table of areas.
 struct FakeToolkit {
+    toolkithooksrec keep = toolkit;  // the real toolkit's, when linked in
     static inline seambox box = {"Preferences", 200, 150, 400, 300, 0, 1};
     static inline std::vector<seamarea> areas;
     FakeToolkit()
@@ -69,7 +70,7 @@ struct FakeToolkit {
             return 1;
         };
     }
-    ~FakeToolkit() { toolkit = {nullptr, nullptr}; }
+    ~FakeToolkit() { toolkit = keep; }
 };
 
 class Seam : public ::testing::Test {
@@ -388,6 +389,7 @@ TEST(SeamFaults, AScriptThatCannotGoOnEndsTheRunNamingTheBoxUp)
             {
                 std::unique_ptr<FakeToolkit> tk;
                 if (c.withtoolkit) tk = std::make_unique<FakeToolkit>();
+                else toolkit = toolkithooksrec();
                 ScriptedWindow w(c.script);
                 for (int i = 0; i < 4000; i++) PollEvents();
                 exit(7);
