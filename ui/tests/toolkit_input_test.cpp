@@ -86,14 +86,18 @@ TEST_F(Input, EdgeCases)
              EXPECT_EQ(toggle, 1);
              EXPECT_EQ(marks, (std::vector<int>{1, 1}));
          }},
-        {"a right click on a toggle does nothing; on a text button it returns -id",
+        {"a right click on a toggle or a list row does nothing; on a text button it returns -id",
          [] {
              toggle = 0;
              AddToggle(3, &toggle, "Sound");
+             AddListRow(6, 0, "Row");
              AddBoxText(4, "Button");
              exitbutton();
          },
-         [] { return "clickon \"Sound\" 1 right\nclickon \"Button\" 1 right\nclickon \"Exit\"\n"; },
+         [] {
+             return "clickon \"Sound\" 1 right\nclickon \"Row\" 1 right\nclickon \"Button\" 1 right\n"
+                    "clickon \"Exit\"\n";
+         },
          [](const std::vector<int> &ids) {
              EXPECT_EQ(ids, (std::vector<int>{-4}));
              EXPECT_EQ(toggle, 0);
@@ -215,14 +219,119 @@ TEST_F(Input, TheTooltipOfThreeLinesStands54HighAboveTen)
         for (int i = 0; i <= areas; i++)
             if (area[i].h > 0 && area[i].group == 1 && area[i].kind == IT_TEXT) ys.push_back(area[i].y);
     };
+    static float panel;
+    seammark = [](const char *name) {
+        for (int i = 0; i < 4; i++) tip[i] = frame.tip[i];
+        ys.clear();
+        for (int i = 0; i <= areas; i++) {
+            if (area[i].h <= 0 || area[i].group != 1) continue;
+            if (area[i].kind == IT_TEXT) ys.push_back(area[i].y);
+            if (area[i].kind == GA_TEXQUAD) panel = area[i].target;
+        }
+    };
     play("move " + at(*areatext("About")) + "\nwait 1\nmark tip\nclickon \"Exit\"\n");
     seammark = nullptr;
+    EXPECT_FLOAT_EQ(panel, box.boxcol[3] * 0.9f) << "a shade lighter than the box with the Fade effect";
     ASSERT_EQ(ys.size(), 3u);
     EXPECT_FLOAT_EQ(ys[2], 10) << "the last line at y = 10";
     EXPECT_FLOAT_EQ(ys[0] + 18, 64) << "54 high";
     EXPECT_FLOAT_EQ(tip[1], 3);
     EXPECT_FLOAT_EQ(tip[3], 68);
     EXPECT_NEAR(tip[0] + tip[2] / 2, 400, 0.01f) << "centred";
+
+    settings.popups = 0;
+    NewBox();
+    guistate = guistaterec{};
+    AddBoxText(0, "About");
+    AddTooltip("Not shown");
+    exitbutton();
+    PlaceBox(-1, -1);
+    seammark = [](const char *) {
+        ys.clear();
+        for (int i = 0; i <= areas; i++)
+            if (area[i].h > 0 && area[i].group == 1) ys.push_back(area[i].y);
+        tip[2] = frame.tip[2];
+    };
+    play("move " + at(*areatext("About")) + "\nwait 1\nmark tip\nclickon \"Exit\"\n");
+    seammark = nullptr;
+    EXPECT_TRUE(ys.empty()) << "--nopopups";
+    EXPECT_EQ(tip[2], 0);
+}
+
+// Areas move on by the frame time: textured quads rise from 0.65 of their
+// alpha from the fade's start (0.35 a second without one), rectangles by
+// 0.35 a second, arrows grow by ten widths a second, blinking sprites wrap.
+TEST_F(Input, AreasAnimateByTheFrameTime)
+{
+    int quad = AddTexQuad(0, 0, 2, 0, 0, 10, 10, 0, 0, 1, 1);
+    area[quad].a = 0.2f;
+    int rect = AGR(0, 0, 0, 10, 10, 1, 1, 1, 0.8f);
+    area[rect].a = 0.1f;
+    int arrow = AddArrowArea(0, 25, 15, 100, 100, 8, 100, 0, 10, 0.9f, 0.1f);
+    int pulse = AddPulseSprite(0, 25, 36, 4, 0, 0, 10, 10, 1.0f);
+    area[pulse].p[1] = 0.1f;
+    GUIHandleInput(0.5f, 0, 0, 0, 0, 1);
+    EXPECT_FLOAT_EQ(area[quad].a, 0.2f + 0.35f * 0.5f) << "no fade begun";
+    EXPECT_FLOAT_EQ(area[rect].a, 0.1f + 0.35f * 0.5f);
+    EXPECT_FLOAT_EQ(area[arrow].h, 10 + 10 * 8 * 0.5f);
+    EXPECT_FLOAT_EQ(area[arrow].a, 0.6f);
+    EXPECT_NEAR(area[pulse].p[1], 0.6f, 1e-5) << "0.1 - 0.5 wrapped by the period";
+    for (int i = 0; i < 10; i++) GUIHandleInput(0.5f, 0, 0, 0, 0, 1);
+    EXPECT_FLOAT_EQ(area[quad].a, 1);
+    EXPECT_FLOAT_EQ(area[rect].a, 0.8f);
+    EXPECT_FLOAT_EQ(area[arrow].h, 100) << "never past its length";
+    EXPECT_FLOAT_EQ(area[arrow].a, 0.9f);
+    StartBoxFade();
+    area[quad].a = 0;
+    GUIHandleInput(0, 0, 0, 0, 0, 1);
+    EXPECT_FLOAT_EQ(area[quad].a, 0.65f) << "from the fade's start";
+}
+
+// A widget whose bound variable is missing ends the program naming it.
+TEST_F(Input, MissingBoundVariablesAreFatal)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    win.reset();  // without a window fatal prints and ends
+    struct {
+        int kind;
+        int buttons, wheel;
+        const char *message;
+    } cases[] = {
+        {IT_TOGGLE, 1, 0, "bad toggle pointer"},
+        {IT_INPUT, 1, 0, "bad input pointer"},
+        {GA_SCROLLBAR, 1, 0, "bad scrollbar pointer"},
+        {IT_SLIDER, 1, 0, "bad int slider pointer"},
+        {GA_SCROLLBAR, 0, 1, "gui.h: bad sbar value pntr"},
+    };
+    for (auto &c : cases) {
+        EXPECT_EXIT(
+            {
+                int a = AddClickArea(c.kind == IT_INPUT ? ID_FIELD : ID_WIDGET, 0, 0, 20, 20);
+                area[a].kind = short(c.kind);
+                if (c.kind == GA_SCROLLBAR) box.sbar = a;
+                GUIHandleInput(0, 10, 10, 0, c.buttons, 1);
+                GUIHandleInput(0, 12, 10, c.wheel, c.buttons, 1);
+                exit(7);
+            },
+            testing::ExitedWithCode(1), c.message)
+            << c.message;
+    }
+    EXPECT_EXIT(
+        {
+            int a = AddClickArea(1, 0, 0, 20, 20);
+            area[a].kind = IT_TOGGLE;
+            guiinput(-1, -1);
+            exit(7);
+        },
+        testing::ExitedWithCode(1), "guiinput: bad value");
+    EXPECT_EXIT(
+        {
+            int a = AddClickArea(1, 0, 0, 20, 20);
+            area[a].tooltip = 42;
+            GUIHandleInput(0, 10, 10, 0, 0, 1);
+            exit(7);
+        },
+        testing::ExitedWithCode(1), "gui: bad apop");
 }
 
 TEST_F(Input, AFadingFrameRisesFromTwoThirdsToFullInAboutASecondAndAThird)
@@ -403,20 +512,29 @@ TEST_F(Input, DegenerateScrollbarsAndSlidersSurvive)
     }
 }
 
-// The GUI's sounds: a click plays sample 6 and a toggle sample 5, through
-// the mixer (dummy audio here).
+// The GUI's sounds: a new hover plays its sample, a click sample 6 and a
+// toggle sample 5, through the mixer (dummy audio here).
 TEST_F(Input, ClicksAndTogglesSound)
 {
     ASSERT_TRUE(sound_init(1, datapath));
-    SetGUISounds(-1, 6, 5);
+    SetGUISounds(3, 6, 5);
     SetGUISoundVolumes(80, 80, 80);
     static int t = 0;
     static int rows[2];
+    static int hovered = -1;
     AddBoxText(1, "Click");
     AddToggle(2, &t, "Toggle");
     exitbutton();
     PlaceBox(-1, -1);
-    SeamScript("wait 1\nclickon \"Click\"\nclickon \"Toggle\"\nclickon \"Exit\"\n");
+    seammark = [](const char *) {
+        SDL_LockAudio();
+        hovered = sndhighest >= 0 ? sndchan[sndhighest].row : -1;
+        SDL_UnlockAudio();
+        sound_stop(-1);
+    };
+    SeamScript(("wait 1\nmove " + at(*areatext("Click")) +
+                "\nmark hover\nclickon \"Click\"\nclickon \"Toggle\"\nclickon \"Exit\"\n")
+                   .c_str());
     int n = 0;
     for (int id; (id = RunScreen(1, 7)) != ID_EXIT;) {
         SDL_LockAudio();
@@ -425,8 +543,10 @@ TEST_F(Input, ClicksAndTogglesSound)
         sound_stop(-1);
         ASSERT_LE(n, 2) << id;
     }
+    seammark = nullptr;
     sound_quit();
     SetGUISounds(-1, -1, -1);
+    EXPECT_EQ(hovered, 3) << "a new hover";
     EXPECT_EQ(rows[0], 6);
     EXPECT_EQ(rows[1], 5);
 }
