@@ -287,6 +287,22 @@ TEST_F(Input, AreasAnimateByTheFrameTime)
     EXPECT_FLOAT_EQ(area[quad].a, 0.65f) << "from the fade's start";
 }
 
+// A screen that removes the hovered area and adds others, the mouse still:
+// the press goes to what lies under the mouse, not to the old slot.
+TEST_F(Input, APressFindsWhatIsUnderTheMouseAfterTheAreasChanged)
+{
+    int a = AddClickArea(5, 0, 0, 20, 20);
+    area[a].group = 3;
+    EXPECT_EQ(GUIHandleInput(0, 10, 10, 0, 0, 1), 0);
+    ASSERT_EQ(guistate.hover, a);
+    RemoveAreas(3);
+    EXPECT_EQ(AddClickArea(6, 100, 100, 10, 10), a) << "the slot is taken again";
+    EXPECT_EQ(GUIHandleInput(0, 10, 10, 0, 1, 1), 0) << "nothing under the mouse";
+    GUIHandleInput(0, 10, 10, 0, 0, 1);
+    AddClickArea(7, 5, 5, 10, 10);
+    EXPECT_EQ(GUIHandleInput(0, 10, 10, 0, 1, 1), 7);
+}
+
 // A widget whose bound variable is missing ends the program naming it.
 TEST_F(Input, MissingBoundVariablesAreFatal)
 {

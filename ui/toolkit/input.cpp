@@ -322,10 +322,15 @@ int GUIHandleInput(float dt, int x, int y, int wheel, int buttons, int allowrigh
     guistate.now += double(dt) * 1000;
     float mx = float(x), my = float(y);
     int previous = guistate.hover;
-    // A hovered area a screen has removed since is looked for again, so
-    // that a press never lands on a freed slot.
+    // A hovered area a screen has removed since, or whose slot another has
+    // taken, is looked for again, so that a press lands only on what is
+    // under the mouse.
     int h0 = guistate.hover;
-    bool gone = h0 > areas || (h0 >= 0 && (area[h0].h <= 0 || area[h0].id == 0));
+    bool gone = h0 > areas;
+    if (h0 >= 0 && !gone) {
+        const guiarea &a = area[h0];
+        gone = a.h <= 0 || a.id == 0 || mx < a.x || mx > a.x + a.w || my < a.y || my > a.y + a.h;
+    }
     if (x != guistate.lastx || y != guistate.lasty || h0 < 0 || gone) guistate.hover = FindAreaAt(mx, my);
     guistate.lastx = x, guistate.lasty = y;
 
