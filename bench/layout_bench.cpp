@@ -51,7 +51,8 @@ void messagelist()
 std::string report()
 {
     std::string t;
-    while (t.size() < 1499) t += "The scouts report an army of some size gathering beyond the river, with banners of red. ";
+    while (t.size() < 1499)
+        t += "The scouts report an army of some size gathering beyond the river, with banners of red. ";
     t.resize(1499);
     return t;
 }
