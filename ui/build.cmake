@@ -3,3 +3,6 @@
 add_executable(vcrcheck ${CMAKE_SOURCE_DIR}/tools/vcrcheck/vcrcheck.cpp $<TARGET_OBJECTS:sov3game>)
 target_include_directories(vcrcheck PRIVATE ${CMAKE_SOURCE_DIR} ${SDL_INCLUDE_DIR})
 target_link_libraries(vcrcheck PRIVATE ${GAME_LIBS})
+
+# The screen tests play a game on the starter map.
+list(APPEND ui_TEST_DEPENDS eyemap)

@@ -91,6 +91,14 @@ int infolevel(int lnr, int nation, int nonbors)
     return mask;
 }
 
+void setinfolevels(int nation, int nonbors)
+{
+    // Every province asks its neighbours too: the lists save a pass over
+    // the commanders for each of them.
+    unitindexscope scope;
+    for (int l = 1; l <= nbrlands && l < MAXLANDS; l++) land[l].mapdraw = int16_t(infolevel(l, nation, nonbors));
+}
+
 int defok(int nation, int lnr)
 {
     if (lnr < 0 || lnr >= MAXLANDS || !(geo[lnr].spec & GEO_SEA)) return 1;

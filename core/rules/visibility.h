@@ -17,6 +17,9 @@ constexpr int SEE_DEFENCE = 0x800;
 // a winner). With nonbors 0 the nation's commanders there may add the
 // corpses bit. lnr outside 0..1504 is fatal "infolevel: bad lnr".
 int infolevel(int lnr, int nation, int nonbors);
+// The nation's mask of every province 1..nbrlands into the province's
+// mapdraw field, which the world map's overlays read.
+void setinfolevels(int nation, int nonbors);
 // 2 when a living commander of the nation there is a spy (attribute 214),
 // 1 when it has any living commander there, else 0.
 int unitsinland(int lnr, int nation);

@@ -61,6 +61,8 @@ int LoadBigMap(const char *gname, const char *pic)
     bigmap.px = px;
     bigmap.w = w;
     bigmap.h = h;
+    mapview.w = w;
+    mapview.h = h;
     bigmap.gen++;
     dbgprint("  w%d h%d\n", w, h);
     return 1;

@@ -1,0 +1,160 @@
+#include "ui/tests/fixturegame.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "core/base/dbg.h"
+#include "core/base/paths.h"
+#include "core/base/rng.h"
+#include "core/base/settings.h"
+#include "core/base/str.h"
+#include "core/content/casterspells.h"
+#include "core/content/content.h"
+#include "core/content/extratables.h"
+#include "core/content/monmagic.h"
+#include "core/files/crc.h"
+#include "core/files/fileheader.h"
+#include "core/files/turncommit.h"
+#include "core/files/turnfile.h"
+#include "core/files/vcr.h"
+#include "core/mods/general.h"
+#include "core/mods/mods.h"
+#include "core/rules/visibility.h"
+#include "core/state/armies.h"
+#include "core/state/cleargame.h"
+#include "core/state/gameinfo.h"
+#include "core/state/kingdoms.h"
+#include "core/state/lands.h"
+#include "gfx/window/msgbox.h"
+#include "world/gods/cost.h"
+#include "world/gods/random.h"
+#include "world/gods/save.h"
+#include "world/maps/bigmap.h"
+#include "world/maps/maptiles.h"
+#include "world/maps/mapinfo.h"
+#include "world/newgame/cng.h"
+
+namespace fs = std::filesystem;
+
+std::string fixturedata() { return (fs::path(SOV3_BINARY).parent_path() / "data").string(); }
+
+static void loadcontentonce()
+{
+    static bool loaded = false;
+    if (loaded) return;
+    loadcontent();
+    loadmonmagic();
+    loadcasterspells();
+    loadextratables();
+    loaded = true;
+}
+
+// The directories of a run whose saves go to save; maps and data are the
+// build's, and nothing is written there.
+static void fixturepaths(const std::string &save)
+{
+    std::string data = fixturedata();
+    std::string local = (fs::path(save).parent_path() / "localmaps").string();
+    fs::create_directories(save);
+    fs::create_directories(local);
+    strcpyn(savepath, save.c_str(), PATHLEN);
+    strcpyn(datapath, data.c_str(), PATHLEN);
+    strcpyn(mappath, (data + "/maps").c_str(), PATHLEN);
+    strcpyn(localmappath, local.c_str(), PATHLEN);
+}
+
+void makefixturegame(const std::string &save)
+{
+    loadcontentonce();
+    defaultsettings();
+    defaultgeneral();
+    settings.textonly = 1;
+    fixturepaths(save);
+    clearmapinfo();
+    freebigmap();
+    bigmap.name[0] = 0;
+    seedrnd(FIXSEED);
+    vsrand(FIXSEED);
+
+    // The human's god, designed at random within a player's budget, waits
+    // in the game's folder as the designer leaves it.
+    cleargame(1);
+    gameinfo.era = FIXERA;
+    randgod(FIXHUMAN, GODPOINTS);
+    fs::create_directories(save + "/" + FIXTUREGAME);
+    dl(FIXHUMAN, FIXTUREGAME, 0, FIXHUMAN, "");
+
+    cleargame(1);
+    gameinfo.era = FIXERA;
+    kingdom[FIXHUMAN].controller = 1;
+    for (int n : FIXCOMPUTERS) {
+        kingdom[n].controller = 2;
+        kingdom[n].ailevel = 2;
+    }
+    strcpyn(settings.mapfile, "eye.map", sizeof settings.mapfile);
+    ASSERT_EQ(cng(FIXTUREGAME, 0, nullptr), 1) << "the fixture game was not made";
+    settings.mapfile[0] = 0;
+}
+
+void loadfixtureturn(int nation)
+{
+    // The game's settings and mods, from the world file.
+    cleargame(1);
+    finishcommit(FIXTUREGAME);
+    int worldturn = -1;
+    FILE *w = readfileheader(FIXTUREGAME, 0, -1, 0, -1, &worldturn, nullptr, nullptr, nullptr);
+    ASSERT_NE(w, nullptr) << "no world file";
+    readgameinfo(w);
+    fclose(w);
+    ASSERT_GT(ConfirmGameInfoMods(), 0);
+    EnableGameInfoMods();
+    updatemods();
+
+    // The nation's turn file, judged whole before it is read.
+    cleargame(1);
+    char path[PATHLEN];
+    gamefilepath(path, sizeof path, FIXTUREGAME, 1, nation);
+    ASSERT_TRUE(fs::exists(path)) << path;
+    ASSERT_TRUE(checkcrc(path)) << "damaged turn file " << path;
+    int turn = -1;
+    char password[PASSLEN] = "";
+    FILE *f = readfileheader(FIXTUREGAME, 0, -1, 1, nation, &turn, password, nullptr, nullptr);
+    ASSERT_NE(f, nullptr) << path;
+    gettrndta(nation, f);
+    fclose(f);
+
+    // The provinces of the battles the turn file carries records of.
+    for (int l = 1; l <= nbrlands; l++) land[l].flags &= ~8;
+    f = readfileheader(FIXTUREGAME, 0, -1, 1, nation, &turn, nullptr, nullptr, nullptr);
+    ASSERT_NE(f, nullptr);
+    while (findvcr(0, f)) {
+        int lnr, def, att;
+        readvcrhead(&lnr, &def, &att, f);
+        if (lnr >= 1 && lnr <= nbrlands) land[lnr].flags |= 8;
+    }
+    fclose(f);
+
+    // The map picture: cut into tiles while a window is open; without one
+    // only its size is learnt. Either way the picture itself is let go.
+    if (WindowIsOpen()) CreateMapTextures(FIXTUREGAME, gameinfo.mappic);
+    else LoadBigMap(FIXTUREGAME, gameinfo.mappic);
+    freebigmap();
+
+    cas(nation);
+    setinfolevels(nation, 1);
+}
+
+void FixtureGame::SetUp()
+{
+    makefixturegame(savedir());
+    if (HasFatalFailure()) return;
+    loadfixtureturn(FIXHUMAN);
+}
+
+void FixtureGame::TearDown()
+{
+    freebigmap();
+    defaultsettings();
+}
+
+int FixtureGame::capital(int nation) { return kingdom[nation].capital; }

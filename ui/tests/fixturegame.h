@@ -1,0 +1,49 @@
+// The one game the screen tests play: the starter map eye.map (150
+// provinces, 1600 x 1200, wrapping around as new games do) with a human nation and two
+// computer nations of the early era, made by the program's own new-game
+// code at a fixed seed and written to disk; then the human's turn read back
+// as the client reads it, with the map screen's caches filled.
+//
+// Use it as a test fixture (TEST_F(FixtureGame, ...)) or, from a fixture
+// of one's own, through makefixturegame() and loadfixtureturn().
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/tests/scratchdir.h"
+
+constexpr const char *FIXTUREGAME = "fixture";
+constexpr int FIXHUMAN = 0;                 // the human nation, no password
+constexpr int FIXCOMPUTERS[2] = {1, 2};     // computer players of level 2
+constexpr int FIXSEED = 75;
+constexpr int FIXERA = 1;
+
+// The build's generated data (the map, pictures and sprites).
+std::string fixturedata();
+
+// Loads the content once, sets the run's directories (saves into save, the
+// maps and data from the build) and makes the game "fixture" in save: the
+// world file and the human's turn file of turn 1. The same bytes every time.
+void makefixturegame(const std::string &save);
+
+// The nation's turn as the client loads it: cleared tables, the game's
+// settings and mods from the world file, the turn file read (its battle
+// records marked on their provinces), the map picture's size known, and
+// what the map screen works out on entry (the army caches, the visibility
+// of every province). Fails the test when the turn file is missing or
+// damaged.
+void loadfixtureturn(int nation = FIXHUMAN);
+
+class FixtureGame : public testing::Test {
+public:
+    ScratchDir dir;
+    // Made in dir/save and the human's turn loaded.
+    void SetUp() override;
+    void TearDown() override;
+
+    static int capital(int nation = FIXHUMAN);
+    std::string savedir() const { return dir.path("save"); }
+    std::string gamedir() const { return savedir() + "/" + FIXTUREGAME; }
+};
