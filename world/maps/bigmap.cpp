@@ -41,7 +41,10 @@ int LoadBigMap(const char *gname, const char *pic)
         freebigmap();
     }
     bigmap.transparent = 0;
-    mapview.zoom = mapinfo.defzoom;
+    // The same picture read again (the tiles are cut anew after the GL
+    // objects were let go) keeps the view where the player had it.
+    bool again = strcmp(bigmap.name, pic) == 0 && strcmp(bigmap.gname, gname ? gname : "") == 0;
+    if (!again) mapview.zoom = mapinfo.defzoom;
     strcpyn(bigmap.name, pic, PATHLEN);
     strcpyn(bigmap.gname, gname ? gname : "", PATHLEN);
 

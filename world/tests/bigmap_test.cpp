@@ -262,6 +262,12 @@ TEST_F(BigMap, LoadingAndRefusingPictures)
     uint8_t *kept = bigmap.px;
     EXPECT_EQ(LoadBigMap(nullptr, "s.tga"), 0);
     EXPECT_EQ(bigmap.px, kept);
+    // Read again after it was let go, the picture leaves the zoom alone.
+    freebigmap();
+    mapview.zoom = 4;
+    EXPECT_EQ(LoadBigMap(nullptr, "s.tga"), 1);
+    EXPECT_FLOAT_EQ(mapview.zoom, 4);
+    kept = bigmap.px;
 
     // A picture in the game's directory goes first.
     std::filesystem::create_directories(dir.path("save/g"));
