@@ -4,96 +4,35 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/base/dbg.h"
-#include "core/base/mem.h"
 #include "core/base/paths.h"
 #include "core/base/settings.h"
 #include "core/state/gameinfo.h"
 #include "gfx/frame/frame.h"
+#include "gfx/gl/bindtex.h"
 #include "gfx/gl/globjects.h"
-#include "gfx/gl/texture.h"
+#include "gfx/gl/loadtex.h"
 #include "gfx/image/image.h"
-#include "gfx/window/window.h"
+#include "ui/toolkit/areas.h"
 #include "ui/map/mapview.h"
 #include "world/maps/bigmap.h"
 #include "world/maps/maptiles.h"
 
 constexpr int TILE = 512;
 
-// Blend modes of the tiles: plain, alpha blended, tinted and blended.
-enum { BLEND_NONE = 0, BLEND_ALPHA = 2, BLEND_TINTALPHA = 5 };
-
-static void bind(unsigned tex, int mode)
-{
-    if (tex) {
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, tex);
-    } else {
-        glDisable(GL_TEXTURE_2D);
-    }
-    if (mode == BLEND_NONE) glDisable(GL_BLEND);
-    else glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDisable(GL_ALPHA_TEST);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, mode == BLEND_TINTALPHA ? GL_MODULATE : GL_REPLACE);
-}
-
-// A quad in virtual units (800 x 600, y up) with its texture coordinates.
-static void quad(float x, float y, float w, float h, float u0, float v0, float u1, float v1)
-{
-    float sx = screenw / 800.0f, sy = screenh / 600.0f;
-    glBegin(GL_QUADS);
-    glTexCoord2f(u0, v0);
-    glVertex2f(x * sx, y * sy);
-    glTexCoord2f(u1, v0);
-    glVertex2f((x + w) * sx, y * sy);
-    glTexCoord2f(u1, v1);
-    glVertex2f((x + w) * sx, (y + h) * sy);
-    glTexCoord2f(u0, v1);
-    glVertex2f(x * sx, (y + h) * sy);
-    glEnd();
-}
-
-// The quad cut to the rectangle, its texture coordinates cut in proportion;
-// false when nothing of it is inside.
-static bool clipped(float x, float y, float w, float h, float u0, float v0, float u1, float v1, float cx0, float cy0,
-                    float cx1, float cy1)
-{
-    float x1 = x + w, y1 = y + h;
-    float nx0 = std::max(x, cx0), ny0 = std::max(y, cy0), nx1 = std::min(x1, cx1), ny1 = std::min(y1, cy1);
-    if (nx0 >= nx1 || ny0 >= ny1 || w <= 0 || h <= 0) return false;
-    float du = (u1 - u0) / w, dv = (v1 - v0) / h;
-    quad(nx0, ny0, nx1 - nx0, ny1 - ny0, u0 + (nx0 - x) * du, v0 + (ny0 - y) * dv, u0 + (nx1 - x) * du,
-         v0 + (ny1 - y) * dv);
-    return true;
-}
-
-void DrawMapQuad(float x, float y, float w, float h)
-{
-    quad(x, y, w, h, x / TILE, y / TILE, (x + w) / TILE, (y + h) / TILE);
-}
+void DrawMapQuad(float x, float y, float w, float h) { DrawTexQuad(x, y, w, h, x / TILE, y / TILE, w / TILE, h / TILE); }
 
 // What the map shows around and behind the picture, loaded once.
 static unsigned background()
 {
-    if (maptiles.background) return maptiles.background;
-    static bool missing = false;
-    if (missing) return 0;
-    char path[PATHLEN + 20];
-    snprintf(path, sizeof path, "%s/mapbg.tga", datapath);
-    int w = 0, h = 0;
-    uint8_t *px = loadimg32(path, &w, &h, ALPHA_OPAQUE);
-    if (!px) {
-        dbgprint("Can't load %s\n", path);
-        missing = true;
-        return 0;
+    if (!maptiles.background) {
+        char path[PATHLEN + 20];
+        snprintf(path, sizeof path, "%s/mapbg.tga", datapath);
+        maptiles.background = LoadTexture(path, ALPHA_OPAQUE, 100, 1);
     }
-    maptiles.background = RGBA2Tex(w, h, px, 0, 1);
-    myfree(px);
     return maptiles.background;
 }
 
-static void bindbackground() { bind(settings.fastgrx ? 0 : background(), BLEND_NONE); }
+static void bindbackground() { BindTex(settings.fastgrx ? 0 : background(), BLEND_NONE); }
 
 void DrawMapImage(int wrap, float cx, float cy, float z, float vx, float vy, float vw, float vh, float brightness,
                   float alpha)
@@ -137,10 +76,10 @@ void DrawMapImage(int wrap, float cx, float cy, float z, float vx, float vy, flo
                 for (int j = -n; j <= n; j++) {
                     float x = tx + i * mw, y = ty + j * mh, w = tw * z, h = th * z;
                     if (x >= x1 || x + w <= x0 || y >= y1 || y + h <= y0) continue;
-                    if (!bound) bind(maptiles.tex[c][r][level], mode);
+                    if (!bound) BindTex(maptiles.tex[c][r][level], mode);
                     bound = true;
-                    if (whole) quad(x, y, w, h, inset, inset, u1, v1);
-                    else if (!clipped(x, y, w, h, inset, inset, u1, v1, x0, y0, x1, y1)) continue;
+                    if (whole) DrawTexQuad(x, y, w, h, inset, inset, u1 - inset, v1 - inset);
+                    else DrawClippedQuad(x, y, w, h, inset, inset, u1 - inset, v1 - inset, x0, y0, x1, y1);
                     bx0 = std::min(bx0, x), by0 = std::min(by0, y);
                     bx1 = std::max(bx1, x + w), by1 = std::max(by1, y + h);
                 }

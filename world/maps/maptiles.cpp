@@ -1,13 +1,13 @@
 // Cutting the province picture into the tile textures of the world map.
 #include "world/maps/maptiles.h"
 
-#include <SDL_opengl.h>
 #include <cstring>
 
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
 #include "core/base/mem.h"
 #include "core/base/settings.h"
+#include "gfx/gl/bindtex.h"
 #include "gfx/gl/glsetup.h"
 #include "gfx/image/image.h"
 #include "gfx/gl/texture.h"
@@ -20,11 +20,7 @@ constexpr int EDGECOPIES = 8;
 maptilesrec maptiles;
 
 static unsigned maketex(int w, int h, uint8_t *px, int alpha) { return RGBA2Tex(w, h, px, alpha, 0); }
-static void droptex(unsigned t)
-{
-    GLuint id = t;
-    glDeleteTextures(1, &id);
-}
+static void droptex(unsigned t) { DeleteTex(&t); }
 maptileiorec maptileio = {maketex, droptex};
 
 void FreeMapTextures()
