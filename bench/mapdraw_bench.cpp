@@ -35,6 +35,8 @@
 #include "gfx/frame/scene.h"
 #include "ui/map/mapview.h"
 #include "ui/map/overlays.h"
+#include "ui/toolkit/areas.h"
+#include "ui/toolkit/box.h"
 #include "world/maps/bigmap.h"
 
 namespace fs = std::filesystem;
@@ -124,8 +126,8 @@ BENCHMARK(BM_MapScene)->Arg(3)->Arg(10)->Arg(80)->Unit(benchmark::kMillisecond)-
 
 // The overlays of every province as the map screen asks for them on each
 // pass, at the map's own zoom round the viewing nation's capital and at
-// the whole-map zoom.
-static void BM_FlagPass(benchmark::State &state)
+// the whole-map zoom: worked out alone, and added to the GUI's areas.
+static void flagpass(benchmark::State &state, bool add)
 {
     if (!ready(state)) return;
     SetMapViewport(0, 0, 800, 600);
@@ -137,9 +139,37 @@ static void BM_FlagPass(benchmark::State &state)
     long marked = 0;
     for (auto _ : state) {
         marked = 0;
-        for (int l = 0; l <= nbrlands; l++) marked += long(flagmarks(viewer, l, 2, l == cap).size());
+        if (add) NewBox();
+        for (int l = 0; l <= nbrlands; l++) {
+            if (add) flag(viewer, l, 2, l == cap);
+            else marked += long(flagmarks(viewer, l, 2, l == cap).size());
+        }
         benchmark::DoNotOptimize(marked);
     }
-    state.counters["marks"] = double(marked);
+    state.counters[add ? "areas" : "marks"] = add ? double(areas + 1) : double(marked);
 }
-BENCHMARK(BM_FlagPass)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+static void BM_FlagMarks(benchmark::State &state) { flagpass(state, false); }
+static void BM_Flag(benchmark::State &state) { flagpass(state, true); }
+BENCHMARK(BM_FlagMarks)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_Flag)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+// A frame of the map scene with the overlays of every province on it: the
+// areas of a pass drawn over the map at the map's own zoom.
+static void overlaidscene() { RunScreen(0, 6); }
+static void BM_MapSceneWithOverlays(benchmark::State &state)
+{
+    if (!ready(state)) return;
+    SetMapViewport(0, 0, 800, 600);
+    int cap = kingdom[viewer].capital;
+    mapview.zoom = mapdefaultzoom;
+    mapview.cx = cap > 0 ? geo[cap].x : mapview.w / 2.0f;
+    mapview.cy = cap > 0 ? geo[cap].y : mapview.h / 2.0f;
+    mapfilter = 0x7dd;
+    NewBox();
+    for (int l = 0; l <= nbrlands; l++) flag(viewer, l, 2, l == cap);
+    SetSceneMode(6);
+    RunScreen(0, 0);
+    PairedFrames(state, overlaidscene);
+    state.counters["areas"] = double(areas + 1);
+}
+BENCHMARK(BM_MapSceneWithOverlays)->Unit(benchmark::kMillisecond)->MinTime(4.0)->UseRealTime();

@@ -44,3 +44,17 @@ void maparrowmark(float x0, float y0, float x1, float y1, int sprite, int start,
     m->p2 = std::max(size * 0.1f, growth * length);
     m->p3 = 0.2f + 0.6f * growth;
 }
+
+void AddLandArrows(int from, int to, int sprite, int start, float size)
+{
+    clearmarks();
+    landarrowmarks(from, to, sprite, start, size);
+    putmarks(marks());
+}
+
+void AddMapArrow(float x0, float y0, float x1, float y1, int sprite, int start, float size)
+{
+    clearmarks();
+    maparrowmark(x0, y0, x1, y1, sprite, start, size);
+    putmarks(marks());
+}

@@ -13,3 +13,7 @@ constexpr int ARROWGROWMS = 5000;
 // As marks of the list being worked out (ui/map/mapmarks.h).
 void landarrowmarks(int from, int to, int sprite, int start, float size);
 void maparrowmark(float x0, float y0, float x1, float y1, int sprite, int start, float size);
+
+// The same added to the GUI.
+void AddLandArrows(int from, int to, int sprite, int start, float size);
+void AddMapArrow(float x0, float y0, float x1, float y1, int sprite, int start, float size);

@@ -34,3 +34,8 @@ std::span<const mapmark> marks();
 // A mark of the kind at (x, y) of size (w, h), white, to be filled in. When
 // the list is full (no province needs that many) it is not kept.
 mapmark *addmark(int kind, int file, int nr, float x, float y, float w, float h);
+
+// Adds the marks to the GUI's areas, as long as 2,000 areas are left for
+// the screen's own panels and buttons; the first call of a pass that finds
+// too few left says so in the log ("Warning: out of guiareas").
+void putmarks(std::span<const mapmark> marks);

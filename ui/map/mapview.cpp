@@ -119,10 +119,9 @@ static bool moved(const mapviewrec &before)
     return before.cx != mapview.cx || before.cy != mapview.cy || before.zoom != mapview.zoom;
 }
 
-// The pointer in virtual units, y upwards, read without taking the
-// pending click position from the frame.
-static float mousevx() { return screenw > 0 ? mouse.x * 800.0f / screenw : 0; }
-static float mousevy()
+// Read without taking the pending click position from the frame.
+float pointerx() { return screenw > 0 ? mouse.x * 800.0f / screenw : 0; }
+float pointery()
 {
     if (screenh <= 0) return 0;
     int y = settings.badmouse && displaystate == DISP_WINDOWED ? mouse.y : screenh - mouse.y;
@@ -143,7 +142,7 @@ mappanrec mapmousepan(float dt, int reset)
     lastwheel = wheel;
     if (settings.wheelzoom && c != 0) zoomby(1 + 0.1f * c);
 
-    float x = mousevx(), y = mousevy();
+    float x = pointerx(), y = pointery();
     int held = (mouse.held & 4) != 0;
     if (held && lastheld) {
         float z = std::max(mapview.zoom, 0.1f);

@@ -34,6 +34,10 @@ float minmapzoom();
 // inside it.
 void fitmapview();
 
+// The pointer in virtual units, y upwards.
+float pointerx();
+float pointery();
+
 struct mappanrec {
     int changed;   // the view moved or zoomed
     int dragging;  // the middle button drags the map

@@ -278,3 +278,12 @@ void dnabmarks(float x, float y, int nation, int lnr, float s, int size)
         stagger += r % 2 ? 0.1f * s : -0.1f * s;
     }
 }
+
+void flag(int nation, int lnr, int mode, int highlighted) { putmarks(flagmarks(nation, lnr, mode, highlighted)); }
+
+void dnab(float x, float y, int nation, int lnr, float s, int size)
+{
+    clearmarks();
+    dnabmarks(x, y, nation, lnr, s, size);
+    putmarks(marks());
+}

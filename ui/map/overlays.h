@@ -38,3 +38,9 @@ std::span<const mapmark> flagmarks(int nation, int lnr, int mode, int highlighte
 // of size; appended to the marks. A cached type of 3000 or more is fatal
 // "dnab: bad mnr".
 void dnabmarks(float x, float y, int nation, int lnr, float s, int size);
+
+// The overlays of the province added to the GUI; the map screen and the
+// province picker ask it of every province on each pass.
+void flag(int nation, int lnr, int mode, int highlighted);
+// The army figures of a province added to the GUI.
+void dnab(float x, float y, int nation, int lnr, float s, int size);
