@@ -84,15 +84,12 @@ public:
     void TearDown() override
     {
         win.reset();
-        // The window's textures went with it.
-        memset(&maptiles, 0, sizeof maptiles);
         maptileio = keptio;
         scenehooks = kepthooks;
         FixtureGame::TearDown();
     }
     void open(const std::string &script)
     {
-        memset(&maptiles, 0, sizeof maptiles);
         win = std::make_unique<ScriptedWindow>(script, 800, 600);
         ASSERT_TRUE(win->open);
         // The picture is where the client found it; the data the build's.
