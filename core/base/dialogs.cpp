@@ -1,9 +1,11 @@
 #include "core/base/dialogs.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 #include "core/base/fatal.h"
 #include "core/base/signals.h"
@@ -13,13 +15,42 @@ char defaultentry[100] = "";
 
 constexpr int MAXENTRY = 42;
 
-int inputended()
+// The console is read a byte at a time from its file, with no buffer in
+// between: only then does a wait that a signal ends know whether a byte is
+// already at hand. Console answers are short.
+static int given = -1;  // a byte looked at and given back
+
+static int consolebyte()
+{
+    if (given >= 0) {
+        int c = given;
+        given = -1;
+        return c;
+    }
+    for (;;) {
+        // A signal, however close before the wait, ends the program here.
+        if (!waitinput(0)) checksignals();
+        unsigned char c;
+        ssize_t n = read(0, &c, 1);
+        if (n == 1) return c;
+        if (n == 0 || (errno != EINTR && errno != EAGAIN)) return EOF;
+    }
+}
+
+// The first byte after the blanks, or EOF.
+static int pastblanks()
 {
     int c;
-    do c = getc(stdin);
+    do c = consolebyte();
     while (c != EOF && isspace(c));
+    return c;
+}
+
+int inputended()
+{
+    int c = pastblanks();
     if (c == EOF) return 1;
-    ungetc(c, stdin);
+    given = c;
     return 0;
 }
 
@@ -28,10 +59,18 @@ void consoleword(const char *prompt, char *out, int size)
     checksignals();
     fputs(prompt, stdout);
     fflush(stdout);
+    // One word: blanks before it skipped, the one after it taken; a word
+    // longer than the buffer leaves its rest for the next prompt.
     char word[5000];
-    if (scanf("%4999s", word) != 1) {
-        // A signal interrupts the wait for a line: that is no end of the input.
-        checksignals();
+    int length = 0;
+    int c = pastblanks();
+    while (c != EOF && !isspace(c)) {
+        word[length++] = char(c);
+        if (length == int(sizeof word) - 1) break;
+        c = consolebyte();
+    }
+    word[length] = 0;
+    if (length == 0) {
         // The prompt is named without its closing colon or blanks.
         char name[200];
         strcpyn(name, prompt, sizeof name);
@@ -39,7 +78,6 @@ void consoleword(const char *prompt, char *out, int size)
         char msg[300];
         snprintf(msg, sizeof msg, "The input ended at the prompt \"%s\"", name);
         fatal(msg);
-        word[0] = 0;
     }
     strcpyn(out, word, size);
 }

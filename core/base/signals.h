@@ -14,6 +14,12 @@ int signalcaught();
 // signalhold is alive; returns otherwise.
 void checksignals();
 
+// Waits until fd has something to read, or its end; returns 1 then, and 0
+// when a signal asked the program to end (with no signalhold alive), even
+// one that came just before the wait began. The console waits here before
+// each read instead of sleeping in the read itself.
+int waitinput(int fd);
+
 // While one lives, checksignals returns without ending the program: a step
 // that must run to its end (the turn's commit) holds it. The signal stays
 // noted for the next check after it.

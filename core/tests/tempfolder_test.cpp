@@ -4,6 +4,7 @@
 // through the exit routine that removes the folder.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "core/base/dialogs.h"
 #include "core/base/signals.h"
 #include "core/tests/scratchdir.h"
 
@@ -131,21 +133,44 @@ struct Waiting {
         close(p[0]);
         input = p[1];
     }
+    Waiting(const Waiting &) = delete;
+    Waiting &operator=(const Waiting &) = delete;
+    // A run a failed check left behind is not left running.
+    ~Waiting()
+    {
+        if (pid > 0) end(SIGKILL, nullptr);
+    }
+    // Once the prompt is out. The limits are a loaded machine's: the
+    // program asks within a second on an idle one.
     bool prompting()
     {
-        for (int i = 0; i < 2000; i++) {
+        for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+             std::chrono::steady_clock::now() < until;) {
             if (slurp("out.txt").find("Choose map number: ") != std::string::npos) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return false;
     }
-    int end(int sig)
+    // Sends the signal and waits for the run's end; false when it still
+    // runs a minute later (it is then killed).
+    bool end(int sig, int *status)
     {
         kill(pid, sig);
-        int status = 0;
-        waitpid(pid, &status, 0);
+        int st = 0;
+        bool ended = false;
+        for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+             !ended && std::chrono::steady_clock::now() < until;) {
+            ended = waitpid(pid, &st, WNOHANG) == pid;
+            if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (!ended) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &st, 0);
+        }
+        pid = -1;
         close(input);
-        return status;
+        if (status) *status = st;
+        return ended;
     }
 };
 
@@ -156,7 +181,10 @@ TEST_F(TempFolder, SignalsEndTheRunThroughTheExitRoutine)
         Waiting w(d.dir.string(), temp);
         ASSERT_TRUE(w.prompting());
         EXPECT_TRUE(fs::exists(temp + "/owner"));
-        int status = w.end(sig);
+        // Sent as soon as the prompt is out: the signal may land before the
+        // program reads, or while it does.
+        int status = 0;
+        ASSERT_TRUE(w.end(sig, &status)) << "the signal did not end the wait at the prompt";
         ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself";
         EXPECT_EQ(WEXITSTATUS(status), 0);
         EXPECT_EQ(slurp("err.txt"), "");
@@ -165,7 +193,8 @@ TEST_F(TempFolder, SignalsEndTheRunThroughTheExitRoutine)
     // A run killed outright leaves its folder; the next one clears it.
     Waiting w(d.dir.string(), temp);
     ASSERT_TRUE(w.prompting());
-    int status = w.end(SIGKILL);
+    int status = 0;
+    ASSERT_TRUE(w.end(SIGKILL, &status));
     EXPECT_TRUE(WIFSIGNALED(status));
     ASSERT_TRUE(fs::exists(temp + "/owner"));
     RunResult r = run();
@@ -192,6 +221,49 @@ TEST(SignalFlag, ACheckEndsTheRunUnlessAStepHoldsIt)
             _exit(4);
         },
         testing::ExitedWithCode(0), "^held\n$");
+}
+
+// A signal that comes after the last check and before the console's read
+// begins still ends the run: one that lands as the prompt is written, and
+// one noted before a look for more input. The console never answers; an
+// alarm bounds the wait of a run that sleeps on.
+TEST(SignalFlag, ASignalJustBeforeAConsoleWaitEndsTheRun)
+{
+    struct Case {
+        const char *what;
+        void (*wait)();
+    } cases[] = {
+        {"as the prompt is written",
+         [] {
+             cookie_io_functions_t io = {};
+             io.write = [](void *, const char *, size_t size) -> ssize_t {
+                 raise(SIGTERM);
+                 return ssize_t(size);
+             };
+             stdout = fopencookie(nullptr, "w", io);
+             char word[10];
+             consoleword("Choose map number: ", word, sizeof word);
+         }},
+        {"before a look for more input",
+         [] {
+             raise(SIGTERM);
+             inputended();
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EXIT(
+            {
+                alarm(10);
+                int p[2];
+                if (pipe(p) != 0) _exit(5);
+                dup2(p[0], 0);  // the other end stays open: the input never ends
+                catchsignals();
+                c.wait();
+                _exit(4);
+            },
+            testing::ExitedWithCode(0), "^$");
+    }
 }
 
 }  // namespace
