@@ -25,6 +25,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The draws of a server that hosts are pinned, as the hosting tests pin
+// theirs: with the clock's seed the hosted turn changes from one second to
+// the next.
+const std::string SEEDED = "SOV3_SEED=1";
+
 class ServerRun : public testing::Test {
 public:
     ScratchDir dir;
@@ -191,7 +196,7 @@ TEST_F(ServerRun, WithTheClockSetTenSecondsBeforeTheHourItHostsOnTheHour)
     uint32_t started = getticks();
     // 2024-06-03 was a Monday.
     s.start("-T --tcpserver --port " + std::to_string(port) + " --hosttime 1 18 fixture",
-            "SOV3_NOW='2024-06-03 17:59:50'");
+            SEEDED + " SOV3_NOW='2024-06-03 17:59:50'");
     ASSERT_TRUE(s.waitfor("Generating next turn\n", 20000)) << s.out() << s.err();
     uint32_t took = getticks() - started;
     // Not before the hour; the upper bound leaves room for a slow start on a
@@ -248,7 +253,9 @@ TEST_F(ServerRun, AMasterPasswordForAnExistingGameIsSaidToBeIgnored)
 }
 
 // The text-only server that hosts the turn which finds the winner says so
-// on its console, and goes on serving the game's last turn files.
+// on its console, and goes on serving the game's last turn files. Province 7
+// is held by nobody's troops: with some seeds a random event sets
+// independents there, who take it, and the turn finds no winner.
 TEST_F(ServerRun, TheTurnThatFindsTheWinnerIsGameOverOnTheConsole)
 {
     fixturegame();
@@ -259,7 +266,7 @@ TEST_F(ServerRun, TheTurnThatFindsTheWinnerIsGameOverOnTheConsole)
     for (int n = 0; n < 2; n++) write2h(n, FIXGAME, FIXTURN, FIXGNUMBER, 555);
     int port = freeport();
     ServerProcess s;
-    s.start("-T --tcpserver --port " + std::to_string(port) + " --quickhost fixture", "");
+    s.start("-T --tcpserver --port " + std::to_string(port) + " --quickhost fixture", SEEDED);
     std::string over = "Game Over! The winner is " + std::string(nation[1].name) + ".\n";
     ASSERT_TRUE(s.waitfor(over, 30000)) << s.out() << s.err();
     ASSERT_TRUE(s.waitfor("Generating next turn\n", 0));
