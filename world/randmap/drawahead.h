@@ -19,22 +19,17 @@ public:
         if (pos >= len) refill();
         return int32_t(uint32_t(n) * v[size_t(pos++)]) / 4096;
     }
-    // rnd(3) - 1, twice.
-    void step2(int &a, int &b)
-    {
-        if (pos + 2 > len) refill();
-        a = s3[size_t(pos)];
-        b = s3[size_t(pos) + 1];
-        pos += 2;
-    }
+    // The walks read the steps straight from the block: rnd(3) - 1 of
+    // the draws pos .. len - 1. refill() starts a block at pos.
+    const int8_t *steps() const { return s3.data(); }
+    int pos = 0, len = 0;
+    void refill();
 
 private:
     static constexpr int BLOCK = 1 << 16;
     std::vector<uint16_t> v;
     std::vector<int8_t> s3;
     rngstaterec at{};  // the generator's state at v[0]
-    int pos = 0, len = 0;
     long taken = 0;
     rngstaterec start{};
-    void refill();
 };

@@ -62,32 +62,35 @@ static int growplain(int s)
 
 // The pixels of one province in a window around them, one bit a pixel: a
 // walk inside its province tests only these few cache lines. While the
-// provinces grow, a province's pixels change only by its own walks.
+// provinces grow, a province's pixels change only by its own walks. The
+// window's outer ring holds none of them, nor the centre the walks start
+// from: a walk reaches the first pixel that is not its province's at most
+// one step out of the province, still inside the window, so it needs no
+// bounds test. A walk keeps its place as the bit index (row times rowbits
+// plus column) and adds each step to it.
 struct Shape {
     int x0 = 0, y0 = 0, w = 0, h = 0, words = 0;
     std::vector<uint64_t> bits;
-    bool has(int x, int y) const
-    {
-        unsigned dx = unsigned(x - x0), dy = unsigned(y - y0);
-        if (dx >= unsigned(w) || dy >= unsigned(h)) return false;
-        return (bits[size_t(dy) * words + (dx >> 6)] >> (dx & 63)) & 1;
-    }
+    ptrdiff_t rowbits() const { return ptrdiff_t(words) * 64; }
+    ptrdiff_t index(int x, int y) const { return ptrdiff_t(y - y0) * rowbits() + (x - x0); }
+    bool inner(int x, int y) const { return x > x0 && y > y0 && x < x0 + w - 1 && y < y0 + h - 1; }
     void add(int x, int y)
     {
-        if (x < x0 || y < y0 || x >= x0 + w || y >= y0 + h) widen(x, y);
-        unsigned dx = unsigned(x - x0), dy = unsigned(y - y0);
-        bits[size_t(dy) * words + (dx >> 6)] |= 1ULL << (dx & 63);
+        if (!inner(x, y)) widen(x, y);
+        ptrdiff_t i = index(x, y);
+        bits[size_t(i >> 6)] |= 1ULL << (i & 63);
     }
-    // A larger window that holds the point too, with room to grow.
+    // A larger window whose inner part holds the point too, with room to
+    // grow.
     void widen(int x, int y)
     {
         int nx0 = x0, ny0 = y0, nx1 = x0 + w, ny1 = y0 + h;
         if (w == 0) nx0 = nx1 = x, ny0 = ny1 = y;
         int mx = w / 2 + 8, my = h / 2 + 8;
-        if (x < nx0) nx0 = x - mx;
-        if (x >= nx1) nx1 = x + 1 + mx;
-        if (y < ny0) ny0 = y - my;
-        if (y >= ny1) ny1 = y + 1 + my;
+        if (x <= nx0) nx0 = x - mx;
+        if (x >= nx1 - 1) nx1 = x + 1 + mx;
+        if (y <= ny0) ny0 = y - my;
+        if (y >= ny1 - 1) ny1 = y + 1 + my;
         if (w == 0) nx0 -= 8, ny0 -= 8, nx1 += 8, ny1 += 8;
         Shape n;
         n.x0 = nx0;
@@ -99,43 +102,41 @@ struct Shape {
         for (int yy = 0; yy < h; yy++)
             for (int xx = 0; xx < w; xx++)
                 if ((bits[size_t(yy) * words + (xx >> 6)] >> (xx & 63)) & 1) {
-                    unsigned dx = unsigned(xx + x0 - n.x0), dy = unsigned(yy + y0 - n.y0);
-                    n.bits[size_t(dy) * n.words + (dx >> 6)] |= 1ULL << (dx & 63);
+                    ptrdiff_t i = n.index(xx + x0, yy + y0);
+                    n.bits[size_t(i >> 6)] |= 1ULL << (i & 63);
                 }
         *this = std::move(n);
     }
 };
 
 // What the walks need of the whole picture, one bit a pixel so that it
-// stays in the cache: every province's shape, which pixels are blank, which
-// lie below the sea.
+// stays in the cache: every province's shape, and which pixels are blank
+// and which lie below the sea, their words side by side so that the end
+// of a walk reads one cache line.
 struct Growth {
     std::vector<Shape> shape;
     std::vector<uint8_t> sea;  // per province
     int words = 0;
-    std::vector<uint64_t> blank, below;
+    std::vector<uint64_t> bb;  // per word of a row: blanks, then below
 
-    static bool bit(const std::vector<uint64_t> &v, int words, int x, int y)
-    {
-        return (v[size_t(y) * words + size_t(x >> 6)] >> (x & 63)) & 1;
-    }
+    uint64_t *blankword(int x, int y) { return &bb[(size_t(y) * words + size_t(x >> 6)) * 2]; }
     void make()
     {
         shape.assign(size_t(nbrlands) + 1, Shape{});
         sea.assign(size_t(nbrlands) + 1, 0);
         for (int l = 1; l <= nbrlands; l++) sea[size_t(l)] = issea(l);
         words = (rmap.w + 63) / 64;
-        blank.assign(size_t(rmap.h) * words, 0);
-        below.assign(size_t(rmap.h) * words, 0);
+        bb.assign(size_t(rmap.h) * words * 2, 0);
         for (int y = 0; y < rmap.h; y++)
             for (int x = 0; x < rmap.w; x++) {
-                size_t w = size_t(y) * words + size_t(x >> 6);
-                uint64_t b = 1ULL << (x & 63);
+                uint64_t *w = blankword(x, y), b = 1ULL << (x & 63);
                 int p = rmap.raster[at(x, y)];
                 if (p >= 1 && p <= nbrlands) shape[size_t(p)].add(x, y);
-                if (p == 0) blank[w] |= b;
-                if (rmap.heights[at(x, y)] < rmap.sealevel) below[w] |= b;
+                if (p == 0) w[0] |= b;
+                if (rmap.heights[at(x, y)] < rmap.sealevel) w[1] |= b;
             }
+        for (int l = 1; l <= nbrlands; l++)
+            if (!shape[size_t(l)].inner(geo[l].x, geo[l].y)) shape[size_t(l)].widen(geo[l].x, geo[l].y);
     }
 };
 
@@ -145,30 +146,40 @@ static int growfast(Drawahead &da, Growth &g)
     int taken = 0;
     for (int i = 1; i <= nbrlands; i++) {
         Shape &sh = g.shape[size_t(i)];
-        int x = geo[i].x, y = geo[i].y;
         // The shape stays as it is until the walk ends.
         const uint64_t *bits = sh.bits.data();
-        const int sx = sh.x0, sy = sh.y0, words = sh.words;
-        const unsigned sw = unsigned(sh.w), shh = unsigned(sh.h);
+        const ptrdiff_t row = sh.rowbits();
+        ptrdiff_t k = sh.index(geo[i].x, geo[i].y);
         for (;;) {
-            int dx, dy;
-            da.step2(dx, dy);
-            x += dx;
-            y += dy;
-            unsigned ux = unsigned(x - sx), uy = unsigned(y - sy);
-            if (ux < sw && uy < shh && ((bits[size_t(uy) * words + (ux >> 6)] >> (ux & 63)) & 1)) continue;
-            // Outside its shape a walk stands outside the picture, on a blank
-            // or on another province.
-            if (!inside(x, y) || !Growth::bit(g.blank, g.words, x, y)) break;
-            bool below = Growth::bit(g.below, g.words, x, y);
-            bool take = g.sea[size_t(i)] ? below : (!below || da.take(100) < 30);
-            if (take) {
-                rmap.raster[at(x, y)] = int16_t(i);
-                g.blank[size_t(y) * g.words + size_t(x >> 6)] &= ~(1ULL << (x & 63));
-                sh.add(x, y);
-                taken++;
+            const int8_t *st = da.steps();
+            int pos = da.pos;
+            const int stop = da.len - 1;
+            bool out = false;
+            while (pos < stop) {
+                k += st[pos] + st[pos + 1] * row;
+                pos += 2;
+                if (!((bits[size_t(k >> 6)] >> (k & 63)) & 1)) {
+                    out = true;
+                    break;
+                }
             }
-            break;
+            da.pos = pos;
+            if (out) break;
+            da.refill();
+        }
+        // Outside its shape a walk stands outside the picture, on a blank
+        // or on another province.
+        int x = sh.x0 + int(k % row), y = sh.y0 + int(k / row);
+        if (!inside(x, y)) continue;
+        uint64_t *w = g.blankword(x, y), b = 1ULL << (x & 63);
+        if (!(w[0] & b)) continue;
+        bool below = (w[1] & b) != 0;
+        bool take = g.sea[size_t(i)] ? below : (!below || da.take(100) < 30);
+        if (take) {
+            rmap.raster[at(x, y)] = int16_t(i);
+            w[0] &= ~b;
+            sh.add(x, y);
+            taken++;
         }
     }
     return taken;

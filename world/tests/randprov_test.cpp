@@ -275,24 +275,43 @@ TEST_F(RandProvinces, SortingKeepsTheBubbleOrder)
 
 TEST_F(RandProvinces, GrowingJumpsNoDrawAndNoStep)
 {
-    prepare(160, 120, 12);
-    DivideWorld(0, 1);
-    // From a partly grown raster, every way the walks can go.
-    std::vector<int16_t> start = raster();
-    for (int s : {1, 2}) {
-        setraster(start);
-        rngstaterec r0 = rngstate;
-        int fast = 0;
-        for (int k = 0; k < 40; k++) fast += GrowStep(s);
-        std::vector<int16_t> got = raster();
-        rngstaterec r1 = rngstate;
-        setraster(start);
-        rngstate = r0;
-        int plain = 0;
-        for (int k = 0; k < 40; k++) plain += plaingrow(s);
-        EXPECT_EQ(fast, plain) << s;
-        EXPECT_TRUE(got == raster()) << s;
-        EXPECT_TRUE(samerng(r1, rngstate)) << s;
+    // From partly grown rasters, every way the walks can go: small
+    // provinces, a few large ones whose walks run for thousands of steps
+    // through many blocks of draws and windows wider than a word, and
+    // centres that stand on a blank or on another province, or belong to a
+    // province with no pixel at all.
+    const struct {
+        int w, h, n, grown;
+        bool odd;
+    } cases[] = {{160, 120, 12, 60, false}, {400, 300, 4, 400, false}, {160, 120, 12, 60, true}};
+    for (auto &c : cases) {
+        prepare(c.w, c.h, c.n);
+        rmap.raster = static_cast<int16_t *>(rmalloc(int64_t(c.w) * c.h * 2, "test"));
+        std::fill(rmap.raster, rmap.raster + size_t(c.w) * c.h, 0);
+        for (int l = 1; l <= nbrlands; l++) rmap.raster[at(geo[l].x, geo[l].y)] = int16_t(l);
+        for (int k = 0; k < c.grown; k++) plaingrow(1);
+        if (c.odd) {
+            rmap.raster[at(geo[1].x, geo[1].y)] = 0;
+            rmap.raster[at(geo[2].x, geo[2].y)] = 3;
+            std::replace(rmap.raster, rmap.raster + size_t(c.w) * c.h, int16_t(4), int16_t(0));
+        }
+        std::vector<int16_t> start = raster();
+        for (int s : {1, 2}) {
+            setraster(start);
+            rngstaterec r0 = rngstate;
+            int fast = 0;
+            for (int k = 0; k < 40; k++) fast += GrowStep(s);
+            std::vector<int16_t> got = raster();
+            rngstaterec r1 = rngstate;
+            setraster(start);
+            rngstate = r0;
+            int plain = 0;
+            for (int k = 0; k < 40; k++) plain += plaingrow(s);
+            EXPECT_EQ(fast, plain) << c.w << " " << c.odd << " " << s;
+            EXPECT_TRUE(got == raster()) << c.w << " " << c.odd << " " << s;
+            EXPECT_TRUE(samerng(r1, rngstate)) << c.w << " " << c.odd << " " << s;
+        }
+        freermap();
     }
 }
 
@@ -327,16 +346,21 @@ TEST_F(RandProvinces, FillingBlanksSpendsEveryDraw)
 
 TEST_F(RandProvinces, DividingTheWorldAsThePlainRulesDo)
 {
-    for (int first : {1, 0}) {
-        prepare(170, 110, 15, 0.4f);
+    // Both passes' rules; and three large provinces, whose walks are long
+    // and whose gaps take the fills many passes.
+    const struct {
+        int w, h, n, first;
+    } cases[] = {{170, 110, 15, 1}, {170, 110, 15, 0}, {230, 160, 3, 1}};
+    for (auto &c : cases) {
+        prepare(c.w, c.h, c.n, 0.4f);
         rngstaterec r0 = rngstate;
-        DivideWorld(0, first);
+        DivideWorld(0, c.first);
         std::vector<int16_t> got = raster();
         rngstaterec r1 = rngstate;
         rngstate = r0;
-        plaindivide(first);
-        EXPECT_TRUE(got == raster()) << first;
-        EXPECT_TRUE(samerng(r1, rngstate)) << first;
+        plaindivide(c.first);
+        EXPECT_TRUE(got == raster()) << c.n << " " << c.first;
+        EXPECT_TRUE(samerng(r1, rngstate)) << c.n << " " << c.first;
         EXPECT_EQ(std::count(got.begin(), got.end(), 0), 0);
         freermap();
     }
