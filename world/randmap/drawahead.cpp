@@ -24,6 +24,8 @@ static struct Tables {
     }
 } const tables;
 
+const uint16_t *rndlow(int shift) { return tables.low[shift]; }
+
 void Drawahead::refill()
 {
     taken += pos;

@@ -317,30 +317,38 @@ TEST_F(RandProvinces, GrowingJumpsNoDrawAndNoStep)
 
 TEST_F(RandProvinces, FillingBlanksSpendsEveryDraw)
 {
-    prepare(150, 100, 9);
-    rmap.raster = static_cast<int16_t *>(rmalloc(150 * 100 * 2, "test"));
-    std::fill(rmap.raster, rmap.raster + 150 * 100, 0);
-    for (int l = 1; l <= nbrlands; l++) rmap.raster[at(geo[l].x, geo[l].y)] = int16_t(l);
-    for (int k = 0; k < 200; k++) plaingrow(1);
-    std::vector<int16_t> start = raster();
+    // Rows of a few words; a row that ends on a word's last bit, one whose
+    // last word holds one column; a strip wider than 64 words.
+    const struct {
+        int w, h, n;
+    } maps[] = {{150, 100, 9}, {128, 60, 6}, {129, 60, 6}, {4300, 16, 40}};
     const struct {
         bool second;
         int a, b;
     } cases[] = {{false, 30, 1}, {false, 75, 5}, {true, 60, 15}, {true, 100, 50}};
-    for (auto &c : cases) {
-        setraster(start);
-        rngstaterec r0 = rngstate;
-        std::vector<int> fast;
-        for (int k = 0; k < 6; k++) fast.push_back(c.second ? FillBlanks2(c.a, c.b) : FillBlanks(c.a, c.b));
-        std::vector<int16_t> got = raster();
-        rngstaterec r1 = rngstate;
-        setraster(start);
-        rngstate = r0;
-        std::vector<int> plain;
-        for (int k = 0; k < 6; k++) plain.push_back(c.second ? plainfill2(c.a, c.b) : plainfill(c.a, c.b));
-        EXPECT_EQ(fast, plain) << c.a;
-        EXPECT_TRUE(got == raster()) << c.a;
-        EXPECT_TRUE(samerng(r1, rngstate)) << c.a;
+    for (auto &mp : maps) {
+        prepare(mp.w, mp.h, mp.n);
+        rmap.raster = static_cast<int16_t *>(rmalloc(int64_t(mp.w) * mp.h * 2, "test"));
+        std::fill(rmap.raster, rmap.raster + size_t(mp.w) * mp.h, 0);
+        for (int l = 1; l <= nbrlands; l++) rmap.raster[at(geo[l].x, geo[l].y)] = int16_t(l);
+        for (int k = 0; k < 200; k++) plaingrow(1);
+        std::vector<int16_t> start = raster();
+        for (auto &c : cases) {
+            setraster(start);
+            rngstaterec r0 = rngstate;
+            std::vector<int> fast;
+            for (int k = 0; k < 6; k++) fast.push_back(c.second ? FillBlanks2(c.a, c.b) : FillBlanks(c.a, c.b));
+            std::vector<int16_t> got = raster();
+            rngstaterec r1 = rngstate;
+            setraster(start);
+            rngstate = r0;
+            std::vector<int> plain;
+            for (int k = 0; k < 6; k++) plain.push_back(c.second ? plainfill2(c.a, c.b) : plainfill(c.a, c.b));
+            EXPECT_EQ(fast, plain) << mp.w << " " << c.a;
+            EXPECT_TRUE(got == raster()) << mp.w << " " << c.a;
+            EXPECT_TRUE(samerng(r1, rngstate)) << mp.w << " " << c.a;
+        }
+        freermap();
     }
 }
 
