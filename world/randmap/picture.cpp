@@ -1,5 +1,6 @@
 #include "world/randmap/picture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "core/base/settings.h"
 #include "core/state/lands.h"
 #include "core/base/progressbox.h"
+#include "world/randmap/discs.h"
 #include "world/randmap/rmalloc.h"
 #include "world/randmap/rmapstate.h"
 
@@ -98,15 +100,21 @@ void ColorMap()
 
 void GroundSpot(int x, int y, int r)
 {
-    for (int yy = y - r; yy <= y + r; yy++)
-        for (int xx = x - r; xx <= x + r; xx++) {
+    static discrow row;
+    const int x0 = std::max(x - r, 0), x1 = std::min(x + r, rmap.w - 1);
+    const int y0 = std::max(y - r, 0), y1 = std::min(y + r, rmap.h - 1);
+    const float sea = rmap.sealevel;
+    for (int yy = y0; yy <= y1; yy++) {
+        row.clear(x1 - x0 + 1);
+        const float *hg = rmap.heights + at(0, yy);
+        for (int xx = x0; xx <= x1; xx++) {
             int d2 = (xx - x) * (xx - x) + (yy - y) * (yy - y);
-            if (d2 >= r * r || !inside(xx, yy) || rmap.heights[at(xx, yy)] < rmap.sealevel) continue;
-            float f = (float(r) - sqrtf(float(d2))) / float(r);
-            float q = vfrnd();
-            int a = rmap.snow ? int(q * f * 0.5f * 200) : int(q * f * 200);
-            BlendPixel(xx, yy, 156, 135, 106, a);
+            if (d2 >= r * r || hg[xx] < sea) continue;
+            row.add(xx, float(d2), vfrnd());
         }
+        spotalphas(row, r, rmap.snow != 0);
+        blendrow(row, yy, 156, 135, 106);
+    }
 }
 
 void GroundNoise()
