@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "world/randmap/picture.h"
 #include "world/randmap/rmapstate.h"
@@ -10,7 +11,18 @@
 #include <emmintrin.h>
 #endif
 
-void shadowalphas(discrow &r, float radius, int a)
+void prefetchdisc(int x0, int x1, int y0, int y1)
+{
+    for (int y = y0; y <= y1; y++) {
+        size_t a = size_t(y) * size_t(rmap.w) + size_t(x0), b = size_t(y) * size_t(rmap.w) + size_t(x1);
+        __builtin_prefetch(rmap.heights + a);
+        __builtin_prefetch(rmap.heights + b);
+        __builtin_prefetch(rmap.pic + a * 4, 1);
+        __builtin_prefetch(rmap.pic + b * 4, 1);
+    }
+}
+
+void shadowalphas(discpixels &r, float radius, int a)
 {
     const float fa = float(a);
     int i = 0;
@@ -29,7 +41,7 @@ void shadowalphas(discrow &r, float radius, int a)
     }
 }
 
-void spotalphas(discrow &r, int radius, bool snow)
+void spotalphas(discpixels &r, int radius, bool snow)
 {
     const float fr = float(radius);
     int i = 0;
@@ -49,11 +61,45 @@ void spotalphas(discrow &r, int radius, bool snow)
     }
 }
 
-void blendrow(const discrow &r, int y, int red, int green, int blue)
+void blendpixels(const discpixels &r, int red, int green, int blue)
 {
-    uint8_t *row = rmap.pic + size_t(y) * size_t(rmap.w) * 4;
-    for (int i = 0; i < r.n; i++) {
-        uint8_t *p = row + size_t(r.x[size_t(i)]) * 4;
+    uint8_t *pic = rmap.pic;
+    int i = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time (a disc holds each pixel once), each channel
+    // in 16 bits: every product and sum stays below 65,536, and
+    // (t + 1 + (t >> 8)) >> 8 is t / 255 for every t up to 255 x 255.
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), one = _mm_set1_epi16(1);
+    const __m128i col = _mm_setr_epi16(int16_t(red), int16_t(green), int16_t(blue), 0, int16_t(red),
+                                       int16_t(green), int16_t(blue), 0);
+    const __m128i rgb = _mm_set1_epi32(0x00FFFFFF), step = _mm_set1_epi32(0x00010101);
+    auto blend = [&](__m128i p, __m128i a) {
+        __m128i t = _mm_add_epi16(_mm_mullo_epi16(p, _mm_sub_epi16(full, a)), _mm_mullo_epi16(col, a));
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, one), _mm_srli_epi16(t, 8)), 8);
+    };
+    for (; i + 4 <= r.n; i += 4) {
+        uint8_t *q[4];
+        uint32_t w[4];
+        for (int k = 0; k < 4; k++) {
+            q[k] = pic + size_t(r.at[size_t(i + k)]) * 4;
+            memcpy(&w[k], q[k], 4);
+        }
+        __m128i px = _mm_setr_epi32(int(w[0]), int(w[1]), int(w[2]), int(w[3]));
+        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(&r.a[size_t(i)]));
+        a = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(a, a), zero), full);
+        a = _mm_unpacklo_epi16(a, a);
+        __m128i lo = blend(_mm_unpacklo_epi8(px, zero), _mm_unpacklo_epi32(a, a));
+        __m128i hi = blend(_mm_unpackhi_epi8(px, zero), _mm_unpackhi_epi32(a, a));
+        __m128i out = _mm_or_si128(_mm_and_si128(_mm_packus_epi16(lo, hi), rgb), _mm_andnot_si128(rgb, px));
+        __m128i white = _mm_cmpeq_epi32(_mm_and_si128(out, rgb), rgb);
+        out = _mm_sub_epi8(out, _mm_and_si128(white, step));
+        alignas(16) uint32_t o[4];
+        _mm_store_si128(reinterpret_cast<__m128i *>(o), out);
+        for (int k = 0; k < 4; k++) memcpy(q[k], &o[k], 4);
+    }
+#endif
+    for (; i < r.n; i++) {
+        uint8_t *p = pic + size_t(r.at[size_t(i)]) * 4;
         int a = r.a[size_t(i)];
         a = a < 0 ? 0 : a > 255 ? 255 : a;
         p[0] = uint8_t((p[0] * (255 - a) + red * a) / 255);

@@ -1,43 +1,49 @@
 // Soft discs on the ground of a random map (the decoration's shadows and
-// the ground spots), painted a row at a time: first the pixels of the row
-// the disc paints, in column order, each with its squared distance to the
-// centre and its visual draw; then all their alphas together, four at a
-// time where the processor has a vector unit (the same operations on the
-// same floats, so the same values); then the blending.
+// the ground spots): first the pixels the disc paints, in the order it
+// paints them, each with its squared distance to the centre and its visual
+// draw; then all their alphas together, four at a time where the processor
+// has a vector unit (the same operations on the same floats, so the same
+// values); then the blending.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
-struct discrow {
-    std::vector<int> x, a;
+struct discpixels {
+    std::vector<int> at, a;  // the pixel (row x width + column), its alpha
     std::vector<float> d2, q;
     int n = 0;
 
-    void clear(int room)
+    // Room for this many pixels more.
+    void room(int64_t more)
     {
-        n = 0;
-        if (int(x.size()) < room) {
-            x.resize(size_t(room));
-            a.resize(size_t(room));
-            d2.resize(size_t(room));
-            q.resize(size_t(room));
+        if (int64_t(at.size()) < n + more) {
+            size_t size = size_t(n + more);
+            at.resize(size);
+            a.resize(size);
+            d2.resize(size);
+            q.resize(size);
         }
     }
-    void add(int col, float dist2, float draw)
+    void add(int pixel, float dist2, float draw)
     {
-        x[size_t(n)] = col;
+        at[size_t(n)] = pixel;
         d2[size_t(n)] = dist2;
         q[size_t(n)] = draw;
         n++;
     }
 };
 
+// The rows x0 .. x1 of y0 .. y1 of the heights and the picture asked
+// into the cache ahead of their reading: a disc's rows lie a picture's
+// width apart, each on lines of its own.
+void prefetchdisc(int x0, int x1, int y0, int y1);
 // A shadow's alpha: a x ((radius - distance) / radius + (q - 0.5) x 0.1),
 // truncated.
-void shadowalphas(discrow &r, float radius, int a);
+void shadowalphas(discpixels &r, float radius, int a);
 // A ground spot's alpha: q x f x 200, halved on snow, truncated, with
 // f = (radius - distance) / radius.
-void spotalphas(discrow &r, int radius, bool snow);
-// BlendPixel of each pixel of the row with its alpha.
-void blendrow(const discrow &r, int y, int red, int green, int blue);
+void spotalphas(discpixels &r, int radius, bool snow);
+// BlendPixel of each pixel with its alpha.
+void blendpixels(const discpixels &r, int red, int green, int blue);

@@ -100,21 +100,25 @@ void ColorMap()
 
 void GroundSpot(int x, int y, int r)
 {
-    static discrow row;
+    static discpixels px;
     const int x0 = std::max(x - r, 0), x1 = std::min(x + r, rmap.w - 1);
     const int y0 = std::max(y - r, 0), y1 = std::min(y + r, rmap.h - 1);
+    if (x0 > x1 || y0 > y1) return;
     const float sea = rmap.sealevel;
+    px.n = 0;
+    prefetchdisc(x0, x1, y0, y1);
+    px.room(int64_t(x1 - x0 + 1) * (y1 - y0 + 1));
     for (int yy = y0; yy <= y1; yy++) {
-        row.clear(x1 - x0 + 1);
         const float *hg = rmap.heights + at(0, yy);
+        const int row = yy * rmap.w;
         for (int xx = x0; xx <= x1; xx++) {
             int d2 = (xx - x) * (xx - x) + (yy - y) * (yy - y);
             if (d2 >= r * r || hg[xx] < sea) continue;
-            row.add(xx, float(d2), vfrnd());
+            px.add(row + xx, float(d2), vfrnd());
         }
-        spotalphas(row, r, rmap.snow != 0);
-        blendrow(row, yy, 156, 135, 106);
     }
+    spotalphas(px, r, rmap.snow != 0);
+    blendpixels(px, 156, 135, 106);
 }
 
 void GroundNoise()

@@ -202,7 +202,8 @@ TEST_F(Decor, ShadowsDarkenLandOnly)
 
 // On a picture of every colour, pure white among them, with water here
 // and there: discs inside, across every edge and corner, larger than the
-// picture, of no size and of less than a pixel.
+// picture, of no size and of less than a pixel, and a rim whose jitter
+// takes alphas below 0.
 TEST_F(Decor, DiscsPaintAsThePlainLoopsDo)
 {
     twohalves(61, 40);
@@ -220,7 +221,7 @@ TEST_F(Decor, DiscsPaintAsThePlainLoopsDo)
         {false, 30, 20, 0.4f, 50},        {false, 30, 20, 0, 50},   {false, 30.3f, 20.8f, 45, 75},
         {false, 12, 33, 2.5f, 255},       {true, 10, 10, 5, 0},     {true, 0, 39, 7, 1},
         {true, 60, 0, 30, 0},             {true, 30, 20, 0, 0},     {true, 30, 20, 1, 1},
-        {true, 45, 25, 12, 1},
+        {true, 45, 25, 12, 1},          {false, 30.5f, 19.5f, 15, 255},
     };
     for (auto &d : discs) {
         vrngrec v0 = vrng;
