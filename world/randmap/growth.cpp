@@ -112,21 +112,26 @@ struct Shape {
 // What the walks need of the whole picture, one bit a pixel so that it
 // stays in the cache: every province's shape, and which pixels are blank
 // and which lie below the sea, their words side by side so that the end
-// of a walk reads one cache line.
+// of a walk reads one cache line. The words of 64 columns of 8 rows lie
+// together, so that the lines around a province, where its walk will end,
+// are few to ask for ahead.
 struct Growth {
     std::vector<Shape> shape;
     std::vector<uint8_t> sea;  // per province
     int words = 0;
-    std::vector<uint64_t> bb;  // per word of a row: blanks, then below
+    std::vector<uint64_t> bb;  // per 64 x 8 pixels, per row: blanks, then below
 
-    uint64_t *blankword(int x, int y) { return &bb[(size_t(y) * words + size_t(x >> 6)) * 2]; }
+    uint64_t *blankword(int x, int y)
+    {
+        return &bb[((size_t(y >> 3) * words + size_t(x >> 6)) * 8 + size_t(y & 7)) * 2];
+    }
     void make()
     {
         shape.assign(size_t(nbrlands) + 1, Shape{});
         sea.assign(size_t(nbrlands) + 1, 0);
         for (int l = 1; l <= nbrlands; l++) sea[size_t(l)] = issea(l);
         words = (rmap.w + 63) / 64;
-        bb.assign(size_t(rmap.h) * words * 2, 0);
+        bb.assign(size_t((rmap.h + 7) / 8) * words * 16, 0);
         for (int y = 0; y < rmap.h; y++)
             for (int x = 0; x < rmap.w; x++) {
                 uint64_t *w = blankword(x, y), b = 1ULL << (x & 63);
@@ -144,7 +149,17 @@ struct Growth {
 static int growfast(Drawahead &da, Growth &g)
 {
     int taken = 0;
+    // The lines of the blanks around the next province's centre, where its
+    // walk will end, asked for while this walk runs.
+    const int reach = std::max(int(rmap.mindist), 4);
     for (int i = 1; i <= nbrlands; i++) {
+        if (i < nbrlands) {
+            int cx = geo[i + 1].x, cy = geo[i + 1].y;
+            for (int y = std::max(cy - reach, 0) & ~7; y <= std::min(cy + reach, rmap.h - 1); y += 8) {
+                __builtin_prefetch(g.blankword(cx, y));
+                __builtin_prefetch(g.blankword(cx, y) + 8);
+            }
+        }
         Shape &sh = g.shape[size_t(i)];
         // The shape stays as it is until the walk ends.
         const uint64_t *bits = sh.bits.data();
