@@ -45,22 +45,11 @@ static int lastupto(float v, int last)
 void Shadow(float cx, float cy, float radius, int r, int g, int b, int a)
 {
     static discpixels px;
-    const float r2 = radius * radius, sea = rmap.sealevel;
     const int x0 = std::max(int(cx - radius), 0), x1 = lastupto(cx + radius, rmap.w - 1);
     const int y0 = std::max(int(cy - radius), 0), y1 = lastupto(cy + radius, rmap.h - 1);
     if (x0 > x1 || y0 > y1) return;
-    px.n = 0;
     prefetchdisc(x0, x1, y0, y1);
-    px.room(int64_t(x1 - x0 + 1) * (y1 - y0 + 1));
-    for (int y = y0; y <= y1; y++) {
-        const float dy = float(y) - cy, *hg = rmap.heights + at(0, y);
-        const int row = y * rmap.w;
-        for (int x = x0; x <= x1; x++) {
-            float dx = float(x) - cx, d2 = dx * dx + dy * dy;
-            if (d2 >= r2 || hg[x] < sea) continue;
-            px.add(row + x, d2, vfrnd());
-        }
-    }
+    shadowpixels(px, cx, cy, radius * radius, x0, x1, y0, y1);
     shadowalphas(px, radius, a);
     blendpixels(px, r, g, b);
 }

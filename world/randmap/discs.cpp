@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/base/rng.h"
 #include "world/randmap/picture.h"
 #include "world/randmap/rmapstate.h"
 
@@ -20,6 +21,65 @@ void prefetchdisc(int x0, int x1, int y0, int y1)
         __builtin_prefetch(rmap.pic + a * 4, 1);
         __builtin_prefetch(rmap.pic + b * 4, 1);
     }
+}
+
+void visualdraws(float *out, int n)
+{
+    if (n < 32) {
+        for (int i = 0; i < n; i++) out[i] = vfrnd();
+        return;
+    }
+    // The generator's words laid out from its front tap on: each new word
+    // is the one 31 before it plus the one 28 before it (the rear tap), and
+    // the last 31 are the generator's words afterwards.
+    static std::vector<uint32_t> line;
+    line.resize(size_t(n) + 31);
+    uint32_t *l = line.data();
+    const int f = vrng.f;
+    memcpy(l, vrng.r + f, size_t(31 - f) * 4);
+    memcpy(l + 31 - f, vrng.r, size_t(f) * 4);
+    for (int i = 0; i < n; i++) l[31 + i] = l[i] + l[i + 28];
+    for (int i = 0; i < n; i++) out[i] = float(int(l[31 + i] >> 1) & 0xFFF) / 4096.0f;
+    const int g = (f + n) % 31;
+    memcpy(vrng.r + g, l + n, size_t(31 - g) * 4);
+    memcpy(vrng.r, l + n + 31 - g, size_t(g) * 4);
+    vrng.f = g;
+    vrng.b = (g + 28) % 31;
+}
+
+void shadowpixels(discpixels &px, float cx, float cy, float r2, int x0, int x1, int y0, int y1)
+{
+    const float sea = rmap.sealevel;
+    px.n = 0;
+    px.room(int64_t(x1 - x0 + 1) * (y1 - y0 + 1));
+    for (int y = y0; y <= y1; y++) {
+        const float dy = float(y) - cy, *hg = rmap.heights + size_t(y) * size_t(rmap.w);
+        const int row = y * rmap.w;
+        int x = x0;
+#if defined(__SSE2__)
+        const __m128 vcx = _mm_set1_ps(cx), vdy2 = _mm_set1_ps(dy * dy), vr2 = _mm_set1_ps(r2), vsea = _mm_set1_ps(sea);
+        for (; x + 4 <= x1 + 1; x += 4) {
+            __m128 dx = _mm_sub_ps(_mm_cvtepi32_ps(_mm_setr_epi32(x, x + 1, x + 2, x + 3)), vcx);
+            __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), vdy2);
+            // As the plain test: not at or beyond the radius, not below the sea.
+            __m128 in = _mm_and_ps(_mm_cmpnge_ps(d2, vr2), _mm_cmpnlt_ps(_mm_loadu_ps(hg + x), vsea));
+            int m = _mm_movemask_ps(in);
+            if (!m) continue;
+            alignas(16) float d[4];
+            _mm_store_ps(d, d2);
+            for (; m; m &= m - 1) {
+                int k = __builtin_ctz(unsigned(m));
+                px.add(row + x + k, d[k]);
+            }
+        }
+#endif
+        for (; x <= x1; x++) {
+            float dx = float(x) - cx, d2 = dx * dx + dy * dy;
+            if (d2 >= r2 || hg[x] < sea) continue;
+            px.add(row + x, d2);
+        }
+    }
+    visualdraws(px.q.data(), px.n);
 }
 
 void shadowalphas(discpixels &r, float radius, int a)
@@ -78,13 +138,22 @@ void blendpixels(const discpixels &r, int red, int green, int blue)
         return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, one), _mm_srli_epi16(t, 8)), 8);
     };
     for (; i + 4 <= r.n; i += 4) {
+        // The pixels come in order: four that span three pixels are side by
+        // side, read and written as one.
+        const bool run = r.at[size_t(i) + 3] - r.at[size_t(i)] == 3;
         uint8_t *q[4];
-        uint32_t w[4];
-        for (int k = 0; k < 4; k++) {
-            q[k] = pic + size_t(r.at[size_t(i + k)]) * 4;
-            memcpy(&w[k], q[k], 4);
+        __m128i px;
+        if (run) {
+            q[0] = pic + size_t(r.at[size_t(i)]) * 4;
+            px = _mm_loadu_si128(reinterpret_cast<const __m128i *>(q[0]));
+        } else {
+            uint32_t w[4];
+            for (int k = 0; k < 4; k++) {
+                q[k] = pic + size_t(r.at[size_t(i + k)]) * 4;
+                memcpy(&w[k], q[k], 4);
+            }
+            px = _mm_setr_epi32(int(w[0]), int(w[1]), int(w[2]), int(w[3]));
         }
-        __m128i px = _mm_setr_epi32(int(w[0]), int(w[1]), int(w[2]), int(w[3]));
         __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(&r.a[size_t(i)]));
         a = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(a, a), zero), full);
         a = _mm_unpacklo_epi16(a, a);
@@ -93,6 +162,10 @@ void blendpixels(const discpixels &r, int red, int green, int blue)
         __m128i out = _mm_or_si128(_mm_and_si128(_mm_packus_epi16(lo, hi), rgb), _mm_andnot_si128(rgb, px));
         __m128i white = _mm_cmpeq_epi32(_mm_and_si128(out, rgb), rgb);
         out = _mm_sub_epi8(out, _mm_and_si128(white, step));
+        if (run) {
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(q[0]), out);
+            continue;
+        }
         alignas(16) uint32_t o[4];
         _mm_store_si128(reinterpret_cast<__m128i *>(o), out);
         for (int k = 0; k < 4; k++) memcpy(q[k], &o[k], 4);

@@ -1,9 +1,9 @@
 // Soft discs on the ground of a random map (the decoration's shadows and
 // the ground spots): first the pixels the disc paints, in the order it
-// paints them, each with its squared distance to the centre and its visual
-// draw; then all their alphas together, four at a time where the processor
-// has a vector unit (the same operations on the same floats, so the same
-// values); then the blending.
+// paints them, each with its squared distance to the centre; then their
+// visual draws, one a pixel in that order; then all their alphas together,
+// four at a time where the processor has a vector unit (the same
+// operations on the same floats, so the same values); then the blending.
 #pragma once
 
 #include <cstddef>
@@ -26,14 +26,21 @@ struct discpixels {
             q.resize(size);
         }
     }
-    void add(int pixel, float dist2, float draw)
+    void add(int pixel, float dist2)
     {
         at[size_t(n)] = pixel;
         d2[size_t(n)] = dist2;
-        q[size_t(n)] = draw;
         n++;
     }
 };
+
+// The next n draws of the visual generator as vfrnd gives them, the
+// generator left as n calls would leave it.
+void visualdraws(float *out, int n);
+// The pixels of a shadow: those of rows y0 .. y1 and columns x0 .. x1
+// (inside the picture) nearer to (cx, cy) than the radius and not below
+// the sea, with their draws.
+void shadowpixels(discpixels &px, float cx, float cy, float r2, int x0, int x1, int y0, int y1);
 
 // The rows x0 .. x1 of y0 .. y1 of the heights and the picture asked
 // into the cache ahead of their reading: a disc's rows lie a picture's

@@ -114,9 +114,10 @@ void GroundSpot(int x, int y, int r)
         for (int xx = x0; xx <= x1; xx++) {
             int d2 = (xx - x) * (xx - x) + (yy - y) * (yy - y);
             if (d2 >= r * r || hg[xx] < sea) continue;
-            px.add(row + xx, float(d2), vfrnd());
+            px.add(row + xx, float(d2));
         }
     }
+    visualdraws(px.q.data(), px.n);
     spotalphas(px, r, rmap.snow != 0);
     blendpixels(px, 156, 135, 106);
 }

@@ -12,6 +12,7 @@
 #include "core/state/terrain.h"
 #include "world/maps/nbors.h"
 #include "world/randmap/decor.h"
+#include "world/randmap/discs.h"
 #include "world/randmap/picture.h"
 #include "world/tests/randworld.h"
 
@@ -241,6 +242,25 @@ TEST_F(Decor, DiscsPaintAsThePlainLoopsDo)
         EXPECT_TRUE(d.radius < 2 || got[0] != start) << d.x << " " << d.y << " " << d.radius;
     }
     rmap.snow = 0;
+}
+
+// Drawn together, the visual draws are those of vfrnd one by one, and the
+// generator goes on where those calls leave it: fewer draws than its 31
+// words, exactly as many, many more.
+TEST_F(Decor, VisualDrawsInOneGoAsOneByOne)
+{
+    for (int n : {0, 1, 3, 30, 31, 32, 1000}) {
+        vsrand(n + 7);
+        for (int k = 0; k < n % 13; k++) vrand();  // the taps anywhere in the ring
+        vrngrec start = vrng;
+        std::vector<float> want(size_t(n) + 1), got(size_t(n) + 1);
+        for (int i = 0; i < n; i++) want[size_t(i)] = vfrnd();
+        int next = vrand();
+        vrng = start;
+        visualdraws(got.data(), n);
+        EXPECT_EQ(memcmp(got.data(), want.data(), size_t(n) * 4), 0) << n;
+        EXPECT_EQ(vrand(), next) << n;
+    }
 }
 
 TEST_F(Decor, BorderMountainsNeedImpassableMountains)
