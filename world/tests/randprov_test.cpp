@@ -142,16 +142,25 @@ using RandProvinces = RandWorld;
 
 TEST_F(RandProvinces, TheSampleBelowALevelCountsAsThePlainPass)
 {
-    prepare(97, 61, 10);
-    for (float level : {0.0f, 120.0f, 140.5f, 150.0f, rmap.sealevel, rmap.mountlevel, 170.0f, 1000.0f}) {
-        int below = 0, n = 0;
-        for (int y = 0; y < rmap.h; y += 2)
-            for (int x = 0; x < rmap.w; x += 2) {
-                n++;
-                below += rmap.heights[at(x, y)] < level;
-            }
+    // A made map's heights, and heights on both sides of 0 with both zeros
+    // and many equal values among them.
+    for (int field : {0, 1}) {
+        prepare(97, 61, 10);
+        if (field == 1)
+            for (int i = 0; i < 97 * 61; i++)
+                rmap.heights[i] = i % 11 == 0 ? -0.0f : i % 13 == 0 ? 0.0f : float((i * 7919) % 401 - 200) * 0.75f;
         SamplePartBelow();
-        EXPECT_FLOAT_EQ(PartBelow(level), float(below) / float(n)) << level;
+        for (float level : {-300.0f, -150.25f, -0.75f, -0.0f, 0.0f, 0.75f, 120.0f, 140.5f, 150.0f, rmap.sealevel,
+                            rmap.mountlevel, 170.0f, 1000.0f}) {
+            int below = 0, n = 0;
+            for (int y = 0; y < rmap.h; y += 2)
+                for (int x = 0; x < rmap.w; x += 2) {
+                    n++;
+                    below += rmap.heights[at(x, y)] < level;
+                }
+            EXPECT_FLOAT_EQ(PartBelow(level), float(below) / float(n)) << field << " " << level;
+        }
+        freermap();
     }
 }
 
