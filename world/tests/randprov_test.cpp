@@ -7,6 +7,7 @@
 #include <set>
 
 #include "core/base/rng.h"
+#include "core/rules/landquery.h"
 #include "core/state/terrain.h"
 #include "world/maps/nbors.h"
 #include "world/tests/randworld.h"
@@ -495,6 +496,23 @@ TEST_F(RandProvinces, AScanDoesNotStopBeforeItsProvince)
         geo[2] = {58, 65, {}, 0};
         rmap.mindist = b.mindist;
         EXPECT_EQ(AreNbors(1, 2), b.nbors) << b.width << " " << b.mindist;
+    }
+    // The whole search as the pair test: a few contacts, in the first and
+    // last rows and columns of a province (its centre far from them).
+    const struct {
+        int x0, y0, w, h;  // province 2 under province 1's lowest rows
+    } strips[] = {{56, 48, 8, 2}, {60, 48, 3, 2}, {35, 55, 5, 8}, {80, 60, 4, 6}, {79, 60, 12, 1}};
+    for (auto &st : strips) {
+        std::fill(rmap.raster, rmap.raster + 120 * 120, 3);
+        for (int y = 50; y < 70; y++)
+            for (int x = 40; x < 80; x++) rmap.raster[at(x, y)] = 1;
+        for (int y = st.y0; y < st.y0 + st.h; y++)
+            for (int x = st.x0; x < st.x0 + st.w; x++) rmap.raster[at(x, y)] = 2;
+        geo[1] = {60, 58, {}, 0};
+        geo[2] = {60, 66, {}, 0};
+        rmap.mindist = 12;
+        FindAllNbors(0);
+        EXPECT_EQ(isnbor(1, 2) ? 1 : 0, AreNbors(1, 2)) << st.x0 << " " << st.y0;
     }
 }
 
