@@ -17,19 +17,27 @@ public:
     int take(int n)
     {
         if (pos >= len) refill();
-        return int32_t(uint32_t(n) * v[size_t(pos++)]) / 4096;
+        int q = pos++ + first, r = q / 500;
+        return int32_t(uint32_t(n) * (low(runshift[size_t(r)])[q % 500] ^ runx[size_t(r)])) / 4096;
     }
-    // The walks read the steps straight from the block: rnd(3) - 1 of
-    // the draws pos .. len - 1. refill() starts a block at pos.
-    const int8_t *steps() const { return s3.data(); }
+    // The walks read the steps straight from the block: for each of the
+    // draws pos .. len - 1 the pair of steps (rnd(3) - 1) it starts, as one
+    // number: 3 x (its step + 1) + the next one's step + 1 (the last of the
+    // block has none). refill() starts a block at pos.
+    const uint8_t *pairs() const { return p9.data(); }
     int pos = 0, len = 0;
     void refill();
 
 private:
     static constexpr int BLOCK = 1 << 16;
-    std::vector<uint16_t> v;
-    std::vector<int8_t> s3;
-    rngstaterec at{};  // the generator's state at v[0]
+    static const uint16_t *low(int shift);
+    std::vector<uint8_t> p9;
+    // The block's runs of the table at one shift and one xor word: the
+    // first starts at the table's index first, each further one at 0.
+    int first = 0;
+    std::vector<uint8_t> runshift;
+    std::vector<uint16_t> runx;
+    rngstaterec at{};  // the generator's state at the block's first draw
     long taken = 0;
     rngstaterec start{};
 };

@@ -165,20 +165,22 @@ static int growfast(Drawahead &da, Growth &g)
         const uint64_t *bits = sh.bits.data();
         const ptrdiff_t row = sh.rowbits();
         ptrdiff_t k = sh.index(geo[i].x, geo[i].y);
+        // The bit index a pair of steps adds, by the pair's number.
+        ptrdiff_t off[9];
+        for (int a = 0; a < 3; a++)
+            for (int b = 0; b < 3; b++) off[3 * a + b] = (a - 1) + (b - 1) * row;
         for (;;) {
-            const int8_t *st = da.steps();
-            int pos = da.pos;
-            const int stop = da.len - 1;
+            const uint8_t *p = da.pairs() + da.pos, *stop = da.pairs() + da.len - 1;
             bool out = false;
-            while (pos < stop) {
-                k += st[pos] + st[pos + 1] * row;
-                pos += 2;
+            while (p < stop) {
+                k += off[*p];
+                p += 2;
                 if (!((bits[size_t(k >> 6)] >> (k & 63)) & 1)) {
                     out = true;
                     break;
                 }
             }
-            da.pos = pos;
+            da.pos = int(p - da.pairs());
             if (out) break;
             da.refill();
         }
