@@ -431,6 +431,50 @@ TEST_F(RandProvinces, ACentreNeverMovesOutOfItsProvince)
     EXPECT_EQ(centres(), (std::vector<std::pair<int, int>>{{14, 3}, {15, 5}}));
 }
 
+// The smoothing as written: every inner pixel of a copy, its 3 x 3 block
+// counted.
+void plainprettify(int passes)
+{
+    for (int pass = 0; pass < passes; pass++) {
+        std::vector<int16_t> copy = RandWorld::raster();
+        for (int y = 1; y < rmap.h - 1; y++)
+            for (int x = 1; x < rmap.w - 1; x++) {
+                int p = copy[at(x, y)], same = 0, other = p;
+                for (int yy = y - 1; yy <= y + 1; yy++)
+                    for (int xx = x - 1; xx <= x + 1; xx++) {
+                        int q = copy[at(xx, yy)];
+                        if (q == p) same++;
+                        else other = q;
+                    }
+                if (same <= 4) rmap.raster[at(x, y)] = int16_t(other);
+            }
+    }
+}
+
+TEST_F(RandProvinces, SmoothingAsThePlainPassesDo)
+{
+    // Divided worlds whose rows are not whole eights of pixels, and rows
+    // narrower than eight inner pixels.
+    const struct {
+        int w, h, n;
+    } maps[] = {{170, 110, 15}, {203, 57, 9}, {9, 40, 2}, {12, 12, 2}};
+    for (auto &m : maps) {
+        prepare(m.w, m.h, m.n);
+        DivideWorld(0, 1);
+        // A few lone pixels and a blank, the kinds of block the passes change.
+        rmap.raster[at(m.w / 2, m.h / 2)] = int16_t(nbrlands);
+        rmap.raster[at(m.w / 3, m.h / 3)] = 0;
+        std::vector<int16_t> start = raster();
+        PrettifyBorders(3, 0);
+        std::vector<int16_t> got = raster();
+        setraster(start);
+        plainprettify(3);
+        EXPECT_TRUE(got == raster()) << m.w;
+        EXPECT_FALSE(got == start) << m.w;
+        freermap();
+    }
+}
+
 TEST_F(RandProvinces, SmoothingGivesLonePixelsToTheirNeighbours)
 {
     rmap.w = rmap.h = 7;
