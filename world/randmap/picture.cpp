@@ -5,6 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/base/rng.h"
 #include "core/base/settings.h"
 #include "core/state/lands.h"
@@ -166,6 +170,28 @@ float BorderDist(int x, int y, int r)
     return float(best);
 }
 
+// IsBorder of every pixel of row y, eight at a time where the vector unit
+// can compare them with their right, lower and lower right neighbours (the
+// last column on its own).
+static void borderrow(int y, uint8_t *out)
+{
+    const int w = rmap.w;
+    const int16_t *row = rmap.raster + at(0, y), *next = y + 1 < rmap.h ? rmap.raster + at(0, y + 1) : nullptr;
+    int x = 0;
+#if defined(__SSE2__)
+    auto at8 = [](const int16_t *r) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(r)); };
+    const __m128i zero = _mm_setzero_si128();
+    // Another province's pixel: above 0 and not the pixel's number.
+    auto other = [&](__m128i q, __m128i p) { return _mm_andnot_si128(_mm_cmpeq_epi16(q, p), _mm_cmpgt_epi16(q, zero)); };
+    for (; x + 8 < w; x += 8) {
+        __m128i p = at8(row + x), m = other(at8(row + x + 1), p);
+        if (next) m = _mm_or_si128(m, _mm_or_si128(other(at8(next + x), p), other(at8(next + x + 1), p)));
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(out + x), _mm_packs_epi16(m, m));
+    }
+#endif
+    for (; x < w; x++) out[x] = uint8_t(IsBorder(x, y));
+}
+
 // The squared distance of each pixel to the nearest border pixel, exact up
 // to r squared and "farther" beyond: the distances down the columns
 // (capped, kept for the whole picture at two bytes a pixel), then per row
@@ -182,11 +208,14 @@ struct BorderField {
     {
         const int cap = r + 1;
         col.resize(size_t(w) * size_t(h));
-        for (int y = 0; y < h; y++)
+        std::vector<uint8_t> border(static_cast<size_t>(w));
+        for (int y = 0; y < h; y++) {
+            borderrow(y, border.data());
             for (int x = 0; x < w; x++) {
                 int up = y > 0 ? col[at(x, y - 1)] + 1 : cap;
-                col[at(x, y)] = uint16_t(IsBorder(x, y) ? 0 : (up < cap ? up : cap));
+                col[at(x, y)] = uint16_t(border[size_t(x)] ? 0 : (up < cap ? up : cap));
             }
+        }
         for (int y = h - 2; y >= 0; y--)
             for (int x = 0; x < w; x++) {
                 int down = col[at(x, y + 1)] + 1;
