@@ -29,7 +29,7 @@ public:
     void refill();
 
 private:
-    static constexpr int BLOCK = 1 << 16;
+    static constexpr int BLOCK = 1 << 14;
     static const uint16_t *low(int shift);
     std::vector<uint8_t> p9;
     // The block's runs of the table at one shift and one xor word: the
