@@ -244,11 +244,11 @@ struct Blanks {
     std::vector<int> rowblanks;    // blanks per row, every column
     std::vector<int> rowprov;      // province pixels per row, columns 1 .. w - 2
     long all = 0, inside = 0;      // blanks, and those off the outer rows and columns
-    // The pass's fills: the pixel's bit (word x 64 + bit), and the raster
-    // cell of the pixel whose province took it (-1 when the raster has it
-    // already).
+    // The pass's fills: the pixel's bit (word x 64 + bit), and the
+    // province that took it (-1 when the raster has it already).
     struct fill {
-        int64_t bit, from;
+        int64_t bit;
+        int64_t province;
     };
     std::vector<fill> filled;
     size_t nfilled = 0;
@@ -345,8 +345,8 @@ struct Blanks {
 // neighbour it picks; only one with a blank in its 3 x 3 block can pick a
 // blank, and the draws of the others are passed over unread. The picks
 // hit and miss at random, so a pick is judged without a branch; the
-// raster takes the pass's fills at its end, from pixels the pass does not
-// change.
+// raster takes the pass's fills at its end (the provinces that take them
+// are read from pixels the pass does not change).
 BITCOUNTING static int fillpass(Blanks &bl, int a, int b)
 {
     const int w = bl.w, h = bl.h, words = bl.words;
@@ -388,7 +388,11 @@ BITCOUNTING static int fillpass(Blanks &bl, int a, int b)
                 // The bit of the pixel one up and one left of the word's
                 // first, where a pick of (0, 0) lands.
                 const int64_t corner = (int64_t(y - 1) * words + k) * 64 - 1;
-                const int64_t from = int64_t(y) * w + k * 64;
+                // The provinces of the word's pixels, read as the picks need
+                // them from lines asked for now.
+                const int16_t *prov = rmap.raster + int64_t(y) * w + k * 64;
+                __builtin_prefetch(prov);
+                __builtin_prefetch(prov + 63);
                 Blanks::fill *fills = bl.room(64);
                 size_t nf = bl.nfilled;
                 for (; front; front &= front - 1) {
@@ -407,7 +411,7 @@ BITCOUNTING static int fillpass(Blanks &bl, int a, int b)
                     unsigned got = r.peek(100) < (sp ? b : a);
                     r.index += need;
                     unsigned take = hit & (got | (need ^ 1));
-                    fills[nf] = {t, from + j};
+                    fills[nf] = {t, prov[j]};
                     nf += take;
                     uint64_t mask = uint64_t(0) - take;
                     now[2 * (t >> 6)] &= ~(mask & (1ULL << s));
@@ -422,7 +426,7 @@ BITCOUNTING static int fillpass(Blanks &bl, int a, int b)
     for (size_t i = first; i < bl.nfilled; i++) {
         int64_t wd = bl.filled[i].bit >> 6;
         int y = int(wd / words), x = int(wd % words) * 64 + int(bl.filled[i].bit & 63);
-        rmap.raster[at(x, y)] = rmap.raster[bl.filled[i].from];
+        rmap.raster[at(x, y)] = int16_t(bl.filled[i].province);
     }
     return int(bl.inside);
 }
