@@ -155,10 +155,16 @@ void BM_RandomMap(benchmark::State &state)
     for (auto _ : state) t = onemap(w, h, n, aa);
     report(state, t);
 }
+// The counts of the switch's range on the two pictures of the new-game
+// screens; the fewest provinces have the longest walks and fills.
 BENCHMARK(BM_RandomMap)
+    ->Args({1600, 1200, 10, 0})
     ->Args({1600, 1200, 150, 0})
+    ->Args({1600, 1200, 500, 0})
     ->Args({1600, 1200, 1495, 0})
+    ->Args({1920, 1440, 150, 0})
     ->Args({1920, 1440, 500, 0})
+    ->Args({1920, 1440, 1495, 0})
     ->Args({1600, 1200, 150, 1})
     ->Unit(benchmark::kSecond)
     ->Iterations(1);

@@ -2,6 +2,10 @@
 #include <cstring>
 #include <initializer_list>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/base/fatal.h"
 #include "core/state/lands.h"
 #include "core/state/terrain.h"
@@ -86,13 +90,10 @@ void PrettifyBorders(int passes, int progress)
         for (int y = 1; y < rmap.h - 1; y++) {
             if (progress) progressbox("Random Map Generation", 100 * y / rmap.h, "Prettifying borders");
             const int16_t *up = copy + at(0, y - 1), *row = copy + at(0, y), *down = copy + at(0, y + 1);
-            for (int x = 1; x < w - 1; x++) {
-                int p = row[x];
-                // Inside a province every pixel of the block is its own.
-                if (row[x - 1] == p && row[x + 1] == p && up[x] == p && down[x] == p && up[x - 1] == p &&
-                    up[x + 1] == p && down[x - 1] == p && down[x + 1] == p)
-                    continue;
-                int same = 0, other = p;
+            // The pixel takes the last other number of its block when 4 or
+            // fewer of the block's pixels carry its own.
+            auto smooth = [&](int x) {
+                int p = row[x], same = 0, other = p;
                 for (const int16_t *r : {up, row, down})
                     for (int xx = x - 1; xx <= x + 1; xx++) {
                         int q = r[xx];
@@ -100,7 +101,28 @@ void PrettifyBorders(int passes, int progress)
                         else other = q;
                     }
                 if (same <= 4) rmap.raster[at(x, y)] = int16_t(other);
+            };
+            int x = 1;
+#if defined(__SSE2__)
+            // Eight pixels at a time: the count of each one's neighbours
+            // that carry its number; only those with 3 or fewer change.
+            auto at8 = [](const int16_t *r) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(r)); };
+            const __m128i four = _mm_set1_epi16(-4);
+            for (; x + 8 < w; x += 8) {
+                __m128i p = at8(row + x);
+                __m128i n = _mm_add_epi16(_mm_cmpeq_epi16(p, at8(row + x - 1)), _mm_cmpeq_epi16(p, at8(row + x + 1)));
+                for (const int16_t *r : {up, down})
+                    for (int d = -1; d <= 1; d++) n = _mm_add_epi16(n, _mm_cmpeq_epi16(p, at8(r + x + d)));
+                // n is minus the count of neighbours alike.
+                int change = _mm_movemask_epi8(_mm_cmpgt_epi16(n, four));
+                for (; change; change &= change - 1) {
+                    int lane = __builtin_ctz(unsigned(change)) / 2;
+                    change &= ~(2 << (2 * lane));
+                    smooth(x + lane);
+                }
             }
+#endif
+            for (; x < w - 1; x++) smooth(x);
         }
         myfree(copy);
     }

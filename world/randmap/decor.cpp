@@ -4,6 +4,7 @@
 #include "world/randmap/decor.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -19,6 +20,7 @@
 #include "gfx/image/image.h"
 #include "gfx/sprites/trs.h"
 #include "core/base/progressbox.h"
+#include "world/randmap/discs.h"
 #include "world/randmap/picture.h"
 #include "world/randmap/provinces.h"
 #include "world/randmap/rmapstate.h"
@@ -32,16 +34,24 @@ static inline bool sea(int l) { return (geo[l].spec & GEO_SEA) != 0; }
 static inline bool mountain(int l) { return (geo[l].spec & GEO_MOUNTAIN) != 0; }
 static float unit() { return std::max(rmap.mindist, 4.0f); }
 
+// The last of the integers from first up that are at most v, kept within
+// the picture's last column or row.
+static int lastupto(float v, int last)
+{
+    if (v != v) return INT_MIN;  // no integer is at most a NaN
+    return v >= float(last) ? last : int(std::floor(v));
+}
+
 void Shadow(float cx, float cy, float radius, int r, int g, int b, int a)
 {
-    for (int y = int(cy - radius); float(y) <= cy + radius; y++)
-        for (int x = int(cx - radius); float(x) <= cx + radius; x++) {
-            float dx = float(x) - cx, dy = float(y) - cy, d2 = dx * dx + dy * dy;
-            if (!inside(x, y) || d2 >= radius * radius || rmap.heights[at(x, y)] < rmap.sealevel) continue;
-            float q = vfrnd();
-            float f = (radius - sqrtf(d2)) / radius + (q - 0.5f) * 0.1f;
-            BlendPixel(x, y, r, g, b, int(float(a) * f));
-        }
+    static discpixels px;
+    const int x0 = std::max(int(cx - radius), 0), x1 = lastupto(cx + radius, rmap.w - 1);
+    const int y0 = std::max(int(cy - radius), 0), y1 = lastupto(cy + radius, rmap.h - 1);
+    if (x0 > x1 || y0 > y1) return;
+    prefetchdisc(x0, x1, y0, y1);
+    shadowpixels(px, cx, cy, radius * radius, x0, x1, y0, y1);
+    shadowalphas(px, radius, a);
+    blendpixels(px, r, g, b);
 }
 
 int NearMountainBorder(int x, int y, int r)

@@ -4,12 +4,17 @@
 
 #include <cstddef>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 void Drawahead::begin()
 {
     start = rngstate;
     at = rngstate;
-    v.assign(BLOCK, 0);
-    s3.assign(BLOCK, 0);
+    p9.assign(BLOCK, 0);
+    runshift.assign(BLOCK / 500 + 2, 0);
+    runx.assign(BLOCK / 500 + 2, 0);
     pos = len = 0;
     taken = 0;
 }
@@ -24,29 +29,46 @@ static struct Tables {
     }
 } const tables;
 
+const uint16_t *rndlow(int shift) { return tables.low[shift]; }
+const uint16_t *Drawahead::low(int shift) { return tables.low[shift]; }
+
 void Drawahead::refill()
 {
     taken += pos;
     rndadvance(&at, pos);
     rngstaterec s = at;
+    first = s.index;
     int i = 0;
-    while (i < BLOCK) {
+    for (int r = 0; i < BLOCK; r++) {
         // A run of the table at one shift and one xor word.
         int run = 500 - s.index;
         if (run > BLOCK - i) run = BLOCK - i;
         const uint16_t *__restrict t = tables.low[s.shift] + s.index;
-        uint16_t *__restrict vv = v.data() + i;
-        int8_t *__restrict ss = s3.data() + i;
+        uint8_t *__restrict pp = p9.data() + i;
         const uint16_t x = uint16_t(s.xorw & 0xFFF);
-        // The step from the value's thirds: -1 below 1366, 0 below 2731, else 1.
+        runshift[size_t(r)] = uint8_t(s.shift);
+        runx[size_t(r)] = x;
+        // The step + 1 from the value's thirds: 0 below 1366, 1 below 2731,
+        // else 2.
         for (int k = 0; k < run; k++) {
             uint16_t w = uint16_t(t[k] ^ x);
-            vv[k] = w;
-            ss[k] = int8_t((w >= 1366) + (w >= 2731) - 1);
+            pp[k] = uint8_t((w >= 1366) + (w >= 2731));
         }
         i += run;
         rndadvance(&s, run);
     }
+    // Each draw's pair, 3 x its step + 1 + the next one's, in place: a
+    // draw's value is read before it is replaced.
+    uint8_t *pp = p9.data();
+    int k = 0;
+#if defined(__SSE2__)
+    for (; k + 17 <= BLOCK; k += 16) {
+        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pp + k));
+        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pp + k + 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(pp + k), _mm_add_epi8(_mm_add_epi8(a, _mm_add_epi8(a, a)), b));
+    }
+#endif
+    for (; k + 1 < BLOCK; k++) pp[k] = uint8_t(3 * pp[k] + pp[k + 1]);
     pos = 0;
     len = BLOCK;
 }

@@ -1,13 +1,19 @@
 #include "world/randmap/picture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/base/rng.h"
 #include "core/base/settings.h"
 #include "core/state/lands.h"
 #include "core/base/progressbox.h"
+#include "world/randmap/discs.h"
 #include "world/randmap/rmalloc.h"
 #include "world/randmap/rmapstate.h"
 
@@ -98,15 +104,26 @@ void ColorMap()
 
 void GroundSpot(int x, int y, int r)
 {
-    for (int yy = y - r; yy <= y + r; yy++)
-        for (int xx = x - r; xx <= x + r; xx++) {
+    static discpixels px;
+    const int x0 = std::max(x - r, 0), x1 = std::min(x + r, rmap.w - 1);
+    const int y0 = std::max(y - r, 0), y1 = std::min(y + r, rmap.h - 1);
+    if (x0 > x1 || y0 > y1) return;
+    const float sea = rmap.sealevel;
+    px.n = 0;
+    prefetchdisc(x0, x1, y0, y1);
+    px.room(int64_t(x1 - x0 + 1) * (y1 - y0 + 1));
+    for (int yy = y0; yy <= y1; yy++) {
+        const float *hg = rmap.heights + at(0, yy);
+        const int row = yy * rmap.w;
+        for (int xx = x0; xx <= x1; xx++) {
             int d2 = (xx - x) * (xx - x) + (yy - y) * (yy - y);
-            if (d2 >= r * r || !inside(xx, yy) || rmap.heights[at(xx, yy)] < rmap.sealevel) continue;
-            float f = (float(r) - sqrtf(float(d2))) / float(r);
-            float q = vfrnd();
-            int a = rmap.snow ? int(q * f * 0.5f * 200) : int(q * f * 200);
-            BlendPixel(xx, yy, 156, 135, 106, a);
+            if (d2 >= r * r || hg[xx] < sea) continue;
+            px.add(row + xx, float(d2));
         }
+    }
+    visualdraws(px.q.data(), px.n);
+    spotalphas(px, r, rmap.snow != 0);
+    blendpixels(px, 156, 135, 106);
 }
 
 void GroundNoise()
@@ -153,6 +170,28 @@ float BorderDist(int x, int y, int r)
     return float(best);
 }
 
+// IsBorder of every pixel of row y, eight at a time where the vector unit
+// can compare them with their right, lower and lower right neighbours (the
+// last column on its own).
+static void borderrow(int y, uint8_t *out)
+{
+    const int w = rmap.w;
+    const int16_t *row = rmap.raster + at(0, y), *next = y + 1 < rmap.h ? rmap.raster + at(0, y + 1) : nullptr;
+    int x = 0;
+#if defined(__SSE2__)
+    auto at8 = [](const int16_t *r) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(r)); };
+    const __m128i zero = _mm_setzero_si128();
+    // Another province's pixel: above 0 and not the pixel's number.
+    auto other = [&](__m128i q, __m128i p) { return _mm_andnot_si128(_mm_cmpeq_epi16(q, p), _mm_cmpgt_epi16(q, zero)); };
+    for (; x + 8 < w; x += 8) {
+        __m128i p = at8(row + x), m = other(at8(row + x + 1), p);
+        if (next) m = _mm_or_si128(m, _mm_or_si128(other(at8(next + x), p), other(at8(next + x + 1), p)));
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(out + x), _mm_packs_epi16(m, m));
+    }
+#endif
+    for (; x < w; x++) out[x] = uint8_t(IsBorder(x, y));
+}
+
 // The squared distance of each pixel to the nearest border pixel, exact up
 // to r squared and "farther" beyond: the distances down the columns
 // (capped, kept for the whole picture at two bytes a pixel), then per row
@@ -169,11 +208,14 @@ struct BorderField {
     {
         const int cap = r + 1;
         col.resize(size_t(w) * size_t(h));
-        for (int y = 0; y < h; y++)
+        std::vector<uint8_t> border(static_cast<size_t>(w));
+        for (int y = 0; y < h; y++) {
+            borderrow(y, border.data());
             for (int x = 0; x < w; x++) {
                 int up = y > 0 ? col[at(x, y - 1)] + 1 : cap;
-                col[at(x, y)] = uint16_t(IsBorder(x, y) ? 0 : (up < cap ? up : cap));
+                col[at(x, y)] = uint16_t(border[size_t(x)] ? 0 : (up < cap ? up : cap));
             }
+        }
         for (int y = h - 2; y >= 0; y--)
             for (int x = 0; x < w; x++) {
                 int down = col[at(x, y + 1)] + 1;

@@ -3,6 +3,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
 #include "core/base/rng.h"
@@ -54,10 +58,15 @@ void AddBump(int cx, int cy, int r, float v)
     int y0 = cy - r < 0 ? 0 : cy - r, y1 = cy + r > randboard.hgt ? randboard.hgt : cy + r;
     int x0 = cx - r < 0 ? 0 : cx - r, x1 = cx + r > randboard.w ? randboard.w : cx + r;
     if (y0 >= y1 || x0 >= x1) return;
-    // The bump's height at each squared distance, computed as each cell
-    // would compute it: a large bump has few distinct distances per cell.
+    // Below 2^24 every squared distance is a float exactly, so the
+    // distances and the bump's height can be worked out in floats four
+    // cells at a time, with the same operations and so the same values.
+    bool exact = int64_t(r2) * 2 < (1 << 24);
+    // Otherwise the bump's height at each squared distance, computed as
+    // each cell would compute it: a large bump has few distinct distances
+    // per cell.
     static std::vector<float> at;
-    bool table = int64_t(r2) < int64_t(y1 - y0) * (x1 - x0);
+    bool table = !exact && int64_t(r2) < int64_t(y1 - y0) * (x1 - x0);
     if (table) {
         at.resize(size_t(r2) + 1);
         for (int f = 0; f <= r2; f++) at[size_t(f)] = v * float(r2 - f) / float(r2);
@@ -65,7 +74,21 @@ void AddBump(int cx, int cy, int r, float v)
     for (int y = y0; y < y1; y++) {
         float *row = randboard.h + size_t(y) * size_t(randboard.w);
         int dy2 = (cy - y) * (cy - y);
-        for (int x = x0; x < x1; x++) {
+        int x = x0;
+#if defined(__SSE2__)
+        if (exact) {
+            const __m128 fr2 = _mm_set1_ps(float(r2)), fv = _mm_set1_ps(v), fdy2 = _mm_set1_ps(float(dy2));
+            const __m128 step = _mm_set1_ps(4.0f);
+            __m128 dx = _mm_setr_ps(float(cx - x), float(cx - x - 1), float(cx - x - 2), float(cx - x - 3));
+            for (; x + 4 <= x1; x += 4) {
+                __m128 f = _mm_min_ps(_mm_add_ps(fdy2, _mm_mul_ps(dx, dx)), fr2);
+                __m128 h = _mm_div_ps(_mm_mul_ps(fv, _mm_sub_ps(fr2, f)), fr2);
+                _mm_storeu_ps(row + x, _mm_add_ps(_mm_loadu_ps(row + x), h));
+                dx = _mm_sub_ps(dx, step);
+            }
+        }
+#endif
+        for (; x < x1; x++) {
             int f = dy2 + (cx - x) * (cx - x);
             if (f > r2) f = r2;
             row[x] += table ? at[size_t(f)] : v * float(r2 - f) / float(r2);

@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "core/base/dbg.h"
 #include "core/base/settings.h"
@@ -37,6 +38,40 @@ void FreePartBelow()
     sample.n = 0;
 }
 
+// A float's bits as an unsigned key in the floats' order: negative floats
+// have every bit turned, the others the sign bit set.
+static inline uint32_t floatkey(float f)
+{
+    uint32_t u;
+    memcpy(&u, &f, 4);
+    return u & 0x80000000u ? ~u : u | 0x80000000u;
+}
+
+static inline float keyfloat(uint32_t k)
+{
+    uint32_t u = k & 0x80000000u ? k & 0x7FFFFFFFu : ~k;
+    float f;
+    memcpy(&f, &u, 4);
+    return f;
+}
+
+// The sample sorted by its keys in three passes of 11 bits, the lowest
+// first: the order of the floats (a sea level is found by the count of
+// values below a level, which the place of a -0 beside a 0 does not change).
+static void sortsample(float *v, int64_t n)
+{
+    std::vector<uint32_t> a(static_cast<size_t>(n)), b(static_cast<size_t>(n));
+    for (int64_t i = 0; i < n; i++) a[size_t(i)] = floatkey(v[i]);
+    for (int shift = 0; shift < 32; shift += 11) {
+        std::vector<int64_t> at(2049, 0);
+        for (uint32_t k : a) at[((k >> shift) & 2047) + 1]++;
+        for (int d = 0; d < 2048; d++) at[size_t(d) + 1] += at[size_t(d)];
+        for (uint32_t k : a) b[size_t(at[(k >> shift) & 2047]++)] = k;
+        a.swap(b);
+    }
+    for (int64_t i = 0; i < n; i++) v[i] = keyfloat(a[size_t(i)]);
+}
+
 void SamplePartBelow()
 {
     FreePartBelow();
@@ -46,7 +81,7 @@ void SamplePartBelow()
     for (int y = 0; y < rmap.h; y += 2)
         for (int x = 0; x < rmap.w; x += 2) sample.v[k++] = rmap.heights[size_t(y) * size_t(rmap.w) + size_t(x)];
     sample.n = k;
-    std::sort(sample.v, sample.v + k);
+    sortsample(sample.v, k);
 }
 
 float PartBelow(float level)

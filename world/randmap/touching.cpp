@@ -1,4 +1,5 @@
 // Which provinces of a random map touch, and the counts the map file asks.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -24,18 +25,37 @@ static bool inreach(int a, int b)
     return dx >= -L && dx <= L && dy >= -L && dy <= L;
 }
 
+// The rows and columns a province's pixels lie in.
+struct box {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+};
+
 // Walks a's window row by row, every second pixel, calling touch(q) once for
 // each other province q beside a pixel of a. After each row, done() may end
 // the walk; the walk also ends two rows past the last row that held a.
+// Given the box of a's pixels, the walk starts at its first row and keeps
+// to its columns: outside it the walk meets no pixel of a.
 template <class Touch, class Done>
-static void scanwindow(int a, Touch touch, Done done)
+static void scanwindow(int a, Touch touch, Done done, const box *in = nullptr)
 {
     int L = reach(), ax = geo[a].x, ay = geo[a].y;
     int xs = ax - L / 2 < 1 ? 1 : ax - L / 2;
     int xe = ax + L / 2 < rmap.w - 2 ? ax + L / 2 : rmap.w - 2;
+    int ys = ay - L / 2 < 1 ? 1 : ay - L / 2;
+    int from = xs, to = xe;  // the columns looked at, before the row's parity
+    if (in) {
+        if (in->x1 < 0) return;
+        ys = std::max(ys, in->y0);
+        // The first column at or after the box's of the walk's parity is
+        // found row by row below.
+        from = std::max(xs, in->x0 - 1);
+        to = std::min(xe, in->x1 + 1);
+    }
     int last = -1;  // no row of a seen yet
-    for (int y = ay - L / 2 < 1 ? 1 : ay - L / 2; y <= rmap.h - 2; y++) {
-        for (int x = xs + (y & 1); x < xe; x += 2) {
+    for (int y = ys; y <= rmap.h - 2; y++) {
+        int x = xs + (y & 1);
+        if (from > x) x += (from - x + 1) & ~1;
+        for (; x < to; x += 2) {
             if (rmap.raster[at(x, y)] != a) continue;
             last = y;
             int q[4] = {rmap.raster[at(x + 1, y)], rmap.raster[at(x - 1, y)], rmap.raster[at(x, y + 1)],
@@ -70,6 +90,20 @@ void FindAllNbors(int progress)
     // walk's end depends on a alone and the counts only grow, so each pair
     // is decided as AreNbors would decide it.
     std::vector<int> contacts(size_t(n) + 1, 0), seen;
+    std::vector<box> boxes(size_t(n) + 1);
+    for (int y = 0; y < rmap.h; y++) {
+        const int16_t *row = rmap.raster + at(0, y);
+        for (int x = 0; x < rmap.w;) {
+            int p = row[x], x0 = x;
+            while (x < rmap.w && row[x] == p) x++;
+            if (p < 1 || p > n) continue;
+            box &b = boxes[size_t(p)];
+            b.x0 = std::min(b.x0, x0);
+            b.x1 = std::max(b.x1, x - 1);
+            b.y0 = std::min(b.y0, y);
+            b.y1 = std::max(b.y1, y);
+        }
+    }
     for (int a = 1; a <= n; a++) {
         dbgprint2("  Nbors for %d\n", a);
         if (progress) progressbox("Random Map Generation", 100 * a / n, "Finding all neighbors");
@@ -79,7 +113,7 @@ void FindAllNbors(int progress)
                 if (q > n) return;
                 if (contacts[q]++ == 0) seen.push_back(q);
             },
-            [] { return false; });
+            [] { return false; }, &boxes[size_t(a)]);
         for (int b = a + 1; b <= n; b++)
             if (contacts[b] && inreach(a, b) && enough(contacts[b])) {
                 addnbor(a, b);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <sstream>
 
@@ -11,11 +12,40 @@
 #include "core/state/terrain.h"
 #include "world/maps/nbors.h"
 #include "world/randmap/decor.h"
+#include "world/randmap/discs.h"
 #include "world/randmap/picture.h"
 #include "world/tests/randworld.h"
 
 namespace {
 size_t at(int x, int y) { return size_t(y) * size_t(rmap.w) + size_t(x); }
+
+bool inpicture(int x, int y) { return x >= 0 && y >= 0 && x < rmap.w && y < rmap.h; }
+
+// A shadow and a ground spot as their loops were first written, pixel by
+// pixel over the square around the disc.
+void plainshadow(float cx, float cy, float radius, int r, int g, int b, int a)
+{
+    for (int y = int(cy - radius); float(y) <= cy + radius; y++)
+        for (int x = int(cx - radius); float(x) <= cx + radius; x++) {
+            float dx = float(x) - cx, dy = float(y) - cy, d2 = dx * dx + dy * dy;
+            if (!inpicture(x, y) || d2 >= radius * radius || rmap.heights[at(x, y)] < rmap.sealevel) continue;
+            float q = vfrnd();
+            float f = (radius - sqrtf(d2)) / radius + (q - 0.5f) * 0.1f;
+            BlendPixel(x, y, r, g, b, int(float(a) * f));
+        }
+}
+
+void plainspot(int x, int y, int r)
+{
+    for (int yy = y - r; yy <= y + r; yy++)
+        for (int xx = x - r; xx <= x + r; xx++) {
+            int d2 = (xx - x) * (xx - x) + (yy - y) * (yy - y);
+            if (d2 >= r * r || !inpicture(xx, yy) || rmap.heights[at(xx, yy)] < rmap.sealevel) continue;
+            float f = (float(r) - sqrtf(float(d2))) / float(r);
+            float q = vfrnd();
+            BlendPixel(xx, yy, 156, 135, 106, rmap.snow ? int(q * f * 0.5f * 200) : int(q * f * 200));
+        }
+}
 }  // namespace
 
 class Decor : public RandWorld {
@@ -169,6 +199,68 @@ TEST_F(Decor, ShadowsDarkenLandOnly)
     EXPECT_EQ(memcmp(rmap.pic + at(27, 10) * 4, before.data() + at(27, 10) * 4, 4), 0);
     // At its rim the jitter can take the alpha below 0: nothing there wraps.
     for (size_t i = 0; i < 40 * 20; i++) EXPECT_LE(rmap.pic[i * 4], 100) << i;
+}
+
+// On a picture of every colour, pure white among them, with water here
+// and there: discs inside, across every edge and corner, larger than the
+// picture, of no size and of less than a pixel, and a rim whose jitter
+// takes alphas below 0.
+TEST_F(Decor, DiscsPaintAsThePlainLoopsDo)
+{
+    twohalves(61, 40);
+    for (size_t i = 0; i < 61 * 40; i++) {
+        rmap.heights[i] = i % 7 == 3 || (i / 61) % 9 == 4 ? 50.0f : 200.0f;
+        for (int c = 0; c < 4; c++) rmap.pic[i * 4 + size_t(c)] = uint8_t(i % 5 == 0 ? 255 : (i * 37 + size_t(c) * 91) % 256);
+    }
+    const std::vector<uint8_t> start(rmap.pic, rmap.pic + 61 * 40 * 4);
+    const struct {
+        bool spot;
+        float x, y, radius;
+        int a;
+    } discs[] = {
+        {false, 20.5f, 10.25f, 6.3f, 200}, {false, -3.5f, 2, 9, 125}, {false, 60.7f, 39.2f, 5, 55},
+        {false, 30, 20, 0.4f, 50},        {false, 30, 20, 0, 50},   {false, 30.3f, 20.8f, 45, 75},
+        {false, 12, 33, 2.5f, 255},       {true, 10, 10, 5, 0},     {true, 0, 39, 7, 1},
+        {true, 60, 0, 30, 0},             {true, 30, 20, 0, 0},     {true, 30, 20, 1, 1},
+        {true, 45, 25, 12, 1},          {false, 30.5f, 19.5f, 15, 255},
+    };
+    for (auto &d : discs) {
+        vrngrec v0 = vrng;
+        std::vector<uint8_t> got[2];
+        vrngrec v1[2];
+        for (int plain : {0, 1}) {
+            memcpy(rmap.pic, start.data(), start.size());
+            vrng = v0;
+            rmap.snow = d.a;
+            if (d.spot) (plain ? plainspot : GroundSpot)(int(d.x), int(d.y), int(d.radius));
+            else (plain ? plainshadow : Shadow)(d.x, d.y, d.radius, 103, 81, 74, d.a);
+            got[plain].assign(rmap.pic, rmap.pic + start.size());
+            v1[plain] = vrng;
+        }
+        EXPECT_TRUE(got[0] == got[1]) << d.x << " " << d.y << " " << d.radius;
+        EXPECT_EQ(memcmp(&v1[0], &v1[1], sizeof v1[0]), 0) << d.x << " " << d.y << " " << d.radius;
+        EXPECT_TRUE(d.radius < 2 || got[0] != start) << d.x << " " << d.y << " " << d.radius;
+    }
+    rmap.snow = 0;
+}
+
+// Drawn together, the visual draws are those of vfrnd one by one, and the
+// generator goes on where those calls leave it: fewer draws than its 31
+// words, exactly as many, many more.
+TEST_F(Decor, VisualDrawsInOneGoAsOneByOne)
+{
+    for (int n : {0, 1, 3, 30, 31, 32, 1000}) {
+        vsrand(n + 7);
+        for (int k = 0; k < n % 13; k++) vrand();  // the taps anywhere in the ring
+        vrngrec start = vrng;
+        std::vector<float> want(size_t(n) + 1), got(size_t(n) + 1);
+        for (int i = 0; i < n; i++) want[size_t(i)] = vfrnd();
+        int next = vrand();
+        vrng = start;
+        visualdraws(got.data(), n);
+        EXPECT_EQ(memcmp(got.data(), want.data(), size_t(n) * 4), 0) << n;
+        EXPECT_EQ(vrand(), next) << n;
+    }
 }
 
 TEST_F(Decor, BorderMountainsNeedImpassableMountains)

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "core/base/rng.h"
 #include "world/randmap/randboard.h"
@@ -58,6 +61,29 @@ TEST_F(HeightField, BumpsFallOffWithTheSquareOfTheDistance)
     EXPECT_FLOAT_EQ(GetLevel(0, 4), 0);  // at the radius
     EXPECT_FLOAT_EQ(GetLevel(8, 4), 0);  // past the last column
     EXPECT_FLOAT_EQ(GetLevel(1, 1), 0);  // farther than the radius
+}
+
+// Cell by cell, as the bump is defined, on a field of uneven heights:
+// bumps inside, across each edge, of radius 1, and so large that their
+// squared distances are no longer floats exactly.
+TEST_F(HeightField, BumpsAddWhatEachCellWouldAdd)
+{
+    const struct {
+        int cx, cy, r;
+        float v;
+    } bumps[] = {{10, 12, 9, 3.3f}, {-3, 5, 11, -2.17f}, {36, 28, 20, 7.1f}, {18, 14, 1, 1}, {18, 14, 3000, 0.7f}, {30, 2, 6, 0.1f}};
+    for (auto &b : bumps) {
+        InitRandboard(37, 29, 150, 10);
+        std::vector<float> want(randboard.h, randboard.h + 37 * 29);
+        int r2 = b.r * b.r;
+        for (int y = std::max(b.cy - b.r, 0); y < std::min(b.cy + b.r, 29); y++)
+            for (int x = std::max(b.cx - b.r, 0); x < std::min(b.cx + b.r, 37); x++) {
+                int f = std::min((b.cy - y) * (b.cy - y) + (b.cx - x) * (b.cx - x), r2);
+                want[size_t(y) * 37 + x] += b.v * float(r2 - f) / float(r2);
+            }
+        AddBump(b.cx, b.cy, b.r, b.v);
+        EXPECT_EQ(memcmp(want.data(), randboard.h, want.size() * 4), 0) << b.cx << " " << b.cy << " " << b.r;
+    }
 }
 
 // 512 x 512: one bump of radius 256, 4 of 128, ... 65,536 of radius 1;

@@ -82,6 +82,8 @@ TEST_F(RandPicture, BordersLieAlongTheDistanceToTheRaster)
 {
     prepare(300, 200, 6);
     divide();
+    // Blanks count as no border, as the border test has it.
+    for (int x = 100; x < 140; x += 3) rmap.raster[at(x, 100)] = 0;
     makepicture();
     ColorMap();
     std::vector<uint8_t> plain = picture();

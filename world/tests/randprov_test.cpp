@@ -7,6 +7,7 @@
 #include <set>
 
 #include "core/base/rng.h"
+#include "core/rules/landquery.h"
 #include "core/state/terrain.h"
 #include "world/maps/nbors.h"
 #include "world/tests/randworld.h"
@@ -142,16 +143,25 @@ using RandProvinces = RandWorld;
 
 TEST_F(RandProvinces, TheSampleBelowALevelCountsAsThePlainPass)
 {
-    prepare(97, 61, 10);
-    for (float level : {0.0f, 120.0f, 140.5f, 150.0f, rmap.sealevel, rmap.mountlevel, 170.0f, 1000.0f}) {
-        int below = 0, n = 0;
-        for (int y = 0; y < rmap.h; y += 2)
-            for (int x = 0; x < rmap.w; x += 2) {
-                n++;
-                below += rmap.heights[at(x, y)] < level;
-            }
+    // A made map's heights, and heights on both sides of 0 with both zeros
+    // and many equal values among them.
+    for (int field : {0, 1}) {
+        prepare(97, 61, 10);
+        if (field == 1)
+            for (int i = 0; i < 97 * 61; i++)
+                rmap.heights[i] = i % 11 == 0 ? -0.0f : i % 13 == 0 ? 0.0f : float((i * 7919) % 401 - 200) * 0.75f;
         SamplePartBelow();
-        EXPECT_FLOAT_EQ(PartBelow(level), float(below) / float(n)) << level;
+        for (float level : {-300.0f, -150.25f, -0.75f, -0.0f, 0.0f, 0.75f, 120.0f, 140.5f, 150.0f, rmap.sealevel,
+                            rmap.mountlevel, 170.0f, 1000.0f}) {
+            int below = 0, n = 0;
+            for (int y = 0; y < rmap.h; y += 2)
+                for (int x = 0; x < rmap.w; x += 2) {
+                    n++;
+                    below += rmap.heights[at(x, y)] < level;
+                }
+            EXPECT_FLOAT_EQ(PartBelow(level), float(below) / float(n)) << field << " " << level;
+        }
+        freermap();
     }
 }
 
@@ -275,68 +285,100 @@ TEST_F(RandProvinces, SortingKeepsTheBubbleOrder)
 
 TEST_F(RandProvinces, GrowingJumpsNoDrawAndNoStep)
 {
-    prepare(160, 120, 12);
-    DivideWorld(0, 1);
-    // From a partly grown raster, every way the walks can go.
-    std::vector<int16_t> start = raster();
-    for (int s : {1, 2}) {
-        setraster(start);
-        rngstaterec r0 = rngstate;
-        int fast = 0;
-        for (int k = 0; k < 40; k++) fast += GrowStep(s);
-        std::vector<int16_t> got = raster();
-        rngstaterec r1 = rngstate;
-        setraster(start);
-        rngstate = r0;
-        int plain = 0;
-        for (int k = 0; k < 40; k++) plain += plaingrow(s);
-        EXPECT_EQ(fast, plain) << s;
-        EXPECT_TRUE(got == raster()) << s;
-        EXPECT_TRUE(samerng(r1, rngstate)) << s;
+    // From partly grown rasters, every way the walks can go: small
+    // provinces, a few large ones whose walks run for thousands of steps
+    // through many blocks of draws and windows wider than a word, and
+    // centres that stand on a blank or on another province, or belong to a
+    // province with no pixel at all.
+    const struct {
+        int w, h, n, grown;
+        bool odd;
+    } cases[] = {{160, 120, 12, 60, false}, {400, 300, 4, 400, false}, {160, 120, 12, 60, true}};
+    for (auto &c : cases) {
+        prepare(c.w, c.h, c.n);
+        rmap.raster = static_cast<int16_t *>(rmalloc(int64_t(c.w) * c.h * 2, "test"));
+        std::fill(rmap.raster, rmap.raster + size_t(c.w) * c.h, 0);
+        for (int l = 1; l <= nbrlands; l++) rmap.raster[at(geo[l].x, geo[l].y)] = int16_t(l);
+        for (int k = 0; k < c.grown; k++) plaingrow(1);
+        if (c.odd) {
+            rmap.raster[at(geo[1].x, geo[1].y)] = 0;
+            rmap.raster[at(geo[2].x, geo[2].y)] = 3;
+            std::replace(rmap.raster, rmap.raster + size_t(c.w) * c.h, int16_t(4), int16_t(0));
+        }
+        std::vector<int16_t> start = raster();
+        for (int s : {1, 2}) {
+            setraster(start);
+            rngstaterec r0 = rngstate;
+            int fast = 0;
+            for (int k = 0; k < 40; k++) fast += GrowStep(s);
+            std::vector<int16_t> got = raster();
+            rngstaterec r1 = rngstate;
+            setraster(start);
+            rngstate = r0;
+            int plain = 0;
+            for (int k = 0; k < 40; k++) plain += plaingrow(s);
+            EXPECT_EQ(fast, plain) << c.w << " " << c.odd << " " << s;
+            EXPECT_TRUE(got == raster()) << c.w << " " << c.odd << " " << s;
+            EXPECT_TRUE(samerng(r1, rngstate)) << c.w << " " << c.odd << " " << s;
+        }
+        freermap();
     }
 }
 
 TEST_F(RandProvinces, FillingBlanksSpendsEveryDraw)
 {
-    prepare(150, 100, 9);
-    rmap.raster = static_cast<int16_t *>(rmalloc(150 * 100 * 2, "test"));
-    std::fill(rmap.raster, rmap.raster + 150 * 100, 0);
-    for (int l = 1; l <= nbrlands; l++) rmap.raster[at(geo[l].x, geo[l].y)] = int16_t(l);
-    for (int k = 0; k < 200; k++) plaingrow(1);
-    std::vector<int16_t> start = raster();
+    // Rows of a few words; a row that ends on a word's last bit, one whose
+    // last word holds one column; a strip wider than 64 words.
+    const struct {
+        int w, h, n;
+    } maps[] = {{150, 100, 9}, {128, 60, 6}, {129, 60, 6}, {4300, 16, 40}};
     const struct {
         bool second;
         int a, b;
     } cases[] = {{false, 30, 1}, {false, 75, 5}, {true, 60, 15}, {true, 100, 50}};
-    for (auto &c : cases) {
-        setraster(start);
-        rngstaterec r0 = rngstate;
-        std::vector<int> fast;
-        for (int k = 0; k < 6; k++) fast.push_back(c.second ? FillBlanks2(c.a, c.b) : FillBlanks(c.a, c.b));
-        std::vector<int16_t> got = raster();
-        rngstaterec r1 = rngstate;
-        setraster(start);
-        rngstate = r0;
-        std::vector<int> plain;
-        for (int k = 0; k < 6; k++) plain.push_back(c.second ? plainfill2(c.a, c.b) : plainfill(c.a, c.b));
-        EXPECT_EQ(fast, plain) << c.a;
-        EXPECT_TRUE(got == raster()) << c.a;
-        EXPECT_TRUE(samerng(r1, rngstate)) << c.a;
+    for (auto &mp : maps) {
+        prepare(mp.w, mp.h, mp.n);
+        rmap.raster = static_cast<int16_t *>(rmalloc(int64_t(mp.w) * mp.h * 2, "test"));
+        std::fill(rmap.raster, rmap.raster + size_t(mp.w) * mp.h, 0);
+        for (int l = 1; l <= nbrlands; l++) rmap.raster[at(geo[l].x, geo[l].y)] = int16_t(l);
+        for (int k = 0; k < 200; k++) plaingrow(1);
+        std::vector<int16_t> start = raster();
+        for (auto &c : cases) {
+            setraster(start);
+            rngstaterec r0 = rngstate;
+            std::vector<int> fast;
+            for (int k = 0; k < 6; k++) fast.push_back(c.second ? FillBlanks2(c.a, c.b) : FillBlanks(c.a, c.b));
+            std::vector<int16_t> got = raster();
+            rngstaterec r1 = rngstate;
+            setraster(start);
+            rngstate = r0;
+            std::vector<int> plain;
+            for (int k = 0; k < 6; k++) plain.push_back(c.second ? plainfill2(c.a, c.b) : plainfill(c.a, c.b));
+            EXPECT_EQ(fast, plain) << mp.w << " " << c.a;
+            EXPECT_TRUE(got == raster()) << mp.w << " " << c.a;
+            EXPECT_TRUE(samerng(r1, rngstate)) << mp.w << " " << c.a;
+        }
+        freermap();
     }
 }
 
 TEST_F(RandProvinces, DividingTheWorldAsThePlainRulesDo)
 {
-    for (int first : {1, 0}) {
-        prepare(170, 110, 15, 0.4f);
+    // Both passes' rules; and three large provinces, whose walks are long
+    // and whose gaps take the fills many passes.
+    const struct {
+        int w, h, n, first;
+    } cases[] = {{170, 110, 15, 1}, {170, 110, 15, 0}, {230, 160, 3, 1}};
+    for (auto &c : cases) {
+        prepare(c.w, c.h, c.n, 0.4f);
         rngstaterec r0 = rngstate;
-        DivideWorld(0, first);
+        DivideWorld(0, c.first);
         std::vector<int16_t> got = raster();
         rngstaterec r1 = rngstate;
         rngstate = r0;
-        plaindivide(first);
-        EXPECT_TRUE(got == raster()) << first;
-        EXPECT_TRUE(samerng(r1, rngstate)) << first;
+        plaindivide(c.first);
+        EXPECT_TRUE(got == raster()) << c.n << " " << c.first;
+        EXPECT_TRUE(samerng(r1, rngstate)) << c.n << " " << c.first;
         EXPECT_EQ(std::count(got.begin(), got.end(), 0), 0);
         freermap();
     }
@@ -387,6 +429,50 @@ TEST_F(RandProvinces, ACentreNeverMovesOutOfItsProvince)
     // Province 2 moved to the middle of its window, below the other
     // centre, and so comes first now.
     EXPECT_EQ(centres(), (std::vector<std::pair<int, int>>{{14, 3}, {15, 5}}));
+}
+
+// The smoothing as written: every inner pixel of a copy, its 3 x 3 block
+// counted.
+void plainprettify(int passes)
+{
+    for (int pass = 0; pass < passes; pass++) {
+        std::vector<int16_t> copy = RandWorld::raster();
+        for (int y = 1; y < rmap.h - 1; y++)
+            for (int x = 1; x < rmap.w - 1; x++) {
+                int p = copy[at(x, y)], same = 0, other = p;
+                for (int yy = y - 1; yy <= y + 1; yy++)
+                    for (int xx = x - 1; xx <= x + 1; xx++) {
+                        int q = copy[at(xx, yy)];
+                        if (q == p) same++;
+                        else other = q;
+                    }
+                if (same <= 4) rmap.raster[at(x, y)] = int16_t(other);
+            }
+    }
+}
+
+TEST_F(RandProvinces, SmoothingAsThePlainPassesDo)
+{
+    // Divided worlds whose rows are not whole eights of pixels, and rows
+    // narrower than eight inner pixels.
+    const struct {
+        int w, h, n;
+    } maps[] = {{170, 110, 15}, {203, 57, 9}, {9, 40, 2}, {12, 12, 2}};
+    for (auto &m : maps) {
+        prepare(m.w, m.h, m.n);
+        DivideWorld(0, 1);
+        // A few lone pixels and a blank, the kinds of block the passes change.
+        rmap.raster[at(m.w / 2, m.h / 2)] = int16_t(nbrlands);
+        rmap.raster[at(m.w / 3, m.h / 3)] = 0;
+        std::vector<int16_t> start = raster();
+        PrettifyBorders(3, 0);
+        std::vector<int16_t> got = raster();
+        setraster(start);
+        plainprettify(3);
+        EXPECT_TRUE(got == raster()) << m.w;
+        EXPECT_FALSE(got == start) << m.w;
+        freermap();
+    }
 }
 
 TEST_F(RandProvinces, SmoothingGivesLonePixelsToTheirNeighbours)
@@ -454,6 +540,23 @@ TEST_F(RandProvinces, AScanDoesNotStopBeforeItsProvince)
         geo[2] = {58, 65, {}, 0};
         rmap.mindist = b.mindist;
         EXPECT_EQ(AreNbors(1, 2), b.nbors) << b.width << " " << b.mindist;
+    }
+    // The whole search as the pair test: a few contacts, in the first and
+    // last rows and columns of a province (its centre far from them).
+    const struct {
+        int x0, y0, w, h;  // province 2 under province 1's lowest rows
+    } strips[] = {{56, 48, 8, 2}, {60, 48, 3, 2}, {35, 55, 5, 8}, {80, 60, 4, 6}, {79, 60, 12, 1}};
+    for (auto &st : strips) {
+        std::fill(rmap.raster, rmap.raster + 120 * 120, 3);
+        for (int y = 50; y < 70; y++)
+            for (int x = 40; x < 80; x++) rmap.raster[at(x, y)] = 1;
+        for (int y = st.y0; y < st.y0 + st.h; y++)
+            for (int x = st.x0; x < st.x0 + st.w; x++) rmap.raster[at(x, y)] = 2;
+        geo[1] = {60, 58, {}, 0};
+        geo[2] = {60, 66, {}, 0};
+        rmap.mindist = 12;
+        FindAllNbors(0);
+        EXPECT_EQ(isnbor(1, 2) ? 1 : 0, AreNbors(1, 2)) << st.x0 << " " << st.y0;
     }
 }
 
