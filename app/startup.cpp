@@ -25,6 +25,7 @@
 #include "gfx/frame/scene.h"
 #include "gfx/sound/sound.h"
 #include "gfx/sprites/trs.h"
+#include "gfx/terrain/detail.h"
 #include "gfx/window/window.h"
 #include "net/packet/packet.h"
 #include "ui/battledetail.h"

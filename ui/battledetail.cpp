@@ -4,4 +4,3 @@
 // keeps the first start from storing the lowest detail settings for good.
 float BenchmarkFPS(int ms, int mode) { return 15.0f; }
 void PerformanceTest() {}
-void SetBattleDetail(int level) {}

@@ -111,6 +111,14 @@ void vseed(vrngrec *v, unsigned seed)
     for (int k = 0; k < 310; k++) vnext(v);
 }
 
+// Starts where the first state starts; nothing seeds it from the clock, as
+// nothing outside the picture depends on it.
+vrngrec vdrng = [] {
+    vrngrec v{};
+    vseed(&v, 1);
+    return v;
+}();
+
 void srand_time()
 {
     unsigned t = seedclock();
@@ -126,3 +134,7 @@ void seedrnd_time()
 void vsrand(int s) { vseed(&vrng, unsigned(s)); }
 
 int vrnd(int n) { return scale(n, uint32_t(vrand())); }
+
+int dvrnd(int n) { return scale(n, uint32_t(dvrand())); }
+
+void dvsrand(int s) { vseed(&vdrng, unsigned(s)); }

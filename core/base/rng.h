@@ -77,6 +77,17 @@ void vsrand(int s);
 int vrnd(int n);
 inline float vfrnd() { return float(vrand() & 0xFFF) / 4096.0f; }
 
+// The visual generator's second state, for draws made only because something
+// is drawn: vertex colours, particles, flakes, the scenes' effects. A run with
+// a window makes them and one without does not, so they must not move the
+// first state, from which the time seeders take a draw and whose draws a
+// text-only run makes too (the sound queue, progress tips, random maps).
+extern vrngrec vdrng;
+inline int dvrand() { return vnext(&vdrng); }
+int dvrnd(int n);
+inline float dvfrnd() { return float(dvrand() & 0xFFF) / 4096.0f; }
+void dvsrand(int s);
+
 // When the environment variable SOV3_SEED holds a number, srand_time and
 // seedrnd_time seed from it and a count of their calls instead of the clock,
 // so a run can be repeated draw for draw.
