@@ -182,7 +182,7 @@ static void firststartbenchmark()
     land[0].scale[3] = 0;
     char path[PATHLEN];
     snprintf(path, sizeof path, "%s/battlemaps/plain0.d3m", datapath);
-    LoadBattleMap(path, 0, 1, 1);
+    LoadBackdropMap(path, 1, 1);
 
     float fps = bestfps();
     // The scene was no battle.

@@ -16,7 +16,12 @@
 #include "core/files/records.h"
 #include "core/rules/economy.h"
 #include "core/content/fxids.h"
+#include "battle/setup/mapcolour.h"
+#include "gfx/frame/frame.h"
 #include "gfx/terrain/heightfield.h"
+#include "gfx/terrain/hfoptimize.h"
+#include "gfx/window/window.h"
+#include "world/randmap/randboard.h"
 #include "gfx/scenery/scenery.h"
 
 walldefrec walldef[MAXWALLDEF];
@@ -195,6 +200,36 @@ void fortwalls(int defender)
         }
 }
 
+// Set while a map is loaded only to be looked at.
+static int backdropload = 0;
+
+int drawnmap() { return HaveGLWindow() && (btlstate.watching || backdropload); }
+
+// The battle area and a point around it levelled toward a plane, as a
+// battle's ground is flattened where the armies stand.
+static void levelbattlearea()
+{
+    int w = hfield.width, d = hfield.depth;
+    if (w < 1 || d < 1) return;
+    InitRandboard(w, d, -1.0f, 0);
+    for (int x = 0; x < w; x++)
+        for (int z = 0; z < d; z++) PutLevel(x, z, hfield.height[x][z]);
+    int big = 0;
+    LevelArea(int(bgoriginx - 1), int(bgoriginz - 1), bgsize.w / 2 + 3, bgsize.h / 2 + 3, 0.1f, 0.35f, &big);
+    for (int x = 0; x < w; x++)
+        for (int z = 0; z < d; z++) hfield.height[x][z] = GetLevel(x, z);
+    FreeRandboard();
+}
+
+void LoadBackdropMap(const char *path, int plant, int colour)
+{
+    rngstaterec keep = rngstate;
+    backdropload = 1;
+    LoadBattleMap(path, 0, plant, colour);
+    backdropload = 0;
+    rngstate = keep;
+}
+
 void LoadBattleMap(const char *path, int flatten, int plant, int colour)
 {
     int r1 = rnd(4096), r2 = rnd(4096);
@@ -215,16 +250,23 @@ void LoadBattleMap(const char *path, int flatten, int plant, int colour)
     GEMD(f);
     fclose(f);
 
-    // Levelling, planting and colouring change only what is drawn: the
-    // grid, its mask and the batteries come from the file alone.
-    (void)flatten;
+    // Levelling, planting, colouring and simplifying change only what is
+    // drawn: the grid, its mask and the batteries come from the file alone,
+    // and they draw nothing from the game's generator. Without a picture to
+    // show they are skipped, so that hosting keeps its speed.
     fatalif(plant && batland < 0, "LBM: plant, bad batland");
     fatalif(colour && batland < 0, "LBM: colorize, bad batland");
-    // GHF has made the vertex arrays from the heights, which nothing since
-    // has changed: making them again would give the same values.
+    if (drawnmap()) {
+        if (flatten) levelbattlearea();
+        if (colour) CB();
+        OptimizeWorld();
+        UpdateArrays();
+    }
     float mn, mx;
     HfMinMax(&mn, &mx);
     mx += 10;
     dbgprint1("  w%d d%d minh%f maxh%f\n", hfield.width, hfield.depth, mn, mx);
+    frame.groundlow = mn;
+    frame.groundhigh = mx;
     seedrnd(r1 + 4096 * r2);
 }

@@ -31,7 +31,16 @@ extern char battlemapname[100];
 // area, plant vegetation and colour the ground by the province. Draws two
 // numbers before anything else and reseeds from them at the end, so that
 // the draws that follow depend on nothing done while loading.
+// The steps that change only the picture (levelling, colouring,
+// simplifying) run only when the map will be drawn: a window is open and
+// the battle is watched or the map is a backdrop.
 void LoadBattleMap(const char *path, int flatten, int plant, int colour);
+// A map loaded only to be looked at (the menus' backdrops, the frame-rate
+// benchmark): drawn when a window is open; the game's generator is left as
+// it was found.
+void LoadBackdropMap(const char *path, int plant, int colour);
+// Whether the map being loaded now will be drawn.
+int drawnmap();
 // The grid placed by default on the field just read; no objects, no flags.
 void placebg();
 // Reads the extra block after a field, when there is one.

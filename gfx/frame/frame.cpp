@@ -97,7 +97,7 @@ static int enter(int mode)
             setcamera(0, 10, 0);
         } else {
             frame.mapbright = 1.0f;
-            if (mode == 10) frame.flash = vfrnd() * 30;
+            if (mode == 10) frame.flash = dvfrnd() * 30;
             if (mode != 1 && mode != 4) setcamera(0, 10, 0);
         }
         camera.pitch = camera.heading = camera.roll = camera.eyeheight = 0;
@@ -180,7 +180,7 @@ static void draw(int mode, int draw3d, int mx, int my)
     }
 
     CameraTransform();
-    if (battlescene(mode)) VisibleTiles(frame.groundlow, frame.groundhigh + 10);
+    if (battlescene(mode)) VisibleTiles(frame.groundlow, frame.groundhigh);
     static const GLfloat lightpos[] = {0.1f, 1.0f, -1.0f, 0.0f};
     glLightfv(GL_LIGHT0, GL_POSITION, lightpos);
 
@@ -284,7 +284,7 @@ static void pace(int mode)
     while (frame.phase >= 1) frame.phase -= 1;
     if (mode == 10) {
         frame.flash -= float(elapsed) / 1000.0f;
-        if (frame.flash < -2) frame.flash = 15 + vfrnd() * 30;
+        if (frame.flash < -2) frame.flash = 15 + dvfrnd() * 30;
     }
     HOOK(wind, frame.framems / 1000.0f);
 }
@@ -309,10 +309,10 @@ static int simulate(int mode)
         HOOK(driftparticles, camera.z);
         frame.spawn -= frame.framems;
         if (frame.spawn < 1) {
-            float x = camera.x + (vfrnd() - 0.5f) * 16;
-            float y = camera.y + (vfrnd() - 0.5f) * 12;
-            float r = 0.4f + vfrnd() * 0.25f, g = 0.5f + vfrnd() * 0.05f, b = 0.4f + vfrnd() * 0.25f;
-            int n = 75 + vrnd(50);
+            float x = camera.x + (dvfrnd() - 0.5f) * 16;
+            float y = camera.y + (dvfrnd() - 0.5f) * 12;
+            float r = 0.4f + dvfrnd() * 0.25f, g = 0.5f + dvfrnd() * 0.05f, b = 0.4f + dvfrnd() * 0.25f;
+            int n = 75 + dvrnd(50);
             HOOK(burst, x, y, camera.z - 20, 2.75f, r, g, b, n, 0.7f);
             frame.spawn += 550;
         }

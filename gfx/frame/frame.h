@@ -48,8 +48,8 @@ struct framerec {
     // Tooltip rectangles in virtual units (800, 600, 0, 0 none): the GUI
     // writes this frame's into tip; the last frame's is kept in lasttip.
     float tip[4], lasttip[4];
-    // The lowest and highest ground of the battle map loaded, as its
-    // loader stores them.
+    // The lowest ground of the battle map loaded and its highest raised
+    // by 10, as its loader stores them.
     float groundlow, groundhigh;
     int drawn;          // frames drawn, for those who count them
     int lastdrawnmode;  // scene mode of the last frame drawn, -1 none
@@ -94,7 +94,7 @@ struct scenehooksrec {
     void (*moveparticles)(float dt);
     void (*clearparticles)();
     void (*cleargrums)();
-    void (*burst)(float x, float y, float z, float radius, float r, float g, float b, int count, float alpha);
+    void (*burst)(float x, float y, float z, float radius, float r, float g, float b, int count, float size);
     void (*driftparticles)(float camz);
     void (*addgrums)(int n, float x, float y, float z, float sx, float sy, float sz);
     // The world map: drawn at its centre and zoom with a brightness (band

@@ -57,6 +57,8 @@ void UnprojectGround(float sx, float sy, float height, float *x, float *z)
     double t;
     if (height < f[1]) t = 0;
     else if (height > n[1]) t = 1;
+    // A ray parallel to the plane and in it: the far point, never 0 / 0.
+    else if (n[1] == f[1]) t = 0;
     else t = (height - f[1]) / (n[1] - f[1]);
     *x = float(f[0] + t * (n[0] - f[0]));
     *z = float(f[2] + t * (n[2] - f[2]));

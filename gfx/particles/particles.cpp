@@ -6,7 +6,12 @@
 
 #include "core/base/clock.h"
 #include "core/base/dbg.h"
+#include "core/base/paths.h"
 #include "core/base/rng.h"
+#include "core/base/settings.h"
+#include "gfx/frame/frame.h"
+#include "gfx/gl/globjects.h"
+#include "gfx/particles/grums.h"
 #include "gfx/terrain/hftex.h"
 
 particle part[MAXPARTS];
@@ -224,3 +229,29 @@ void movefounts(float t)
         }
     }
 }
+
+// The frame function moves emitters and particles together.
+static void moveall(float dt)
+{
+    movefounts(dt);
+    moveparts(dt);
+}
+
+static void partsinit()
+{
+    loadparttex(datapath);
+    setmaxparts(settings.particles == -1 ? 20000 : 5000 * settings.particles);
+}
+
+static void partsrelease()
+{
+    freeparttex();
+    freegrumtex();
+}
+
+static void partsreload() { loadparttex(datapath); }
+
+[[maybe_unused]] static const int registered =
+    (scenehooks.particles = drawparts, scenehooks.moveparticles = moveall, scenehooks.clearparticles = clearparts,
+     scenehooks.burst = partburst, scenehooks.driftparticles = driftparts,
+     SetGLOwner(GLO_PARTICLES, partsinit, partsrelease, partsreload), 0);

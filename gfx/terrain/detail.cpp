@@ -1,9 +1,11 @@
 #include "gfx/terrain/detail.h"
 
+#include "gfx/frame/frame.h"
+#include "gfx/gl/views.h"
 #include "gfx/particles/particles.h"
 #include "gfx/terrain/hfdraw.h"
 
-detaildistrec detaildist = {450, {50, 90, 250, 350}, 25};
+detaildistrec detaildist = {{50, 90, 250, 350}, 25};
 
 namespace {
 // Columns: view, terrain 1-3, scenery 1-4. A set bit of `scaled` (bit k for
@@ -30,7 +32,7 @@ void SetViewDistances(int level, int pct)
     while (level < r->level) r++;
     float p = float(pct) / 100.0f, v[8];
     for (int k = 0; k < 8; k++) v[k] = r->scaled & (1u << k) ? r->v[k] * p : r->v[k];
-    detaildist.view = v[0];
+    viewdistance = v[0];
     terraindist.view = v[0];
     for (int k = 0; k < 3; k++) terraindist.detail[k] = v[1 + k];
     for (int k = 0; k < 4; k++) detaildist.scenery[k] = v[4 + k];
@@ -40,6 +42,8 @@ void SetViewDistances(int level, int pct)
 void SetBattleDetail(int level)
 {
     if (level < 0) level = 10;
-    SetViewDistances(level, 100);
+    SetViewDistances(level, frame.detailpct);
     setmaxparts(level >= 15 ? 100000 : level >= 10 ? level * 2000 : 10000);
 }
+
+[[maybe_unused]] static const int registered = (scenehooks.viewdistances = SetViewDistances, 0);

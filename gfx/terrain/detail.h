@@ -2,8 +2,8 @@
 // level and the frame function's adaptive percentage.
 #pragma once
 
+// The view distance itself is the camera's (viewdistance, gfx/gl/views.h).
 struct detaildistrec {
-    float view;        // the battle camera's far view distance
     float scenery[4];  // draw distances of the four static scenery classes
     float vegetation;  // vegetation's distance; -9999 none
 };

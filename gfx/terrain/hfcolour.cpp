@@ -12,6 +12,7 @@ float sunside = 1;
 uint8_t hfshadow[HFMAX][HFMAX];
 litvertrec litvert[MAXLITVERTS];
 int hghlitvert = -1;
+float (*objshade)(float x, float z) = nullptr;
 
 static bool onfield(int x, int z) { return x >= 0 && z >= 0 && x < hfield.width && z < hfield.depth; }
 

@@ -48,6 +48,10 @@ enum {
 // snow lies. Draws from the drawing generator: two for every kind, then what
 // the kind needs. x and z are clamped to the field.
 int CalcVertexColor(int kind, float snowscale, int x, int z, int *r, int *g, int *b, float *shade);
+// The shade (0..0.5) the vegetation casts on a ground point; null none. The
+// vegetation sets it.
+extern float (*objshade)(float x, float z);
+
 // Stores half the colour (lighting brings it back), alpha 255; ignored
 // outside the field.
 void SetVertexColor(int x, int z, int r, int g, int b);

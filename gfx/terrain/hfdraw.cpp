@@ -7,9 +7,18 @@
 
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
+#include "core/base/paths.h"
+#include "core/base/settings.h"
+#include "gfx/frame/frame.h"
+#include "gfx/gl/camera.h"
+#include "gfx/gl/globjects.h"
+#include "gfx/gl/views.h"
 #include "gfx/terrain/heightfield.h"
+#include "gfx/terrain/hfcolour.h"
 #include "gfx/terrain/hfoptimize.h"
+#include "gfx/terrain/hfpick.h"
 #include "gfx/terrain/hftex.h"
+#include "gfx/window/window.h"
 
 terraindistrec terraindist = {600, {300, 200, 125}};
 unsigned tiletex = 0;
@@ -270,3 +279,37 @@ void freetiletex()
     }
     tiletex = 0;
 }
+
+// What the frame function calls: the ground by render path under the
+// camera, the sky's horizon, the ground under the mouse.
+static void drawground(int renderpath)
+{
+    float eye = camera.y + camera.eyeheight;
+    float camh = eye - HfHeight(camera.x, camera.z);
+    const visiblerec &v = visibletiles;
+    if (renderpath > 0) DrawTerrain(camera.x, camh, camera.z, v.minx, v.minz, v.maxx, v.maxz);
+    else DrawTerrainVA(camera.x, camh, camera.z, v.minx, v.minz, v.maxx, v.maxz);
+}
+
+static void pickground(int sx, int sy)
+{
+    if (screenw <= 0 || screenh <= 0) return;
+    PickGround(camera.x, camera.z, float(sx) * 800.0f / float(screenw), float(sy) * 600.0f / float(screenh), 0.5f,
+               &groundpick[0], &groundpick[1]);
+}
+
+// The renderer's start-up empties the field; the tile is made at most at
+// the largest texture size, mipmapped when filtering is above 1.
+static void tileinit()
+{
+    InitHf();
+    tiletexmax = settings.maxtexsize;
+    loadtiletex(datapath, settings.filtering > 1);
+}
+
+static void tilereload() { loadtiletex(datapath, settings.filtering > 1); }
+
+[[maybe_unused]] static const int registered =
+    (scenehooks.terrain = drawground, scenehooks.rowminheight = RowMinHeight, scenehooks.pickground = pickground,
+     SetGLOwner(GLO_TILE, tileinit, freetiletex, tilereload), SetGLOwner(GLO_PATCHES, nullptr, FreeAllPatchLists, nullptr),
+     0);

@@ -8,3 +8,8 @@ unsigned LoadTerrainTex(const char *path, int mipmaps, int maxsize, int alphakin
 // Texturing on with t bound, blended and modulated by the colour; off.
 void BindTerrainTex(unsigned t);
 void UnbindTerrainTex();
+// A texture of one sprite of an archive, with its alpha; 0 when the archive
+// holds no such sprite.
+unsigned SpriteTerrainTex(int file, int sprite);
+// Texturing on with t bound, blended and alpha-tested, not modulated.
+void BindSpriteTex(unsigned t);

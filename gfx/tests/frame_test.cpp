@@ -432,6 +432,8 @@ TEST_F(CameraField, ViewsUnprojectOntoTheGroundTheCameraLooksAt)
     if (!getenv("DISPLAY")) GTEST_SKIP() << "no display";
     ScriptedWindow w("");
     ASSERT_TRUE(w.open);
+    // The renderer's start-up empties the field: the tiles need one.
+    hfield.width = hfield.depth = 256;
     // Straight down from 10 above (100, 100): 60 degrees of view, 4:3.
     camera = {};
     camera.x = 100;
@@ -469,6 +471,17 @@ TEST_F(CameraField, ViewsUnprojectOntoTheGroundTheCameraLooksAt)
     CameraTransform();
     VisibleTiles(0, 0);
     EXPECT_EQ(visibletiles.minx, 0) << "clamped to the field";
+
+    // Looking level from the eye's height, the middle ray runs in the plane
+    // of the eye: a point, never 0 / 0.
+    camera.pitch = 0;
+    camera.y = 0;
+    Set3D();
+    CameraTransform();
+    float x = -1, z = -1;
+    UnprojectGround(160, 120, 0, &x, &z);
+    EXPECT_TRUE(std::isfinite(x) && std::isfinite(z)) << x << "," << z;
+    hfield.width = hfield.depth = 0;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/base/fatal.h"
 #include "core/base/files.h"
 #include "core/base/notice.h"
+#include "core/base/settings.h"
 #include "core/base/str.h"
 #include "gfx/gl/glsetup.h"
 #include "gfx/window/input.h"
@@ -164,6 +165,13 @@ void SetWindowSize(int width, int height)
 }
 
 int IsFullscreen() { return displaystate != DISP_WINDOWED; }
+
+int HaveGLWindow()
+{
+    if (settings.textonly || !SDL_WasInit(SDL_INIT_VIDEO)) return 0;
+    SDL_Surface *s = SDL_GetVideoSurface();
+    return s && (s->flags & SDL_OPENGL);
+}
 
 // What fatal shuts down on its way out, after its message (core/base/notice.h).
 static void shutdowngfx()

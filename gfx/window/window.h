@@ -23,6 +23,8 @@ void SetWindowSize(int width, int height);
 int ChangeResolution(int width, int height, int depth, int unused1, int unused2, int fullscreen);
 int SetGamma(float gamma);
 int IsFullscreen();
+// Whether the OpenGL window is open now (never in text-only runs).
+int HaveGLWindow();
 
 // Fills maxfsw and maxfsh from the modes that accepts() takes (each tried at
 // 32 bits); OpenWindow calls it with SDL's own test.

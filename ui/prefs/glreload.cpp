@@ -15,12 +15,7 @@
 
 // Without a GL window (text-only runs, or before the window opened) there
 // is nothing to release.
-static bool haveGL()
-{
-    if (settings.textonly || !SDL_WasInit(SDL_INIT_VIDEO)) return false;
-    SDL_Surface *s = SDL_GetVideoSurface();
-    return s && (s->flags & SDL_OPENGL);
-}
+static bool haveGL() { return HaveGLWindow(); }
 
 void flushopengl()
 {
