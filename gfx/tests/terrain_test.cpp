@@ -9,6 +9,10 @@
 
 #include "core/base/rng.h"
 #include "core/tests/scratchdir.h"
+#include "gfx/frame/frame.h"
+#include "gfx/gl/views.h"
+#include "gfx/particles/particles.h"
+#include "gfx/terrain/detail.h"
 #include "gfx/terrain/heightfield.h"
 #include "gfx/terrain/hfcolour.h"
 #include "gfx/terrain/hfdraw.h"
@@ -429,6 +433,47 @@ TEST_F(Terrain, GroundUnderARay)
         EXPECT_NEAR(x, c.x, 0.5f) << c.what;
         EXPECT_NEAR(z, c.z, 0.5f) << c.what;
     }
+}
+
+TEST(DetailLevels, DistancesBreatheWithThePercentage)
+{
+    struct Case {
+        int level, pct;
+        float view, terrain[3], scenery[4], vegetation;
+    } cases[] = {
+        {16, 80, 600, {9999, 9999, 9999}, {600, 600, 600, 600}, 300},
+        {14, 120, 550, {9999, 9999, 150}, {150, 210, 420, 550}, 75},
+        {12, 80, 400, {280, 200, 120}, {60, 100, 240, 320}, 30},
+        {10, 100, 450, {180, 140, 100}, {50, 90, 250, 350}, 25},
+        {-1, 100, 450, {180, 140, 100}, {50, 90, 250, 350}, 25},
+        {8, 110, 350, {154, 110, 66}, {44, 99, 154, 154}, 22},
+        {6, 100, 250, {100, 70, 40}, {-9999, 50, 100, 100}, -9999},
+    };
+    for (const Case &c : cases) {
+        SetViewDistances(c.level, c.pct);
+        EXPECT_FLOAT_EQ(viewdistance, c.view) << c.level;
+        EXPECT_FLOAT_EQ(terraindist.view, c.view) << c.level;
+        for (int k = 0; k < 3; k++) EXPECT_FLOAT_EQ(terraindist.detail[k], c.terrain[k]) << c.level << " terrain " << k;
+        for (int k = 0; k < 4; k++) EXPECT_FLOAT_EQ(detaildist.scenery[k], c.scenery[k]) << c.level << " scenery " << k;
+        EXPECT_FLOAT_EQ(detaildist.vegetation, c.vegetation) << c.level;
+    }
+
+    // The particle limit follows the level, capped at the pool; the
+    // distances take the frame's percentage.
+    struct Limit {
+        int level, parts;
+    } limits[] = {{6, 10000}, {9, 10000}, {10, 20000}, {-1, 20000}, {12, 24000}, {14, 28000}, {16, MAXPARTS}};
+    int keep = frame.detailpct;
+    frame.detailpct = 90;
+    for (const Limit &l : limits) {
+        SetBattleDetail(l.level);
+        EXPECT_EQ(maxparts, l.parts) << l.level;
+    }
+    SetBattleDetail(12);
+    EXPECT_FLOAT_EQ(viewdistance, 450);
+    frame.detailpct = keep;
+    SetBattleDetail(10);
+    terraindist = {600, {300, 200, 125}};
 }
 
 }  // namespace
