@@ -6,6 +6,7 @@
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
 #include "core/base/mem.h"
+#include "gfx/terrain/hfdraw.h"
 
 hfieldrec hfield;
 
@@ -82,6 +83,7 @@ void UpdateRect(int x0, int z0, int w, int d)
             n[1] = 1.0f / len;
             n[2] = -dz / len;
         }
+    DirtyRect(x0, z0, w, d);
 }
 
 void UpdateVertexArrays() { UpdateRect(0, 0, hfield.width, hfield.depth); }
@@ -106,6 +108,7 @@ void UpdateArrays()
 
 int GHF(FILE *f)
 {
+    FreeAllPatchLists();
     hfield.width = readint(f);
     hfield.depth = readint(f);
     dbgprint2("GetHfield %dx%d\n", hfield.width, hfield.depth);

@@ -1,8 +1,8 @@
 // The one heightfield under every 3D scene: heights, point colours and the
 // per-point flags of a battle map, with the file reader and writer and the
-// ground-height query. The drawing of the field lives with the renderer;
-// nothing here touches GL, so battles fought without a window load their
-// maps through the same code.
+// ground-height query. The drawing of the field lives with the renderer
+// (hfdraw.h); nothing here touches GL until the field has been drawn, so
+// battles fought without a window load their maps through the same code.
 #pragma once
 
 #include <cstdint>
@@ -37,7 +37,8 @@ void InitHf();
 void FHfM();
 void AllocHfM();
 // Positions and normals of the vertices in the rectangle, clamped to the
-// field; the texture coordinates of every vertex; both.
+// field, and the drawn patches there dropped; the texture coordinates of
+// every vertex; both.
 void UpdateRect(int x0, int z0, int w, int d);
 void UpdateVertexArrays();
 void UpdateTexArray();

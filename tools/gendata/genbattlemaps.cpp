@@ -3,7 +3,9 @@
 // places the battle grid on it (centred, so that every grid from 25 x 20 to
 // 118 x 218 squares lies on the field), the point flags (rocks that block
 // a square; on the fort maps walls on the defender's side, with a gate) and
-// no vegetation. genbattlemaps <output directory>.
+// no vegetation. The two city maps are only the menus' backdrops: their
+// camera paths fly over x 131..359, z 430..504 looking toward smaller z, so
+// they are 512 x 512. genbattlemaps <output directory>.
 //
 // Every value comes from integer hashing and plain arithmetic, so a build
 // writes the same bytes every time.
@@ -14,11 +16,6 @@
 #include <string>
 #include <vector>
 
-constexpr int W = 192, D = 192;
-// The extra block's grid centre: the loader puts the centre of a grid of w
-// x h squares at point (X - 15, Z - 7), here the middle of the field.
-constexpr int X = W / 2 + 15, Z = D / 2 + 7;
-constexpr int CX = X - 15, CZ = Z - 7;
 
 enum kind { PLAIN, MOUNTAIN, SWAMP, CAVE, SEA, FORT, UWFORT, ARENA, CITY, SNOWCITY };
 
@@ -26,6 +23,7 @@ struct mapdef {
     std::string name;
     kind k;
     int seed;
+    int size = 192;  // points along either side
 };
 
 static uint32_t hash(uint32_t x, uint32_t z, uint32_t seed)
@@ -56,11 +54,21 @@ static float fractal(float x, float z, int seed)
 }
 
 struct field {
-    std::vector<float> h = std::vector<float>(W * D);
-    std::vector<uint8_t> col = std::vector<uint8_t>(W * D * 4);
-    std::vector<uint16_t> flags = std::vector<uint16_t>(W * D);
-    float &height(int x, int z) { return h[x * D + z]; }
-    uint16_t &flag(int x, int z) { return flags[x * D + z]; }
+    int W, D;
+    // The extra block's grid centre: the loader puts the centre of a grid
+    // of w x h squares at point (X - 15, Z - 7), here the middle of the
+    // field, at (CX, CZ).
+    int X, Z, CX, CZ;
+    std::vector<float> h;
+    std::vector<uint8_t> col;
+    std::vector<uint16_t> flags;
+    explicit field(int size)
+        : W(size), D(size), X(size / 2 + 15), Z(size / 2 + 7), CX(size / 2), CZ(size / 2), h(size_t(size) * size),
+          col(size_t(size) * size * 4), flags(size_t(size) * size)
+    {
+    }
+    float &height(int x, int z) { return h[size_t(x) * D + z]; }
+    uint16_t &flag(int x, int z) { return flags[size_t(x) * D + z]; }
 };
 
 static float clampf(float v, float lo, float hi) { return v < lo ? lo : v > hi ? hi : v; }
@@ -68,7 +76,7 @@ static float clampf(float v, float lo, float hi) { return v < lo ? lo : v > hi ?
 // Colours are stored at half intensity; the terrain lighting doubles them.
 static void setcolour(field &f, int x, int z, float r, float g, float b)
 {
-    uint8_t *c = &f.col[(x + z * W) * 4];
+    uint8_t *c = &f.col[(size_t(x) + size_t(z) * f.W) * 4];
     c[0] = uint8_t(clampf(r, 0, 255) * 0.5f);
     c[1] = uint8_t(clampf(g, 0, 255) * 0.5f);
     c[2] = uint8_t(clampf(b, 0, 255) * 0.5f);
@@ -80,7 +88,7 @@ static void rock(field &f, int px, int pz, int r, float top)
 {
     for (int x = px - r; x <= px + r; x++)
         for (int z = pz - r; z <= pz + r; z++) {
-            if (x < 0 || z < 0 || x >= W || z >= D) continue;
+            if (x < 0 || z < 0 || x >= f.W || z >= f.D) continue;
             if ((x - px) * (x - px) + (z - pz) * (z - pz) > r * r) continue;
             f.height(x, z) += top;
             f.flag(x, z) |= 0x1;
@@ -93,9 +101,9 @@ static void rock(field &f, int px, int pz, int r, float top)
 static void rocks(field &f, int seed, int n, float top)
 {
     for (int i = 0; i < n; i++) {
-        int px = CX - 1 + int(hash(i, 1, seed) % 3);
-        int pz = CZ - 40 + int(hash(i, 2, seed) % 81);
-        if (pz > CZ - 4 && pz < CZ + 4) continue;  // a way through the middle
+        int px = f.CX - 1 + int(hash(i, 1, seed) % 3);
+        int pz = f.CZ - 40 + int(hash(i, 2, seed) % 81);
+        if (pz > f.CZ - 4 && pz < f.CZ + 4) continue;  // a way through the middle
         rock(f, px, pz, 1, top);
     }
 }
@@ -105,7 +113,7 @@ static void rocks(field &f, int seed, int n, float top)
 // blocking its squares and carrying a battery place.
 static void walls(field &f)
 {
-    int ox = CX - 15, oz = CZ - 7;  // square (0, 0) of a 60 x 30 grid
+    int ox = f.CX - 15, oz = f.CZ - 7;  // square (0, 0) of a 60 x 30 grid
     int wx = ox + 20;               // the column of square 40
     auto wall = [&](int x, int z) {
         f.flag(x, z) |= 0x1 | 0x2;
@@ -121,10 +129,11 @@ static void walls(field &f)
 
 static field make(const mapdef &m)
 {
-    field f;
+    field f(m.size);
+    const int CX = f.CX, CZ = f.CZ;
     int s = m.seed;
-    for (int x = 0; x < W; x++)
-        for (int z = 0; z < D; z++) {
+    for (int x = 0; x < f.W; x++)
+        for (int z = 0; z < f.D; z++) {
             float n = fractal(float(x), float(z), s);
             float v = 0;
             float r = 0, g = 0, b = 0;
@@ -214,20 +223,20 @@ static bool write(const std::string &path, const field &f)
 {
     FILE *o = fopen(path.c_str(), "wb");
     if (!o) return false;
-    put32(o, W);
-    put32(o, D);
-    for (int x = 0; x < W; x++)
-        for (int z = 0; z < D; z++) putf(o, f.h[x * D + z]);
+    put32(o, f.W);
+    put32(o, f.D);
+    for (int x = 0; x < f.W; x++)
+        for (int z = 0; z < f.D; z++) putf(o, f.h[size_t(x) * f.D + z]);
     fwrite(f.col.data(), 1, f.col.size(), o);
     put32(o, 4488);
     put32(o, 102);
-    put32(o, X);
-    put32(o, Z);
+    put32(o, f.X);
+    put32(o, f.Z);
     put32(o, 1);
     put32(o, uint32_t(-1));  // no scenery objects
     put32(o, 1234);
-    for (int x = 0; x < W; x++)
-        for (int z = 0; z < D; z++) put16(o, f.flags[x * D + z]);
+    for (int x = 0; x < f.W; x++)
+        for (int z = 0; z < f.D; z++) put16(o, f.flags[size_t(x) * f.D + z]);
     put32(o, 1234);
     put32(o, 0);  // no vegetation
     put32(o, 1234);
@@ -244,7 +253,7 @@ int main(int argc, char **argv)
     std::vector<mapdef> maps = {{"plain0.d3m", PLAIN, 11},   {"plain1.d3m", PLAIN, 12},  {"swamp.d3m", SWAMP, 21},
                                 {"cave1.d3m", CAVE, 31},     {"cave3.d3m", CAVE, 33},    {"sea.d3m", SEA, 41},
                                 {"kelpcit.d3m", UWFORT, 51}, {"hillfort.d3m", FORT, 52}, {"arena.d3m", ARENA, 61},
-                                {"city.d3m", CITY, 71},      {"snowcity.d3m", SNOWCITY, 72}};
+                                {"city.d3m", CITY, 71, 512}, {"snowcity.d3m", SNOWCITY, 72, 512}};
     for (int i = 0; i < 12; i++) maps.push_back({"mountain" + std::to_string(i) + ".d3m", MOUNTAIN, 100 + i});
     for (const mapdef &m : maps) {
         std::string path = std::string(argv[1]) + "/" + m.name;
