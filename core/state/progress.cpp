@@ -15,11 +15,13 @@ void startprogress(const char *title, int tip)
 {
     if (settings.textonly) return;
     if (tip) {
-        // A tip is for the eye only: it draws from the visual generator, so
-        // that the game's own draws do not depend on a window being open.
-        int list = vrnd(100) < 40 ? TIPS_INTERFACE : TIPS_GAME;
+        // A tip is for the eye only, and only a window shows one: it draws
+        // from the visual generator's drawing state, so that neither the
+        // game's draws nor those the time seeders take depend on a window
+        // being open.
+        int list = dvrnd(100) < 40 ? TIPS_INTERFACE : TIPS_GAME;
         int n = tipcount(list);
-        strcpyn(hostprogress.tip, n > 0 ? tips[list][vrnd(n)] : "", sizeof hostprogress.tip);
+        strcpyn(hostprogress.tip, n > 0 ? tips[list][dvrnd(n)] : "", sizeof hostprogress.tip);
     }
     strcpyn(hostprogress.title, title ? title : "", sizeof hostprogress.title);
     hostprogress.lastdraw = msclock() - 101;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -196,6 +198,27 @@ TEST(Visual, KeptApartFromGameGenerator)
         EXPECT_GE(fa[i], 0.0f);
         EXPECT_LE(fa[i], 4095.0f / 4096.0f);
     }
+}
+
+// The drawing state is a second sequence of the same generator: drawing
+// from it moves neither the first state, from which the time seeders take
+// their draw, nor the game's generator.
+TEST(Visual, TheDrawingStateIsItsOwn)
+{
+    seedrnd(99);
+    vsrand(5);
+    rngstaterec game = rngstate;
+    vrngrec first = vrng;
+    dvsrand(17);
+    std::vector<int> a;
+    for (int i = 0; i < 300; i++) a.push_back(dvrnd(1000));
+    for (int i = 0; i < 300; i++) dvfrnd();
+    EXPECT_EQ(memcmp(&first, &vrng, sizeof first), 0);
+    EXPECT_EQ(memcmp(&game, &rngstate, sizeof game), 0);
+    vsrand(17);
+    for (int i = 0; i < 300; i++) EXPECT_EQ(vrnd(1000), a[i]) << "the same sequence, seed for seed";
+    dvsrand(17);
+    for (int i = 0; i < 300; i++) EXPECT_EQ(dvrnd(1000), a[i]);
 }
 
 // Runs the time seeders in a child process (a fresh call count each time) and

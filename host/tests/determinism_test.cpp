@@ -125,6 +125,37 @@ TEST_P(Twins, HostTheSameTurn)
 INSTANTIATE_TEST_SUITE_P(Games, Twins, testing::ValuesIn(twinfixtures),
                          [](const testing::TestParamInfo<TwinFixture> &i) { return std::string(i.param.name); });
 
+// A host with a window writes what a text-only host writes from the same
+// files and seed, even after the first start's benchmark has loaded,
+// coloured and simplified a backdrop: what is only drawn draws from its own
+// state of the visual generator, which the time seeders after each battle
+// never read.
+TEST(WindowedHosting, WritesTheBytesOfTextOnly)
+{
+    if (!getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    ScratchDir d;
+    std::string orig = d.path("orig");
+    strcpyn(savepath, orig.c_str(), PATHLEN);
+    writebattlefixture();
+    // No preferences file: the detail is unchosen, so the first start runs
+    // its benchmark over the plain backdrop. Waits only: no box stops the run.
+    spit(d.path("script.txt"), "wait 0\n");
+    fs::create_directories(d.path("shots"));
+    const char *args[2] = {"-d -T -g --statfile fixture", "-d -w --res 320 240 -g --statfile fixture"};
+    std::string dirs[2];
+    for (int i = 0; i < 2; i++) {
+        std::string save = d.path(i ? "window" : "text");
+        fs::copy(orig, save, fs::copy_options::recursive);
+        RunResult r = hostrun(save, args[i],
+                              "SOV3_SEED=7 SOV3_TEMP=" + d.path(i ? "tmpw" : "tmpt") + " SOV3_EVENTS=" +
+                                  d.path("script.txt") + " SOV3_SHOTS=" + d.path("shots"));
+        ASSERT_EQ(r.status, 0) << args[i] << "\n" << r.err;
+        dirs[i] = save + "/" + FIXGAME;
+    }
+    EXPECT_NE(slurp(d.path("log.txt")).find("Benchmark, fps"), std::string::npos) << "the backdrop ran";
+    EXPECT_EQ(firstdifference(dirs[0], dirs[1]), "");
+}
+
 // The comparison names the first file and offset where two runs part.
 TEST(TwinCompare, TheFirstDifferenceIsNamed)
 {
