@@ -57,8 +57,9 @@ uint8_t *cstpixels(trsfile t, int sprite, int shade, int tint, int brightness, i
                 b = b * tintcol[2] / 256;
                 break;
             case TINT_WARM: {
-                // Looks only: the visual generator, never the game's.
-                int warm = 50 + vrnd(100);
+                // Looks only: the visual generator's drawing state, never
+                // the game's generator nor the state the time seeders read.
+                int warm = 50 + dvrnd(100);
                 r = std::min(255, std::max(r * 3 / 2, warm));
                 g = std::min(255, std::max(g * 3 / 2, warm));
                 b = std::clamp(b * 3, 176, 255);

@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include "core/base/rng.h"
+#include "core/mods/sprites.h"
 #include "gfx/frame/frame.h"
 #include "gfx/gl/camera.h"
 #include "gfx/terrain/heightfield.h"
-#include "gfx/terrain/hftex.h"
+#include "gfx/gl/bindtex.h"
+#include "gfx/sprites/sprcache.h"
 
 grumparamrec grumparam = {24, 73, 0.1f, -3.0f, 0.0f, 4.5f};
 grumrec grum[MAXGRUMS];
@@ -81,29 +83,13 @@ void cleargrums()
     grumnext = 0;
 }
 
-static unsigned grumtex = 0;
-static int grumtexof[2] = {-1, -1};
-
-void freegrumtex()
-{
-    if (grumtex) {
-        GLuint t = grumtex;
-        glDeleteTextures(1, &t);
-    }
-    grumtex = 0;
-    grumtexof[0] = grumtexof[1] = -1;
-}
-
 void drawgrums(float camz, float fogdist)
 {
     if (hghgrum < 0) return;
-    if (!grumtex || grumtexof[0] != grumparam.file || grumtexof[1] != grumparam.sprite) {
-        freegrumtex();
-        grumtex = SpriteTerrainTex(grumparam.file, grumparam.sprite);
-        grumtexof[0] = grumparam.file;
-        grumtexof[1] = grumparam.sprite;
-    }
-    if (grumtex) BindSpriteTex(grumtex);
+    int file = grumparam.file, sprite = grumparam.sprite;
+    int slot = fetchspr(file, sprite, 4);
+    ConvArmyNbr(&file, &sprite);
+    BindTex(spritetex[file][sprite][slot].tex, BLEND_ALPHATEST);
     glDisable(GL_LIGHTING);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
@@ -135,7 +121,7 @@ void drawgrums(float camz, float fogdist)
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
     glColor4f(1, 1, 1, 1);
-    UnbindTerrainTex();
+    UnbindTex();
 }
 
 static void drawinview() { drawgrums(camera.z, skyfog.fogend); }

@@ -35,5 +35,3 @@ void movegrums(float seconds);
 void drawgrums(float camz, float fogdist);
 // No flakes.
 void cleargrums();
-// Drops the flakes' texture (made again when next drawn).
-void freegrumtex();

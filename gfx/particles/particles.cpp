@@ -6,13 +6,15 @@
 
 #include "core/base/clock.h"
 #include "core/base/dbg.h"
+#include "core/base/files.h"
 #include "core/base/paths.h"
 #include "core/base/rng.h"
 #include "core/base/settings.h"
 #include "gfx/frame/frame.h"
+#include "gfx/gl/bindtex.h"
 #include "gfx/gl/globjects.h"
-#include "gfx/particles/grums.h"
-#include "gfx/terrain/hftex.h"
+#include "gfx/gl/loadtex.h"
+#include "gfx/image/image.h"
 
 particle part[MAXPARTS];
 int hghpart = -1;
@@ -141,7 +143,7 @@ void setmaxparts(int n) { maxparts = n < 0 ? 0 : n > MAXPARTS ? MAXPARTS : n; }
 void drawparts()
 {
     if (hghpart < 0) return;
-    if (parttex) BindTerrainTex(parttex);
+    BindTex(parttex, BLEND_TINTALPHA);
     glDisable(GL_LIGHTING);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
@@ -173,7 +175,7 @@ void drawparts()
     glDepthMask(GL_TRUE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_CULL_FACE);
-    UnbindTerrainTex();
+    UnbindTex();
 }
 
 void loadparttex(const char *datadir)
@@ -181,17 +183,12 @@ void loadparttex(const char *datadir)
     char path[1200];
     snprintf(path, sizeof path, "%s/expl_white.tga", datadir);
     freeparttex();
-    parttex = LoadTerrainTex(path, 1, 0, 2);
+    // Without the picture (no data directory known yet) particles are drawn
+    // in their colours alone.
+    if (fileexists("%s", path)) parttex = LoadTexture(path, ALPHA_BRIGHT, 100, 0);
 }
 
-void freeparttex()
-{
-    if (parttex) {
-        GLuint t = parttex;
-        glDeleteTextures(1, &t);
-    }
-    parttex = 0;
-}
+void freeparttex() { DeleteTex(&parttex); }
 
 int addfount(uint32_t key, float interval, float first, float x, float y, float z, float red, float green,
              float blue, int count, float speed, float gravity, float growth)
@@ -243,15 +240,10 @@ static void partsinit()
     setmaxparts(settings.particles == -1 ? 20000 : 5000 * settings.particles);
 }
 
-static void partsrelease()
-{
-    freeparttex();
-    freegrumtex();
-}
 
 static void partsreload() { loadparttex(datapath); }
 
 [[maybe_unused]] static const int registered =
     (scenehooks.particles = drawparts, scenehooks.moveparticles = moveall, scenehooks.clearparticles = clearparts,
      scenehooks.burst = partburst, scenehooks.driftparticles = driftparts,
-     SetGLOwner(GLO_PARTICLES, partsinit, partsrelease, partsreload), 0);
+     SetGLOwner(GLO_PARTICLES, partsinit, freeparttex, partsreload), 0);

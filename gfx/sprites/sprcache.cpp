@@ -60,8 +60,9 @@ int fsa(int file, int sprite, int variant, int wrap)
         if (slots[k].w < 0) break;
         if (slots[k].key == variant) return k;
     }
-    // All three hold other variants: one of them gives way (looks only).
-    if (k == SPRVARIANTS) k = vrnd(SPRVARIANTS);
+    // All three hold other variants: one of them gives way (looks only, so
+    // the drawing state draws it).
+    if (k == SPRVARIANTS) k = dvrnd(SPRVARIANTS);
     spritetexrec &s = slots[k];
     DeleteTex(&s.tex);
 

@@ -7,17 +7,21 @@
 
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
+#include "core/base/files.h"
 #include "core/base/paths.h"
 #include "core/base/settings.h"
 #include "gfx/frame/frame.h"
+#include "gfx/gl/bindtex.h"
 #include "gfx/gl/camera.h"
 #include "gfx/gl/globjects.h"
+#include "gfx/gl/loadtex.h"
+#include "gfx/gl/texture.h"
 #include "gfx/gl/views.h"
+#include "gfx/image/image.h"
 #include "gfx/terrain/heightfield.h"
 #include "gfx/terrain/hfcolour.h"
 #include "gfx/terrain/hfoptimize.h"
 #include "gfx/terrain/hfpick.h"
-#include "gfx/terrain/hftex.h"
 #include "gfx/window/window.h"
 
 terraindistrec terraindist = {600, {300, 200, 125}};
@@ -128,14 +132,14 @@ static void TerrainGLState()
     static const GLfloat ambient[] = {0.5f, 0.5f, 0.5f, 1}, diffuse[] = {0.4f, 0.4f, 0.4f, 1};
     static const GLfloat specular[] = {0.1f, 0.1f, 0.1f, 1};
     glColor4f(1, 1, 1, 1);
-    UnbindTerrainTex();
+    UnbindTex();
     glEnable(GL_CULL_FACE);
     glDisable(GL_NORMALIZE);
     glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
     glEnable(GL_LIGHTING);
     glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
     glEnable(GL_COLOR_MATERIAL);
-    if (tiletex) BindTerrainTex(tiletex);
+    if (tiletex) BindTex(tiletex, BLEND_TINTALPHA);
     glMaterialfv(GL_FRONT, GL_AMBIENT, ambient);
     glMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
     glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
@@ -147,7 +151,7 @@ static void TerrainGLDone()
     glDisable(GL_BLEND);
     glDisable(GL_COLOR_MATERIAL);
     glEnable(GL_NORMALIZE);
-    UnbindTerrainTex();
+    UnbindTex();
 }
 
 void DrawTerrain(float camx, float camh, float camz, int xmin, int zmin, int xmax, int zmax)
@@ -268,17 +272,16 @@ void loadtiletex(const char *datadir, int filtering)
     snprintf(path, sizeof path, "%s/tile.tga", datadir);
     dbgprint2("Create tex %s\n", path);
     freetiletex();
-    tiletex = LoadTerrainTex(path, filtering, tiletexmax);
+    // Without the picture (no data directory known yet) the ground is
+    // drawn in its colours alone.
+    if (!fileexists("%s", path)) return;
+    int mipmaps = texsw.mipmaps;
+    texsw.mipmaps = filtering;
+    tiletex = CreateTexture(path, ALPHA_OPAQUE, 100, 1, tiletexmax);
+    texsw.mipmaps = mipmaps;
 }
 
-void freetiletex()
-{
-    if (tiletex) {
-        GLuint t = tiletex;
-        glDeleteTextures(1, &t);
-    }
-    tiletex = 0;
-}
+void freetiletex() { DeleteTex(&tiletex); }
 
 // What the frame function calls: the ground by render path under the
 // camera, the sky's horizon, the ground under the mouse.

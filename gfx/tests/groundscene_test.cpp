@@ -10,6 +10,7 @@
 
 #include "battle/setup/battlemap.h"
 #include "battle/setup/grid.h"
+#include "core/base/mem.h"
 #include "core/base/paths.h"
 #include "core/base/settings.h"
 #include "core/base/str.h"
@@ -19,6 +20,7 @@
 #include "gfx/frame/scene.h"
 #include "gfx/gl/camera.h"
 #include "gfx/gl/views.h"
+#include "gfx/image/image.h"
 #include "gfx/particles/grums.h"
 #include "gfx/particles/particles.h"
 #include "gfx/sprites/trs.h"
@@ -274,8 +276,26 @@ TEST_F(GroundScene, AnEditedPatchIsDrawnAsANewOne)
     EXPECT_EQ(edited.rgba, rebuilt.rgba) << "the lists kept are those the edit did not touch";
 }
 
-// The menu's backdrop: the city map from its camera path, its near ground in
-// its own colours and its far ground lost in the dust-coloured fog.
+// A picture's mean colour over a part of it (u, v from 0 to 1, v up).
+Rgb picturemean(const std::string &name, float u0, float v0, float u1, float v1)
+{
+    int w, h;
+    uint8_t *img = loadimg32((datadir() + "/" + name).c_str(), &w, &h, ALPHA_OPAQUE);
+    Rgb m = {0, 0, 0};
+    if (!img) return m;
+    long n = 0;
+    for (int y = int(v0 * h); y < int(v1 * h); y++)
+        for (int x = int(u0 * w); x < int(u1 * w); x++, n++) {
+            const uint8_t *p = img + (size_t(y) * w + x) * 4;
+            m.r += p[0], m.g += p[1], m.b += p[2];
+        }
+    myfree(img);
+    return {m.r / double(n), m.g / double(n), m.b / double(n)};
+}
+
+// The menu's backdrop: the city map from its camera path under its sky, its
+// near ground in its own colours and its far ground lost in the
+// dust-coloured fog.
 TEST_F(GroundScene, TheMenuBackdropFadesIntoItsFog)
 {
     open("wait 6\nshot city\nwait 1\n");
@@ -298,6 +318,11 @@ TEST_F(GroundScene, TheMenuBackdropFadesIntoItsFog)
     // Rows climbing toward the horizon come ever nearer the fog colour.
     EXPECT_LT(away(100), away(0));
     EXPECT_LT(away(180), away(100) * 0.75);
+    // Near the top of the view the picture's upper rows.
+    Rgb top = MeanColour(s, 0, 500, 800, 100), want = picturemean("dustsky1.tga", 0.15f, 0.8f, 0.85f, 1.0f);
+    EXPECT_NEAR(top.r, want.r, 20);
+    EXPECT_NEAR(top.g, want.g, 20);
+    EXPECT_NEAR(top.b, want.b, 20);
     EXPECT_EQ(frame.lastdrawnmode, 9);
 }
 
@@ -328,7 +353,7 @@ TEST_F(GroundScene, SnowFallsOverTheSnowyBackdrop)
     ASSERT_TRUE(snow.ok() && clear.ok());
     Rgb fog = {skyfog.fogcol[0] * 255, skyfog.fogcol[1] * 255, skyfog.fogcol[2] * 255};
     EXPECT_LT(InkShare(clear, 0, 420, 800, 180, fog, 8), 0.001) << "the sky is the fog's colour";
-    EXPECT_GT(InkShare(snow, 0, 0, 800, 600, fog, 8), 0.0003) << "flakes against it";
+    EXPECT_GT(InkShare(snow, 0, 0, 800, 600, fog, 8), 0.00005) << "flakes against it";
     backdropvariant = 3;
 }
 

@@ -152,6 +152,9 @@ TEST_F(Backdrops, TheBackgroundPictureOfModeTen)
     dbglevel = 1;
     ScriptedWindow win("wait 3\nshot picture\nwait 4\nkey Return alt\nwait 2\nshot again", 320, 240);
     ASSERT_TRUE(win.open);
+    // The drift goes on over every earlier test's frames: start it afresh,
+    // so that the part shown is the one the bounds below were set for.
+    frame.phase = 0;
     SetSceneMode(4);
     RunScreen(0, 4);
     for (int i = 0; i < 6; i++) RunScreen(0, 10);
