@@ -205,9 +205,7 @@ static int backdropload = 0;
 
 int drawnmap() { return HaveGLWindow() && (btlstate.watching || backdropload); }
 
-// The battle area and a point around it levelled toward a plane, as a
-// battle's ground is flattened where the armies stand.
-static void levelbattlearea()
+void LevelBattleArea()
 {
     int w = hfield.width, d = hfield.depth;
     if (w < 1 || d < 1) return;
@@ -257,7 +255,7 @@ void LoadBattleMap(const char *path, int flatten, int plant, int colour)
     fatalif(plant && batland < 0, "LBM: plant, bad batland");
     fatalif(colour && batland < 0, "LBM: colorize, bad batland");
     if (drawnmap()) {
-        if (flatten) levelbattlearea();
+        if (flatten) LevelBattleArea();
         if (colour) CB();
         OptimizeWorld();
         UpdateArrays();

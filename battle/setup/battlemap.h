@@ -41,6 +41,9 @@ void LoadBattleMap(const char *path, int flatten, int plant, int colour);
 void LoadBackdropMap(const char *path, int plant, int colour);
 // Whether the map being loaded now will be drawn.
 int drawnmap();
+// The battle area and a point around it levelled toward a plane, as a
+// battle's ground is flattened where the armies stand (a drawn step).
+void LevelBattleArea();
 // The grid placed by default on the field just read; no objects, no flags.
 void placebg();
 // Reads the extra block after a field, when there is one.
