@@ -357,4 +357,21 @@ TEST_F(GroundScene, SnowFallsOverTheSnowyBackdrop)
     backdropvariant = 3;
 }
 
+// The drifting scene: faint particles in bursts ahead of the camera, drawn
+// with the particle texture, filling the view after the silent pre-run.
+TEST_F(GroundScene, TheDriftingSceneShowsFaintParticles)
+{
+    open("shot drift\nwait 1\n");
+    RunScreen(0, 2);  // the pre-run takes no line of the script
+    RunScreen(0, 2);
+    Shot s = LoadShot(win->shot("drift"));
+    ASSERT_TRUE(s.ok());
+    EXPECT_GT(hghpart, 100);
+    const Rgb black = {0, 0, 0};
+    EXPECT_GT(InkShare(s, 0, 0, 800, 600, black, 4), 0.05) << "particles in view";
+    Rgb mean = MeanColour(s, 0, 0, 800, 600);
+    EXPECT_LT(mean.r + mean.g + mean.b, 150) << "faint";
+    EXPECT_GT(mean.g, mean.r) << "the bursts' greenish tone";
+}
+
 }  // namespace
