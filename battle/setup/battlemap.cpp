@@ -19,6 +19,7 @@
 #include "battle/setup/mapcolour.h"
 #include "gfx/frame/frame.h"
 #include "gfx/terrain/heightfield.h"
+#include "gfx/terrain/hfcolour.h"
 #include "gfx/terrain/hfoptimize.h"
 #include "gfx/window/window.h"
 #include "world/randmap/randboard.h"
@@ -38,6 +39,7 @@ void placebg()
     bgoriginx = float(hfield.width / 2 - bgsize.w / 2 - 4);
     bgoriginz = float(hfield.depth - hfield.depth / 4);
     bgorient = 1;
+    sunside = 1;
     clearstatobjs();
     for (int x = 0; x < HFMAX; x++) memset(hfield.flags[x], 0, sizeof hfield.flags[x]);
 }
@@ -95,6 +97,8 @@ void GEMD(FILE *f)
     bgoriginz = float((z - 7) - bgsize.h / 4);
     dbgprint1("Extra map data: ver %d x %d z %d l %d\n", version, x - 15, z - 7, sign);
     bgorient = sign < 0 ? -1 : 1;
+    // The map's sign is also the side the sun shines from.
+    sunside = float(bgorient);
 
     hghstatobj = count(readint(f), MAXSTATOBJS, "object");
     for (int i = 0; i <= hghstatobj; i++) {

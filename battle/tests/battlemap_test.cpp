@@ -132,7 +132,8 @@ TEST_F(BattleMaps, EveryMapABattleNamesLoads)
             bgclearall();
             LoadBattleMap(mappath(n).c_str(), 0, 0, 0);
             EXPECT_STREQ(battlemapname, n.c_str());
-            ASSERT_EQ(hfield.width, 192) << n;
+            // 192 x 192; the menus' city backdrops are 512 x 512.
+            ASSERT_EQ(hfield.width, n.find("city.") != std::string::npos ? 512 : 192) << n;
             for (int x : {0, s.w - 1})
                 for (int y : {0, s.h - 1}) {
                     float px = bgoriginx + 0.5f * x, pz = bgoriginz + 0.5f * y;

@@ -277,4 +277,26 @@ TEST_F(MapColour, LoadingDrawsTheMapOnlyForAWindow)
     EXPECT_FLOAT_EQ(frame.groundhigh, high + 10) << "the highest ground raised by 10 for the visible tiles";
 }
 
+// A map's sign is the side its sun shines from: shadows fall toward larger
+// z on a map written facing the other way.
+TEST_F(MapColour, TheMapsSignIsTheSunsSide)
+{
+    bgsize.w = 60;
+    bgsize.h = 30;
+    for (int sign : {-1, 1}) {
+        field(40, 40, 0);
+        hfield.height[10][20] = 10;
+        bgoriginx = bgoriginz = 2;
+        bgorient = sign;
+        std::string path = dir.path("sun.d3m");
+        SaveMap(path.c_str());
+        AEMD(path.c_str(), 0);
+        sunside = 0;
+        LoadBattleMap(path.c_str(), 0, 0, 0);
+        EXPECT_EQ(sunside, float(sign));
+        EXPECT_EQ(GetShadow(10, 20 - 5 * sign), 100) << "in the spike's shadow";
+        EXPECT_EQ(GetShadow(10, 20 + 5 * sign), 0) << "on its sunny side";
+    }
+}
+
 }  // namespace

@@ -374,4 +374,22 @@ TEST_F(GroundScene, TheDriftingSceneShowsFaintParticles)
     EXPECT_GT(mean.g, mean.r) << "the bursts' greenish tone";
 }
 
+// After a video-mode change the ground is drawn as before: its lists, tile
+// and particle textures were released and made again.
+TEST_F(GroundScene, TheGroundComesBackAfterAModeChange)
+{
+    open("wait 2\nshot before\nwait 1\nkey Return alt\nwait 3\nshot after\nwait 1\n", 320, 240);
+    battlefield();
+    settings.renderpath = 1;
+    for (int i = 0; i < 8; i++) RunScreen(0, 1);
+    Shot before = LoadShot(win->shot("before")), after = LoadShot(win->shot("after"));
+    ASSERT_TRUE(before.ok() && after.ok());
+    for (int by = 0; by < 4; by++)
+        for (int bx = 0; bx < 4; bx++) {
+            Rgb a = MeanColour(before, bx * 200.0f, by * 60.0f, 200, 60), b = MeanColour(after, bx * 200.0f, by * 60.0f, 200, 60);
+            EXPECT_GT(b.r + b.g + b.b, 60) << bx << "," << by << ": ground drawn";
+            EXPECT_NEAR(a.g, b.g, 6) << bx << "," << by;
+        }
+}
+
 }  // namespace

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "core/base/dbg.h"
+#include "core/base/paths.h"
 #include "core/base/rng.h"
+#include "core/base/settings.h"
+#include "core/base/str.h"
 #include "core/tests/scratchdir.h"
+#include "gfx/gl/globjects.h"
 #include "gfx/particles/particles.h"
 
 namespace {
@@ -183,6 +187,26 @@ TEST_F(Particles, TheFlyingScenesDrift)
         EXPECT_EQ(live(), c.lives ? 1 : 0) << c.z;
         if (c.lives) EXPECT_NEAR(part[0].alpha, c.want, 1e-5) << c.z;
     }
+}
+
+// The renderer's start-up sets the limit from the particle amount: 5,000 a
+// step, 20,000 when unset (no data directory here: no texture is made).
+TEST_F(Particles, TheAmountSettingSetsTheLimitAtStartUp)
+{
+    char keep[PATHLEN];
+    strcpyn(keep, datapath, PATHLEN);
+    datapath[0] = 0;
+    int amount = settings.particles;
+    struct Case {
+        int amount, limit;
+    } cases[] = {{-1, 20000}, {0, 0}, {3, 15000}, {9, 45000}};
+    for (const Case &c : cases) {
+        settings.particles = c.amount;
+        GLOwnerInit(GLO_PARTICLES);
+        EXPECT_EQ(maxparts, c.limit) << c.amount;
+    }
+    settings.particles = amount;
+    strcpyn(datapath, keep, PATHLEN);
 }
 
 }  // namespace
