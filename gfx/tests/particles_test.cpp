@@ -185,7 +185,9 @@ TEST_F(Particles, TheFlyingScenesDrift)
         addpart(0, 5, c.z, 1, 0, 1, 1, 1, c.alpha);
         driftparts(10);
         EXPECT_EQ(live(), c.lives ? 1 : 0) << c.z;
-        if (c.lives) EXPECT_NEAR(part[0].alpha, c.want, 1e-5) << c.z;
+        if (c.lives) {
+            EXPECT_NEAR(part[0].alpha, c.want, 1e-5) << c.z;
+        }
     }
 }
 
