@@ -50,7 +50,7 @@ TEST_F(HostScreen, AHostedTurnShowsItsScreenAndWritesWhatTextOnlyHostingWrites)
     // Every box placed goes to the layout file; the frame after the start's
     // black one is the screen's first, shot and dumped.
     ScriptRun w = RunScripted("waitmode 4\ndump host\nshot host\n", "--host fixture",
-                              "SOV3_SEED=7 SOV3_LAYOUT=" + d.path("layout.txt"));
+                              "SOV3_SEED=7 TMPDIR=" + d.dir.string() + " SOV3_LAYOUT=" + d.path("layout.txt"));
     ASSERT_EQ(w.status, 0) << w.err << w.out;
     RunResult t = hostrun(textonly, "-T --host fixture", "SOV3_SEED=7");
     ASSERT_EQ(t.status, 0) << t.err << t.out;
@@ -61,7 +61,10 @@ TEST_F(HostScreen, AHostedTurnShowsItsScreenAndWritesWhatTextOnlyHostingWrites)
         SCOPED_TRACE(f);
         std::string a = slurp(windowed + "/fixture/" + f), b = slurp(textonly + "/fixture/" + f);
         ASSERT_FALSE(a.empty());
-        EXPECT_TRUE(a == b) << "the windowed turn's " << f << " differs from the text-only turn's";
+        size_t k = 0;
+        while (k < a.size() && k < b.size() && a[k] == b[k]) k++;
+        EXPECT_TRUE(a == b) << "the windowed turn's " << f << " differs from the text-only turn's at " << k
+                            << " of " << a.size() << " and " << b.size();
     }
     EXPECT_NE(slurp(textonly + "/fixture/ftherlnd"), before) << "a turn was hosted";
 
@@ -104,7 +107,7 @@ TEST_F(HostScreen, AHostedTurnShowsItsScreenAndWritesWhatTextOnlyHostingWrites)
 TEST_F(HostScreen, AGameMadeOnARandomMapShowsTheMapsProgressThenTheWorldsThenTheTurns)
 {
     ScriptRun r = RunScripted("", "--host --superhost --allai --randmap 10 G",
-                              "SOV3_SEED=3 SOV3_LAYOUT=" + d.path("layout.txt"));
+                              "SOV3_SEED=3 TMPDIR=" + d.dir.string() + " SOV3_LAYOUT=" + d.path("layout.txt"));
     ASSERT_EQ(r.status, 0) << r.err << r.out;
     std::vector<Dump> boxes = ReadDumps(d.path("layout.txt"));
     // The titles in the order they came, each run of one title once.

@@ -177,6 +177,11 @@ ScriptedWindow::ScriptedWindow(const std::string &script, int w, int h)
     if (!OpenWindow("Sovrants 3", w, h, -1, 1, 1, 0)) return;
     SetFullscreenSize(640, 480);
     SetWindowSize(w, h);
+    // The start-up draws a frame of its own before the test's script is
+    // loaded: a script whose input line that frame never reaches keeps the
+    // real pointer out of it, as the test's input lines keep it out of the
+    // test's frames.
+    SeamScript("wait 100\nkey F15\n");
     InitGLStuff();
     SeamScript(script.c_str());
     open = true;
