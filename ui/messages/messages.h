@@ -5,6 +5,13 @@
 // The list of the player's reports until "Exit" (-1), or the number of the
 // report whose go-to action gave the map screen somewhere to go.
 int viewmsgs(int player, const char *gname);
+#include <vector>
+
+#include "ui/messages/msgrows.h"
+
+// The list's box of the player's rows as viewmsgs shows it, built and
+// placed (list-scroll slot 0 used), not yet run.
+void msglistbox(int player, const std::vector<msgrow> &rows);
 // One report's whole text until "Exit"; 0. A report outside the store is
 // fatal.
 int readmsg(int msg);

@@ -19,7 +19,7 @@ constexpr int KEY_ENTER = 13, KEY_ESCAPE = 27;
 constexpr int MISCFILE = 24, SEASONICON = 5;
 constexpr float LISTWIDTH = 600;
 
-static void buildlist(int player, const std::vector<msgrow> &rows)
+void msglistbox(int player, const std::vector<msgrow> &rows)
 {
     NewBox();
     SetBoxMinWidth(LISTWIDTH);
@@ -47,6 +47,7 @@ static void buildlist(int player, const std::vector<msgrow> &rows)
     SetTextScale(0.85f);
     AddSeparator();
     BoxAlign(IT_LEFT);
+    int readtip = -1;
     for (size_t i = 0; i < rows.size(); i++) {
         const msgrow &r = rows[i];
         SetNewLine(0);
@@ -56,8 +57,12 @@ static void buildlist(int player, const std::vector<msgrow> &rows)
         }
         AddSprite(0, r.sprfile, r.sprnr, 4);
         TabTo(40);
-        AddBoxText(ROW_READ + r.msg, "%s", r.text.c_str());
-        AddTooltip("Read entire message");
+        // The text already fits its 350 units: cut, it is not wrapped again.
+        // Every row shares the one tooltip text.
+        if (AddCutText(ROW_READ + r.msg, 350, "%s", r.text.c_str()) >= 0) {
+            if (readtip < 0) readtip = AddTooltip("Read entire message");
+            else bitem[box.items].tooltip = readtip;
+        }
         if (r.action) {
             TabTo(390);
             AddBoxText(r.action, "%s", r.actiontext);
@@ -84,8 +89,11 @@ int viewmsgs(int player, const char *gname)
     fatalif(player < 0 || player >= MAXNATIONS, "viewmsgs: bad pl");
     dbgprint("Viewmessages player %d game '%s'\n", player, gname);
     ResetListScroll(0);
+    // Nothing the list shows changes while it is open: the rows are worked
+    // out once.
+    std::vector<msgrow> rows = msgrows(player);
     for (;;) {
-        buildlist(player, msgrows(player));
+        msglistbox(player, rows);
         int id = RunScreen(1, 5);
         SetBoxFade(0);
         SaveListScroll(0);
