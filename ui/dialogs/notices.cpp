@@ -75,11 +75,13 @@ static void progressframe()
 
 static void progressclose() { SetBoxFade(1); }
 
+// One frame only: the text goes with it, so that no later scene shows it.
 static void pleasewait()
 {
     NewBox();
     AddAreaText(0, 360, 296, 16, 1, 1, 1, 0.85f, "Please Wait");
     RunScreen(0, 4);
+    NewBox();
 }
 
 [[maybe_unused]] static const int formsset =

@@ -8,6 +8,7 @@
 #include "core/base/okmsg.h"
 #include "core/base/progressbox.h"
 #include "gfx/frame/frame.h"
+#include "gfx/gl/glsetup.h"
 #include "gfx/window/seam.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/tests/toolkitfixture.h"
@@ -129,9 +130,14 @@ TEST(DialogsDeath, AnInpscrollWithoutTitleOrBufferDies)
 
 TEST_F(Dialogs, TheProgressBoxSkipsTheSameTextWithin100ms)
 {
+    // A small window and a frame first, so that the box's own frame is
+    // quick: the second call comes 50 ms after the first began.
+    open("", 320, 240);
+    progressbox("Warm-up", 0, "Loading");
     int before = frame.drawn;
+    auto start = std::chrono::steady_clock::now();
     progressbox("Random Map Generation", 10, "Placing %s", "capitals");
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_until(start + std::chrono::milliseconds(50));
     progressbox("Random Map Generation", 70, "Placing capitals");
     EXPECT_EQ(frame.drawn - before, 1) << "one frame for two calls with the same text";
     EXPECT_STREQ(box.title, "Random Map Generation");
@@ -211,6 +217,20 @@ TEST_F(Dialogs, ListMsgAddsOnePlainLineToTheBoxBeingBuilt)
     }
     EXPECT_STREQ(bitem[box.items].text, "100%");
     EXPECT_EQ(got, words.substr(0, 1000) + " ") << "at most 1,000 characters";
+}
+
+TEST_F(Dialogs, PleaseWaitShowsOneFrameOnBlackAndLeavesNothingBehind)
+{
+    int frames = frame.drawn;
+    SeamScript("shot wait\n");
+    PleaseWait();
+    EXPECT_EQ(frame.drawn - frames, 1);
+    EXPECT_EQ(frame.lastdrawnmode, 4);
+    Shot s = LoadShot(win->shot("wait"));
+    ASSERT_TRUE(s.ok());
+    EXPECT_GT(InkShare(s, 362, 298, 80, 12, {0, 0, 0}), 0.1);
+    EXPECT_LT(InkShare(s, 0, 320, 800, 280, {0, 0, 0}), 0.001) << "black above";
+    EXPECT_EQ(areatext("Please Wait"), nullptr) << "gone with its frame";
 }
 
 }  // namespace

@@ -47,9 +47,10 @@ TEST_F(HostScreen, AHostedTurnShowsItsScreenAndWritesWhatTextOnlyHostingWrites)
     fs::copy(windowed, textonly, fs::copy_options::recursive);
     std::string before = slurp(windowed + "/fixture/ftherlnd");
 
-    // Every box placed goes to the layout file; the frame after the start's
-    // black one is the screen's first, shot and dumped.
-    ScriptRun w = RunScripted("waitmode 4\ndump host\nshot host\n", "--host fixture",
+    // Every box placed goes to the layout file. The first frame is the
+    // start's "Please Wait" on black; the next is the screen's first, shot
+    // and dumped.
+    ScriptRun w = RunScripted("shot first\nwaitmode 4\ndump host\nshot host\n", "--host fixture",
                               "SOV3_SEED=7 TMPDIR=" + d.dir.string() + " SOV3_LAYOUT=" + d.path("layout.txt"));
     ASSERT_EQ(w.status, 0) << w.err << w.out;
     RunResult t = hostrun(textonly, "-T --host fixture", "SOV3_SEED=7");
@@ -88,6 +89,11 @@ TEST_F(HostScreen, AHostedTurnShowsItsScreenAndWritesWhatTextOnlyHostingWrites)
     EXPECT_EQ(labelof(boxes.front())->text, "Please Wait");
     ASSERT_NE(labelof(boxes.back()), nullptr);
     EXPECT_EQ(labelof(boxes.back())->text, "new turn completed");
+
+    Shot first = LoadShot(w.shot("first"));
+    ASSERT_TRUE(first.ok());
+    EXPECT_GT(InkShare(first, 362, 298, 80, 12, {0, 0, 0}), 0.1) << "Please Wait";
+    EXPECT_LT(InkShare(first, 0, 0, 800, 290, {0, 0, 0}), 0.001) << "on black";
 
     std::vector<Dump> dumps = ReadDumps(w.dump("host"));
     ASSERT_FALSE(dumps.empty());
