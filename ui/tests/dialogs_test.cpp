@@ -64,6 +64,10 @@ TEST_F(Dialogs, EdgeCases)
         {"letters count as the least", number(5, 10), "waitbox \"How many?\"\ntype \"abc\"\nclickon \"Ok\"\n", "5"},
         {"a range below 0 cancelled", number(-50, 50), "waitbox \"How many?\"\nclickon \"Cancel\"\n", "-52"},
         {"a range below 0 answered", number(-50, 50), "waitbox \"How many?\"\ntype \"-49\"\nkey Return\n", "-49"},
+        {"a range beyond 99,999 takes 11 characters", number(-200000, 200000),
+         "waitbox \"How many?\"\ntype \"-150000\"\nkey Return\n", "-150000"},
+        {"a range within 99,999 takes 6", number(-99999, 99999),
+         "waitbox \"How many?\"\ntype \"-150000\"\nkey Return\n", "-15000"},
         {"an entry of 60 takes 42",
          [] {
              int r = inpline("Name", buf, 60, 1, 1);
@@ -100,6 +104,14 @@ TEST_F(Dialogs, EdgeCases)
          "waittext \"A message from Ulm\"\ntype \"ab\"\nclickon \"Cancel\"\n", "2 []"},
         {"an information box gives the id chosen", [] { return std::to_string(infobox(77, "Lore", "%d%s")); },
          "waittext \"%d%s\"\nclickon \"Cancel\"\n", "77"},
+        {"not waiting, an entry the frame leaves unanswered gives no choice",
+         [] { return std::to_string(inpline("Name", buf, 20, 1, 0)); }, "waitbox \"Name\"\nkey Return alt\n", "-1"},
+        {"waiting, the entry asks again",
+         [] {
+             int r = inpline("Name", buf, 20, 1, 1);
+             return std::to_string(r) + " " + buf;
+         },
+         "waitbox \"Name\"\nkey Return alt\nwaitbox \"Name\"\ntype \"x\"\nkey Return\n", "1 x"},
         {"a simple menu",
          [] {
              dlgnew();
@@ -151,6 +163,8 @@ TEST_F(Dialogs, TheProgressBoxSkipsTheSameTextWithin100ms)
     std::this_thread::sleep_for(std::chrono::milliseconds(120));
     progressbox(nullptr, 20, "Drawing borders");
     EXPECT_EQ(frame.drawn - before, 3) << "the same text again after 100 ms";
+    progressbox(nullptr, 20, "%s", "50%d of %s");
+    EXPECT_NE(areatext("50%d of %s"), nullptr) << "a text is shown as it is";
 }
 
 TEST_F(Dialogs, OkMsgClosesByItselfOnlyAfterATimeOut)

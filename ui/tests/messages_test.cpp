@@ -2,6 +2,7 @@
 // state: the report list against its dump, a report read deep in a long
 // list, the messages menu sending each kind of goods, and one turn that
 // carries a gift from the orders file to the receiver.
+#include <algorithm>
 #include <functional>
 
 #include "core/base/okmsg.h"
@@ -116,6 +117,12 @@ TEST_F(MessageScreens, TheListShowsEachKindWithItsActions)
 
     EXPECT_EQ(play("waitbox \"Messages\"\ndump list\nshot list\nkey Escape\n", [] { return viewmsgs(0, "g"); }),
               -1);
+    // The season's sign at both ends of the god's line: Fall, the third.
+    std::vector<int> seasons;
+    for (int i = 0; i <= areas; i++)
+        if (area[i].h > 0 && area[i].kind == IT_SPRITE && area[i].sprfile == 24) seasons.push_back(area[i].sprnr);
+    EXPECT_EQ(std::count(seasons.begin(), seasons.end(), 5 + getseason()), 2);
+    EXPECT_EQ(getseason(), 2);
     std::vector<Dump> dumps = ReadDumps(dump("list"));
     ASSERT_EQ(dumps.size(), 1u);
     const Dump &d = dumps[0];
@@ -438,6 +445,31 @@ TEST_F(MessageScreens, AFullStoreIsListedWithinTheScreen)
             EXPECT_LE(a.x + a.w, d[0].x + d[0].w + 1) << a.text;
         }
     EXPECT_EQ(slurp("log.txt").find("out of"), std::string::npos) << "every row has its items and areas";
+}
+
+TEST_F(MessageScreens, TheReceiversOfLettersAndOfGoods)
+{
+    kingdom[3].controller = 1;
+    kingdom[4].controller = -1;
+    struct Case {
+        int everyone, computer;
+        std::vector<int> listed;
+    } cases[] = {{1, 0, {1, 3}}, {0, 1, {1, 2, 3}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.everyone);
+        EXPECT_EQ(play("waittext \"Send to whom?\"\ndump to\nclickon \"Cancel\"\n",
+                       [&] { return choosereceiver(0, c.everyone, c.computer); }),
+                  -1);
+        std::vector<Dump> d = ReadDumps(dump("to"));
+        ASSERT_EQ(d.size(), 1u);
+        std::vector<int> listed;
+        for (const DumpArea &a : d[0].areas)
+            if (a.id >= 10 && a.id < 10 + MAXKINGDOMS) listed.push_back(a.id - 10);
+        EXPECT_EQ(listed, c.listed) << "the sender, the computers (for letters) and the fallen are not offered";
+        EXPECT_EQ(d[0].findid(995) != nullptr, c.everyone == 1);
+    }
+    EXPECT_EQ(play("waittext \"Everyone\"\nclickon \"Everyone\"\n", [] { return choosereceiver(0, 1, 0); }), -2);
+    EXPECT_EQ(play("waittext \"Everyone\"\nclickid 13\n", [] { return choosereceiver(0, 1, 0); }), 3);
 }
 
 }  // namespace

@@ -142,4 +142,16 @@ TEST(MsgDate, TheMonthAndYearOfTheTurn)
     for (const Case &c : cases) EXPECT_EQ(msgdate(c.turn), c.date) << c.turn;
 }
 
+TEST_F(MsgRows, ALetterIsKeptLiterallyToItsFirst1400Characters)
+{
+    std::string text = "%s%d%n ";
+    while (text.size() < 1500) text += 'w';
+    EXPECT_EQ(sendletter(0, 1, text.c_str()), 0);
+    EXPECT_EQ(std::string(pmess[0][0].text), text.substr(0, 1400));
+    EXPECT_EQ(sendletter(0, 1, ""), -1) << "an empty letter is not sent";
+    EXPECT_EQ(sendletter(0, 7, "To whom?"), 1);
+    EXPECT_EQ(sendletter(0, -3, "To nobody"), -1);
+    EXPECT_EQ(usedpmess(0), 2);
+}
+
 }  // namespace
