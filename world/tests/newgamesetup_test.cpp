@@ -27,19 +27,19 @@ public:
     void SetUp() override
     {
         MapWorld::SetUp();
-        participants.last = -1;
+        partlist.last = -1;
         allowedlist = 0;
         memset(allowedplayer, 0, sizeof allowedplayer);
     }
     void TearDown() override
     {
-        participants.last = -1;
+        partlist.last = -1;
         allowedlist = 0;
         MapWorld::TearDown();
     }
     static void slot(int controller, int nation, int level = 2, int type = 0)
     {
-        slotrec &s = participants.slot[++participants.last];
+        slotrec &s = partlist.slot[++partlist.last];
         s = slotrec{};
         s.controller = int16_t(controller);
         s.nation = int16_t(nation);
@@ -116,7 +116,7 @@ TEST_F(Participants, WhoMayTakeANation)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         cleargame(1);
-        participants.last = -1;
+        partlist.last = -1;
         c.slots();
         EXPECT_EQ(uniqueslots(), c.unique);
         if (c.fatal)
@@ -132,7 +132,7 @@ TEST_F(Participants, RandomNations)
 {
     for (int seed = 0; seed < 40; seed++) {
         cleargame(1);
-        participants.last = -1;
+        partlist.last = -1;
         for (int i = 0; i < 12; i++) slot(2, -1);
         seedrnd(seed);
         s2k(0);
@@ -146,7 +146,7 @@ TEST_F(Participants, RandomNations)
         EXPECT_EQ(playing, 12);
     }
     cleargame(1);
-    participants.last = -1;
+    partlist.last = -1;
     for (int i = 0; i < 5; i++) slot(2, -1);
     allowedlist = 1;
     for (int n : {26, 27, 28, 29, 30, 31, 3}) allowedplayer[n] = 1;
@@ -158,7 +158,7 @@ TEST_F(Participants, RandomNations)
         }
     // The map still allows six nations of the era: the seventh finds none.
     cleargame(1);
-    participants.last = -1;
+    partlist.last = -1;
     for (int i = 0; i < 8; i++) slot(2, -1);
     EXPECT_DEATH(s2k(2), "no nation available");
 }
