@@ -370,6 +370,15 @@ int AddTextInput(char *buffer, int length, int enterid, const char *format, ...)
     return i;
 }
 
+int AddPasswordInput(char *buffer, int length, int enterid, const char *format, ...)
+{
+    char t[1000];
+    GUIFORMAT(t, format);
+    int i = AddTextInput(buffer, length, enterid, "%s", t);
+    if (i >= 0) bitem[i].sprvar = MASKEDFIELD;
+    return i;
+}
+
 int AddTextArea(int enterid, char *buffer, int characters)
 {
     int i = newtexted(IT_TEXTAREA);

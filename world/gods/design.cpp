@@ -286,6 +286,30 @@ int loaddesign(int slot, const char *gname, const char **why)
     return 1;
 }
 
+int savedgodname(int n, int slot, char *name, int size)
+{
+    name[0] = 0;
+    if (n < 0 || n >= MAXNATIONS || slot < 0 || slot >= MAXNEWLORDS) return -1;
+    char path[PATHLEN];
+    snprintf(path, sizeof path, "%s/newlords/%s_%d.2h", savepath, nationstem(n), slot);
+    if (!fileexists("%s", path)) return -1;
+    if (godfilefault(path, n)) return 0;
+    int c = highestcom + 1, u = highestunit + 1;
+    if (c >= MAXCOMS || u >= MAXUNITS) return 0;
+    // Read into slots past the last in use, then let go again.
+    sovrantrec sov = sovrant[n];
+    int16_t self = kingdom[n].selfnr;
+    comrec keptcom = com[c];
+    unitrec keptunit = unit[u];
+    int got = lnl("newlords", n, c, u, nullptr, slot);
+    if (got == 1) strcpyn(name, com[c].name, size);
+    com[c] = keptcom;
+    unit[u] = keptunit;
+    sovrant[n] = sov;
+    kingdom[n].selfnr = self;
+    return got == 1 ? 1 : 0;
+}
+
 int unlockdesign(const char *typed)
 {
     if (!godesign.locked || strcmp(typed, godesign.password) != 0) return 0;

@@ -63,6 +63,10 @@ void randomdesign();
 // (made when missing) and makes it the design, locked when it carries a
 // password. 0 and nothing changed or copied when it fails; why says why.
 int loaddesign(int slot, const char *gname, const char **why);
+// The name of the god saved in slot of "newlords" for nation n: 1 and the
+// name, 0 for a file that fails the check, -1 when there is none. Nothing
+// of the tables changes.
+int savedgodname(int n, int slot, char *name, int size);
 // "Enter Password": 1 and unlocked when the text is the design's password.
 int unlockdesign(const char *typed);
 // The design's password, when the player sets one.
