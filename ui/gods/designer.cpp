@@ -61,7 +61,9 @@ static void buildmain(const screenrows &rows)
     for (const screenrow &r : rows) {
         if (r.id == DG_FORMBOX) {
             AddGap(2);
+            SetTextSize(50);
             AddIcon50(DG_FORMBOX, SPR_UNITS, monster[godtype()].sprite, 0);
+            SetTextScale(0.9f);
         }
         if (r.id == DG_READY) AddGap(4);
         addrow(r);

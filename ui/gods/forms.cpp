@@ -14,6 +14,7 @@
 #include "world/gods/forms.h"
 
 constexpr int PERROW = 8;
+constexpr float ICONSTEP = 56;  // an icon of 50 and its gap
 
 static int formsov(int t)
 {
@@ -43,14 +44,23 @@ int chooseform(int n, int cancellable)
         NewBox();
         SetBoxTitle("Select Physical Form");
         SetBoxMaxHeight(500);
+        SetBoxMinWidth(PERROW * ICONSTEP + 40);
+        BoxAlign(IT_LEFT);
+        SetTextSize(50);
+        SetNewLine(0);
         for (size_t i = 0; i < forms.size(); i++) {
             int t = forms[i];
-            bool last = (i + 1) % PERROW == 0 || i + 1 == forms.size();
-            SetNewLine(last ? 1 : 0);
             AddIcon50(ROW_FORM + t, SPR_UNITS, monster[t].sprite, 0);
             AddTooltip("%s - %d points, (right click) info", monster[t].name, int(monster[t].gcost));
+            // The row ends after its eighth icon.
+            if ((i + 1) % PERROW == 0) {
+                SetNewLine(1);
+                SetNewLine(0);
+            }
         }
         SetNewLine(1);
+        BoxAlign(IT_CENTRE);
+        SetTextScale(1);
         if (cancellable) {
             AddGap(3);
             AddBoxText(FORM_CANCEL, "Cancel");

@@ -18,6 +18,7 @@
 #include "world/gods/design.h"
 
 constexpr int ICON_SCALE = 33;  // + 7 x scale + value
+constexpr float ROWSCALE = 1.4f;  // a scale's row: its icon and two lines
 
 screenrows sovrantrows(int n)
 {
@@ -64,13 +65,17 @@ void DD(int n, int minimum)
             int k = r.id - ROW_SCALE;
             if (r.id == DD_STRENGTH) {
                 addrow(r);
+                BoxAlign(IT_LEFT);
                 SetNewLine(0);
+                TabTo(20);
                 for (int i = 0; i < com[godesign.cnr].sovstr; i++) AddScaledSprite(DD_STRENGTH, SPR_ICONS, ICON_OWNSOV, 0, 0.6f);
                 SetNewLine(1);
+                BoxAlign(IT_CENTRE);
                 AddGap(2);
             } else if (k >= 0 && k < NSCALES) {
                 int v = sovrant[n].scale[k];
                 BoxAlign(IT_LEFT);
+                SetTextScale(ROWSCALE);
                 SetNewLine(0);
                 AddIcon30(r.id, SPR_ICONS, ICON_SCALE + 7 * k + v, 0);
                 TabTo(45);
@@ -78,6 +83,7 @@ void DD(int n, int minimum)
                 AddBoxText2(r.id, r.id, "%s\n%s", r.text.substr(0, nl).c_str(), r.text.substr(nl + 1).c_str());
                 if (!r.tip.empty()) AddTooltip("%s", r.tip.c_str());
                 SetNewLine(1);
+                SetTextScale(0.85f);
                 BoxAlign(IT_CENTRE);
             } else {
                 if (r.id == DD_EXIT) AddGap(3);
