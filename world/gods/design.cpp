@@ -125,6 +125,8 @@ void newdesign()
     int n = godesign.nation;
     godesign.password[0] = 0;
     godesign.loaded = godesign.locked = godesign.random = 0;
+    dropgod(godesign.cnr);
+    godesign.cnr = -1;
     int p = DEFAULTPATHCOST;
     int c = cgu(randgodtype(n), &p);
     dbgprint("magicthres=%d\n", p);
@@ -204,8 +206,11 @@ int setawakening(int state)
 
 int setform(int t)
 {
-    need("dg: bad god");
+    if (!active()) fatal("dg: bad r");
     if (!validgod(godesign.nation, t)) return 0;
+    // The old god goes first, so that the new one may take its slots.
+    dropgod(godesign.cnr);
+    godesign.cnr = -1;
     int p = DEFAULTPATHCOST;
     int c = cgu(t, &p);
     takegod(c, com[c].paths);
@@ -218,6 +223,8 @@ void randomdesign()
 {
     if (!active()) fatal("dg: bad r");
     int n = godesign.nation;
+    dropgod(godesign.cnr);
+    godesign.cnr = -1;
     int c = randgod(n, GODPOINTS);
     takegod(c, com[c].paths);
     godesign.password[0] = 0;
