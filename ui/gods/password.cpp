@@ -10,10 +10,9 @@ int passwordentry(const char *title, char *buffer, int length)
 {
     buffer[0] = 0;
     NewBox();
-    AddBoxText(0, "%s", title);
-    AddGap(2);
+    SetBoxTitle("%s", title);
     AddPasswordInput(buffer, length, PW_OK, "%s", "");
-    AddGap(2);
+    AddGap(3);
     AddBoxText(PW_OK, "Ok");
     AddBoxText(PW_CANCEL, "Cancel");
     AddShortcut(PW_CANCEL, key_escape);

@@ -142,7 +142,7 @@ TEST_F(ScreenLayouts, EveryScreenFitsAndItsButtonsLieApart)
              loadpretender(n, FIXERA, "g", password);
              enddesign();
          }},
-        {"gods/password.cpp", "", "", "clickon \"Cancel\"\n",
+        {"gods/password.cpp", "Enter password", "", "clickon \"Cancel\"\n",
          [] {
              char typed[GODPASSLEN + 1];
              passwordentry("Enter password", typed, GODPASSLEN);
@@ -154,7 +154,7 @@ TEST_F(ScreenLayouts, EveryScreenFitsAndItsButtonsLieApart)
         SCOPED_TRACE(c.file);
         covered.insert(c.file);
         std::string title = c.title;
-        std::string wait = title.empty() ? "wait 3\n" : "waitbox \"" + title + "\"\n";
+        std::string wait = "waitbox \"" + title + "\"\n";
         // With SOV3_KEEP_SHOTS each screen is also kept as a picture to look at.
         std::string look = getenv("SOV3_KEEP_SHOTS") ? "shot look" + std::to_string(covered.size()) + "\n" : "";
         script(c.opening + wait + c.before + look + "dump layout\nwait 1\n" + c.leave);
