@@ -9,6 +9,7 @@
 #include "world/newgame/boxes.h"
 #include "world/newgame/choosemap.h"
 #include "world/newgame/maplist.h"
+#include "world/randmap/randmap.h"
 
 constexpr float SIZEX = 350;
 constexpr int TITLECUT = 48;
@@ -100,4 +101,5 @@ int choosemapbox(int offerrandom)
     }
 }
 
-[[maybe_unused]] static const int hooked = (newgameboxes.choosemap = choosemapbox, 0);
+// The random map's progress boxes follow one another without the fade.
+[[maybe_unused]] static const int hooked = (newgameboxes.choosemap = choosemapbox, randmapfade = SetBoxFade, 0);
