@@ -18,6 +18,7 @@
 #include "core/state/mapallowed.h"
 #include "gfx/frame/frame.h"
 #include "gfx/tests/support/screentest.h"
+#include "gfx/window/input.h"
 #include "gfx/window/seam.h"
 #include "ui/tests/fixturegame.h"
 #include "ui/tests/toolkitfixture.h"
@@ -58,6 +59,9 @@ public:
         seammark = nullptr;
         if (win) RunScreen(0, 0);
         win.reset();
+        // The wheel's count outlives the window; the next test starts at 0.
+        mouse.wheel = 0;
+        guistate.lastwheel = 0;
         FixtureGame::TearDown();
     }
     // The laid-out area of the text, or null.

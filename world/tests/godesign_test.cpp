@@ -25,14 +25,25 @@ namespace {
 
 class GodDesign : public GodWorld {
 public:
+    // The table's end row moved past the test types, so that a saved god
+    // of one is of a type the game knows.
+    int end = -1;
+    monsterrow endrow{}, lastrow{};
     void SetUp() override
     {
         GodWorld::SetUp();
         strcpyn(savepath, dir.dir.c_str(), PATHLEN);
+        end = monsterend();
+        if (end < MAXMONSTER) endrow = monster[end];
+        lastrow = monster[MAXMONSTER - 1];
+        if (end < FIRSTTYPE) monster[end].sprite = 0;
+        monster[MAXMONSTER - 1].sprite = -1;
     }
     void TearDown() override
     {
         enddesign();
+        if (end < MAXMONSTER) monster[end] = endrow;
+        monster[MAXMONSTER - 1] = lastrow;
         GodWorld::TearDown();
     }
     // A form of fire 2 and Sovrant 2 at the price, the design started on it.
@@ -277,7 +288,7 @@ TEST_F(GodDesign, ASavedGodIsCheckedBeforeItIsLoaded)
         int was = godesign.cnr, coms = highestcom, units = highestunit;
         sovrantrec sov = sovrant[N];
         const char *why = "";
-        EXPECT_EQ(loaddesign(c.slot, "g", &why), c.loaded);
+        EXPECT_EQ(loaddesign(c.slot, "g", &why), c.loaded) << why;
         if (c.loaded) {
             EXPECT_EQ(slurp(ingame), slurp(savedpath(c.slot))) << "copied as it was";
             EXPECT_STREQ(com[godesign.cnr].name, "Saved One");
