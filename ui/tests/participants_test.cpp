@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/content/nation.h"
 #include "core/rules/players.h"
+#include "core/state/kingdoms.h"
 #include "ui/newgame/era.h"
+#include "ui/newgame/nations.h"
 #include "ui/newgame/participants.h"
 #include "ui/tests/newgamescreens.h"
 #include "world/newgame/participants.h"
@@ -220,6 +223,40 @@ TEST_F(Participants, ErasTooThinToPlayAreGreyed)
     script("waitbox \"Select Era\"\nkey Escape\n");
     EXPECT_EQ(chooseerabox(1), 0);
     allowedlist = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// The nation's box answers Ok, the random god's 'R' and Cancel; the network
+// client's list moves a nation between played here and offered, and its Ok
+// gives the played ones to this player and frees the others.
+TEST_F(Participants, TheNationsBoxAndTheClientsList)
+{
+    int n = firstnation(FIXERA);
+    ASSERT_GE(n, 0);
+    for (auto [keys, cancel, answer] : {std::tuple{"key Return\n", 1, 1}, {"key R\n", 1, 2}, {"key Escape\n", 1, 0},
+                                        {"key Escape\n", 0, 1}}) {
+        script(std::string("waitbox \"") + nation[n].name + "\"\n" + keys);
+        EXPECT_EQ(nationdescr(n, 0, cancel), answer) << keys << cancel;
+        RunScreen(0, 0);
+    }
+
+    int other = n + 1;
+    while (nation[other].inuse == NATIONUNUSED) other++;
+    kingdom[n].controller = 1;
+    kingdom[other].controller = -3;
+    const std::string mine = std::string(nation[n].name) + " (played by me)";
+    script("waitbox \"Select Your Nation(s)\"\nclickon \"" + mine + "\"\nwait 2\nclickon \"" + nation[other].name +
+               "\"\nwait 2\nmark swapped\nkey Return\n",
+           [&](const std::string &) {
+               EXPECT_TRUE(shown(nation[n].name));
+               EXPECT_TRUE(shown(std::string(nation[other].name) + " (played by me)"));
+           });
+    EXPECT_EQ(selectnations(), 1);
+    EXPECT_EQ(kingdom[n].controller, 0);
+    EXPECT_EQ(kingdom[other].controller, 1);
 }
 
 }  // namespace
