@@ -15,6 +15,7 @@
 #include "gfx/gl/glsetup.h"
 #include "gfx/gl/texture.h"
 #include "gfx/models/vantle.h"
+#include "gfx/tests/modelgl.h"
 #include "gfx/window/window.h"
 #include "tools/gendata/modelcat.h"
 // The model writer of the data generators, compiled in here so that its
@@ -246,6 +247,224 @@ TEST_F(ModelFiles, TheGeneratedFilesLoad)
         EXPECT_FLOAT_EQ(v.pos[6], GRASSHALF);
         EXPECT_FLOAT_EQ(v.pos[7], GRASSHIGH);
     }
+}
+
+// ---------------------------------------------------------------- compiled and drawn
+
+struct ModelDrawing : ModelGL {
+    void read(const std::vector<V3fModel> &models, const std::vector<V3fTexture> &textures)
+    {
+        spit(dir.path("d.v3f"), v3ffile(models, textures));
+        ASSERT_EQ(ReadVantle(dir.path("d.v3f").c_str()), 0);
+    }
+    static V3fTexture shiny(float spec)
+    {
+        V3fTexture t = solid(4, 4, 100, 100, 100);
+        t.mat[8] = spec;
+        return t;
+    }
+    static int triangles(const std::vector<Prim> &p)
+    {
+        int n = 0;
+        for (const Prim &q : p) n += q.line ? 0 : int(q.c.size()) - 2;
+        return n;
+    }
+};
+
+TEST_F(ModelDrawing, OneListPerTextureInItsMode)
+{
+    // Triangles of rows 2, 0, none, 1, 0: three lists in row order, the
+    // untextured one in none; a specular red of 0.22 or more draws shiny.
+    V3fModel mixed;
+    mixed.name = "mixed";
+    for (int tex : {2, 0, -1, 1, 0}) {
+        V3fModel q = model("q", tex);
+        mixed.tris.push_back(q.tris[0]);
+    }
+    V3fModel two = model("two", 0);
+    two.flags = VM_TWOSIDED;
+    V3fModel more = model("more", 1);
+    two.tris.push_back(more.tris[0]);
+    V3fModel bare = model("bare", -1);
+    read({mixed, two, bare}, {shiny(0.1f), shiny(0.22f), shiny(0.21f)});
+
+    OptimizeVmod(0);
+    ASSERT_EQ(vmod[0].nlists, 3);
+    const int modes[3] = {0, 1, 0}, tris[3] = {2, 1, 1};
+    for (int l = 0; l < 3; l++) {
+        SCOPED_TRACE(l);
+        EXPECT_EQ(vmod[0].listmode[l], modes[l]);
+        EXPECT_EQ(vmod[0].listtex[l], vtex[l].gl);
+        EXPECT_TRUE(glIsTexture(GLuint(vmod[0].listtex[l])));
+        EXPECT_EQ(triangles(drawn([&] { glCallList(GLuint(vmod[0].listdl[l])); })), tris[l]);
+    }
+    EXPECT_EQ(triangles(drawn([] { DrawVmod(0); })), 4);
+    EXPECT_EQ(triangles(drawn([] { DrawVmodDL(0); })), 2);
+    EXPECT_EQ(triangles(drawn([] { DrawVmodRS(0, 2); })), 4);
+    EXPECT_EQ(vmodmode, 2);
+
+    // Two-sided: every list in mode 2, compiled on its first draw.
+    EXPECT_EQ(vmod[1].nlists, -1);
+    EXPECT_EQ(triangles(drawn([] { DrawVmod(1); })), 3);
+    ASSERT_EQ(vmod[1].nlists, 2);
+    EXPECT_EQ(vmod[1].listmode[0], 2);
+    EXPECT_EQ(vmod[1].listmode[1], 2);
+
+    // All untextured: nothing to compile, nothing drawn.
+    EXPECT_EQ(triangles(drawn([] { DrawVmod(2); })), 0);
+    EXPECT_EQ(vmod[2].nlists, 0);
+    // Rows past the table are skipped.
+    EXPECT_TRUE(drawn([] {
+                    DrawVmod(3);
+                    DrawVmodRS(-1, 5);
+                    DrawVmodDL(999);
+                }).empty());
+
+    // Released, the lists and textures go, and come back on the next draw.
+    GLuint list = GLuint(vmod[0].listdl[0]), tex = GLuint(vtex[0].gl);
+    FreeModelGL();
+    EXPECT_FALSE(glIsList(list));
+    EXPECT_FALSE(glIsTexture(tex));
+    EXPECT_EQ(vmod[0].nlists, -1);
+    EXPECT_EQ(vtex[0].gl, 0);
+    EXPECT_EQ(triangles(drawn([] { DrawVmod(0); })), 4);
+    EXPECT_EQ(vmod[0].nlists, 3);
+}
+
+TEST_F(ModelDrawing, ModeSwitchesChangeOnlyWhatDiffers)
+{
+    auto on = [](GLenum cap) { return glIsEnabled(cap) == GL_TRUE; };
+    // A mode set twice leaves alone what was changed between.
+    SetModelMode(1);
+    glDisable(GL_CULL_FACE);
+    SetModelMode(1);
+    EXPECT_FALSE(on(GL_CULL_FACE));
+
+    struct Case {
+        int from, to;
+        bool cull, light, blend, alphatest;
+    } cases[] = {
+        {5, 0, false, true, false, false},  // 0 after 5 keeps 5's culling
+        {2, 0, true, true, false, false},
+        {0, 5, false, false, true, true},   // and 5 after 0 keeps 0's
+        {1, 5, true, false, true, true},
+        {0, 2, false, false, true, true},
+        {0, 6, false, false, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);
+        SetModelMode(c.from);
+        glDisable(GL_CULL_FACE);
+        SetModelMode(c.to);
+        EXPECT_EQ(on(GL_CULL_FACE), c.cull);
+        EXPECT_EQ(on(GL_LIGHTING), c.light);
+        EXPECT_EQ(on(GL_BLEND), c.blend);
+        EXPECT_EQ(on(GL_ALPHA_TEST), c.alphatest);
+        EXPECT_EQ(vmodmode, c.to);
+    }
+    GLboolean depth;
+    SetModelMode(7);
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depth);
+    EXPECT_FALSE(depth);
+    SetModelMode(4);  // only recorded, but mode 7 is left
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depth);
+    EXPECT_TRUE(depth);
+    EXPECT_EQ(vmodmode, 4);
+    SetModelMode(3);
+    EXPECT_TRUE(on(GL_LINE_SMOOTH));
+    SetModelMode(6);
+    EXPECT_FALSE(on(GL_LINE_SMOOTH));
+}
+
+// A two-sided tuft of two crossed quads whose picture has 3 clear columns
+// on the left and 2 clear rows at the top: both quads are cropped to what
+// shows, the bottom never.
+TEST_F(ModelDrawing, TwoSidedQuadsAreCroppedToTheirPicture)
+{
+    V3fTexture t = solid(16, 8, 50, 120, 40);
+    for (int y = 0; y < 8; y++)
+        for (int x = 0; x < 16; x++)
+            if (x < 3 || y >= 6) t.rgba[(y * 16 + x) * 4 + 3] = 0;
+    V3fModel tuft = model("tuft", 0);
+    tuft.flags = VM_TWOSIDED;
+    V3fModel side = model("side", 0);
+    for (V3fTri tr : side.tris) {
+        // The same quad turned into the z-y plane.
+        for (int k = 0; k < 3; k++) std::swap(tr.pos[3 * k], tr.pos[3 * k + 2]);
+        tuft.tris.push_back(tr);
+    }
+    V3fModel one = tuft;
+    one.flags = 0;  // one-sided: left alone
+    read({tuft, one}, {t});
+    OptimizeVmod(0);
+    OptimizeVmod(1);
+    const vmodrec &v = vmod[0];
+    for (int c = 0; c < 12; c++) {
+        SCOPED_TRACE(c);
+        const float *p = v.pos + 3 * c, *uv = v.uv + 2 * c;
+        float along = c < 6 ? p[0] : p[2];  // x for the first quad, z for the second
+        float wasleft = vmod[1].pos[3 * c + (c < 6 ? 0 : 2)] < 0;
+        EXPECT_FLOAT_EQ(along, wasleft ? -1 + 2 * 3.0f / 16 : 1);
+        EXPECT_FLOAT_EQ(uv[0], wasleft ? 3.0f / 16 : 1);
+        bool wastop = vmod[1].pos[3 * c + 1] > 1;
+        EXPECT_FLOAT_EQ(p[1], wastop ? 2 - 2 * 2.0f / 8 : 0);
+        EXPECT_FLOAT_EQ(uv[1], wastop ? 1 - 2.0f / 8 : 0);
+    }
+    EXPECT_FLOAT_EQ(vmod[1].pos[0], -1);
+    EXPECT_FLOAT_EQ(vmod[1].pos[7], 2);
+}
+
+TEST_F(ModelDrawing, AverageColourAndGrassHeight)
+{
+    V3fTexture half = solid(2, 2, 200, 100, 0);
+    half.rgba[3] = half.rgba[7] = 0;  // two clear pixels do not count
+    half.rgba[4] = 0;
+    V3fModel low = model("low", 0);
+    for (V3fTri &tr : low.tris)
+        for (int k = 0; k < 3; k++) tr.pos[3 * k + 1] -= 5;  // all below the ground
+    read({model("tall", 0), model("bare", -1), low}, {half});
+    for (int m = 0; m < 3; m++) OptimizeVmod(m);
+    EXPECT_NEAR(vmod[0].avg[0], 200 / 255.0f, 1e-6);
+    EXPECT_NEAR(vmod[0].avg[1], 100 / 255.0f, 1e-6);
+    EXPECT_NEAR(vmod[0].avg[2], 0, 1e-6);
+    EXPECT_FLOAT_EQ(vmod[0].grassh, 0.8f * 2);
+    for (float c : vmod[1].avg) EXPECT_FLOAT_EQ(c, 0.5f);
+    EXPECT_FLOAT_EQ(vmod[2].grassh, 0);
+}
+
+TEST_F(ModelDrawing, BillboardsFromTheFirstTriangleOrTheFile)
+{
+    V3fModel simple = model("simple", 0);
+    simple.flags = VM_TRIBB;
+    simple.tris[0].uv[0] = 0.25f;  // corner 0: left bottom
+    simple.tris[0].uv[5] = 0.75f;  // corner 2: right top
+    V3fModel lod = model("lod", 0);
+    lod.bbkind = BB_TURNS;
+    lod.bbtex = 1;
+    lod.bbrect[0] = -3, lod.bbrect[1] = 2, lod.bbrect[2] = 0.5f, lod.bbrect[3] = 4;
+    read({simple, lod, model("none", 0)}, {solid(2, 2, 1, 2, 3), solid(2, 2, 4, 5, 6)});
+    auto quad = [](int m) {
+        std::vector<Prim> p = drawn([m] { DrawBillboard(m); });
+        return p;
+    };
+    // One quad, which GL hands back as two triangles.
+    EXPECT_EQ(triangles(quad(0)), 2);
+    EXPECT_EQ(vmod[0].bbgl, vtex[0].gl);
+    const float want0[8] = {-1, 1, 0, 2, 0.25f, 1, 0, 0.75f};
+    for (int k = 0; k < 8; k++) EXPECT_FLOAT_EQ(vmod[0].bb[k], want0[k]) << k;
+    std::vector<Prim> b = quad(1);
+    EXPECT_EQ(triangles(b), 2);
+    EXPECT_EQ(vmod[1].bbgl, vtex[1].gl);
+    const float want1[8] = {-3, 2, 0.5f, 4, 0, 1, 0, 1};
+    for (int k = 0; k < 8; k++) EXPECT_FLOAT_EQ(vmod[1].bb[k], want1[k]) << k;
+    float lx = 1e9f, hx = -1e9f;
+    for (const Prim &p : b)
+        for (const Corner &c : p.c) lx = std::min(lx, c.x), hx = std::max(hx, c.x);
+    EXPECT_NEAR(lx, -3, 1e-3);
+    EXPECT_NEAR(hx, 2, 1e-3);
+    // No billboard of either kind: nothing.
+    EXPECT_TRUE(quad(2).empty());
+    EXPECT_EXIT(MakeSimpleBillboard(3), testing::ExitedWithCode(1), "MSB: bad nr");
 }
 
 }  // namespace
