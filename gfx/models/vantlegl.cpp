@@ -7,6 +7,7 @@
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
 #include "core/base/mem.h"
+#include "gfx/gl/bindtex.h"
 #include "gfx/gl/glsetup.h"
 #include "gfx/gl/texture.h"
 #include "gfx/image/image.h"
@@ -113,8 +114,10 @@ void CrTexObj(int t)
     fatalif(name == 0, "failed to created texture object");
     x.gl = int32_t(name);
     if (half) myfree(half);
-    // Making a texture binds it; the model drawing goes on with its own.
-    glBindTexture(GL_TEXTURE_2D, vmodtex);
+    // Making a texture binds it: the model drawing goes on with its own,
+    // anyone else with what the bind cache holds.
+    if (vmodtex) glBindTexture(GL_TEXTURE_2D, vmodtex);
+    else RestoreBinding();
     dbgprint2("success\n");
 }
 
@@ -260,7 +263,7 @@ void OptimizeVmod(int m)
 
 void ModelGLState()
 {
-    glBindTexture(GL_TEXTURE_2D, 0);
+    UnbindTex();
     glColor4f(1, 1, 1, 1);
     vmodmode = -1;
     glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);

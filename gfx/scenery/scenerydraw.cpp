@@ -8,11 +8,13 @@
 #include "core/base/settings.h"
 #include "core/state/mapobjects.h"
 #include "gfx/frame/frame.h"
+#include "gfx/gl/bindtex.h"
 #include "gfx/gl/camera.h"
 #include "gfx/gl/globjects.h"
 #include "gfx/gl/views.h"
 #include "gfx/models/vantle.h"
 #include "gfx/scenery/scenery.h"
+#include "gfx/sprites/sprcache.h"
 #include "gfx/terrain/heightfield.h"
 #include "gfx/veg/pending.h"
 #include "gfx/veg/veg.h"
@@ -76,7 +78,17 @@ void drawstatcell(int cx, int cz, int minclass, int maxclass, float seconds)
         int n = bucket[i];
         if (n > hghstatobj) continue;
         statobjrec &o = statobj[n];
-        if (o.file >= 0) continue;  // sprites come with the sprite cache
+        if (o.file >= 0) {
+            if (modelstateset) {
+                // The model drawing binds behind the bind cache's back.
+                UnbindTex();
+                modelstateset = 0;
+            }
+            fetchspr(o.file, o.kind, 4);
+            drawsprbb(o.file, o.kind, 4, o.x, o.y, o.z, float(spritewidth(o.file, o.kind)) * o.scale / 32,
+                      float(spriteheight(o.file, o.kind)) * o.scale / 32);
+            continue;
+        }
         modelstate();
         fatalif(o.kind < 0, "drawstatcell: bad kind");
         int m = o.kind;
@@ -197,6 +209,9 @@ void drawstatobjs(float camx, float camy, float camz, int xmin, int zmin, int xm
             for (int z = zs; zin(z); z += zstep) cell(x, z);
     }
     glColor4f(1, 1, 1, 1);
+    // The models bound their textures past the bind cache.
+    UnbindTex();
+    vmodtex = 0;
     (void)camy;
 }
 

@@ -42,6 +42,7 @@ struct ModelGL : testing::Test {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         ASSERT_EQ(OpenWindow("Sovrants 3", 64, 64, -1, 1, 1, 0), 1);
         InitGLState();
+        DeinitVantleModel();
         vmodmode = -1;
         vmodtex = 0;
     }

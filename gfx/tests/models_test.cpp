@@ -64,6 +64,8 @@ V3fTexture solid(int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255)
 
 struct ModelFiles : testing::Test {
     ScratchDir dir;
+    // A test window may have left the generated models in the tables.
+    void SetUp() override { DeinitVantleModel(); }
     void TearDown() override { DeinitVantleModel(); }
     std::string put(const std::string &bytes, const char *name = "m.v3f")
     {

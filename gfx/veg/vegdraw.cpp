@@ -8,6 +8,7 @@
 #include "core/base/settings.h"
 #include "core/state/mapobjects.h"
 #include "gfx/frame/frame.h"
+#include "gfx/gl/bindtex.h"
 #include "gfx/gl/camera.h"
 #include "gfx/gl/globjects.h"
 #include "gfx/gl/views.h"
@@ -217,6 +218,9 @@ void DrawGrassField(float camx, float camy, float camz, int xmin, int zmin, int 
             for (int i = 0, z = zs; i < nz; i++, z += zd) patch(x, z);
     }
     glColor4f(1, 1, 1, 1);
+    // The models bound their textures past the bind cache.
+    UnbindTex();
+    vmodtex = 0;
     (void)camy;
 }
 
