@@ -428,7 +428,8 @@ static void townground(town &t)
             } else if (t.snow) {
                 r = g = 222 + 25 * n - 20 * hill, b = 236;
             } else {
-                r = 88 + 30 * n + 30 * hill, g = 118 + 30 * n, b = 56 + 10 * n + 15 * hill;
+                // Dry earth under the dust sky, greener up the hills.
+                r = 128 + 30 * n - 30 * hill, g = 112 + 25 * n + 8 * hill, b = 70 + 10 * n;
             }
             setcolour(f, x, z, r, g, b);
         }
@@ -550,7 +551,8 @@ static void townveg(town &t)
                                     : std::vector<int>{VEG_BUSH, VEG_BRAMBLE, VEG_FERN, VEG_HEATHER};
     int garden = box(2, 1, trees, false), grove = box(7, 2, trees, false), wood = box(16, 3, trees, false);
     int bushes = box(6, 4, under, false), thicket = box(14, 5, under, false);
-    int grass = t.snow ? 0 : box(140, 6, {VEG_GRASS}, true), grass2 = t.snow ? 0 : box(120, 7, {VEG_GRASS}, true);
+    // The dust sky's town has withered grass; the snowy one none.
+    int grass = t.snow ? 0 : box(140, 6, {VEG_DRYGRASS}, true), grass2 = t.snow ? 0 : box(120, 7, {VEG_DRYGRASS}, true);
 
     int cw = TW / 16, cd = TD / 16;
     v.masscells.assign(size_t(cw) * cd, 0);
