@@ -489,7 +489,9 @@ static void street(town &t, bool alongz, int at, int from, int to, uint32_t key)
                     if (px >= 0 && pz >= 0 && px < TW && pz < TD && t.at(px, pz) == 0) t.at(px, pz) = 3;
                 }
             float u = t.rnd(k, 4);
-            if (h.type != OBJ_TOWERHOUSE && u < 0.55f) {
+            // A chimney on one house in four: each smokes when the map is drawn,
+            // and the emitters of a map are few.
+            if (h.type != OBJ_TOWERHOUSE && u < 0.25f) {
                 float cx, cz;
                 turned(x, z, rot, (t.rnd(k, 5) < 0.5f ? -1 : 1) * (h.w / 2 + 0.2f), 0, &cx, &cz);
                 f.objs.push_back({cx, lowest, cz, rot, 1, 1, OBJ_CHIMNEY});
