@@ -2,6 +2,8 @@
 // each model between hidden, billboard and full by view class and band.
 #include <gtest/gtest.h>
 
+#include <GL/glu.h>
+#include <array>
 #include <cmath>
 
 #include "core/base/settings.h"
@@ -9,8 +11,12 @@
 #include "gfx/frame/frame.h"
 #include "gfx/gl/camera.h"
 #include "gfx/scenery/scenery.h"
+#include "gfx/gl/views.h"
 #include "gfx/terrain/heightfield.h"
 #include "gfx/tests/modelgl.h"
+#include "gfx/tests/support/screentest.h"
+#include "gfx/window/seam.h"
+#include "tools/gendata/modelcat.h"
 #include "gfx/veg/pending.h"
 // The model writer is compiled into this binary by models_test.cpp.
 #include "tools/gendata/v3fwriter.h"
@@ -207,6 +213,105 @@ TEST_F(SceneryPass, ACellDrawsItsFirst128)
     frame(50);
     for (int i = 0; i < 128; i++) ASSERT_NEAR(statobj[i].phase, 0.025f, 1e-5) << i;
     EXPECT_EQ(statobj[128].phase, 0);
+}
+
+// ---------------------------------------------------------------- the menus' town
+
+// A box of world points projected as the frame about to be drawn will draw
+// them: its rectangle in virtual units (800 x 600, y up), empty when any
+// point lies behind the eye or off the window.
+struct Rect {
+    float x = 0, y = 0, w = 0, h = 0;
+};
+Rect project(const std::vector<std::array<float, 3>> &pts)
+{
+    Set3D();
+    CameraTransform();
+    GLdouble mv[16], pr[16];
+    GLint vp[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+    glGetDoublev(GL_PROJECTION_MATRIX, pr);
+    glGetIntegerv(GL_VIEWPORT, vp);
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+    for (const auto &p : pts) {
+        GLdouble wx, wy, wz;
+        gluProject(p[0], p[1], p[2], mv, pr, vp, &wx, &wy, &wz);
+        if (wz <= 0 || wz >= 1 || wx < 0 || wy < 0 || wx > vp[2] || wy > vp[3]) return {};
+        x0 = std::min(x0, wx), y0 = std::min(y0, wy), x1 = std::max(x1, wx), y1 = std::max(y1, wy);
+    }
+    float sx = 800.0f / float(vp[2]), sy = 600.0f / float(vp[3]);
+    return {float(x0) * sx, float(y0) * sy, float(x1 - x0) * sx, float(y1 - y0) * sy};
+}
+
+// The menus' city from its camera path, once its scenery has faded in: the
+// nearest tower house in view shows its slate roof, a tree
+// in the middle distance its billboard's green.
+TEST(CityBackdrop, HousesAndTreesShowWhereTheyStand)
+{
+    if (!getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    ScriptedWindow w("wait 11\nmark pick\nshot city\n", 640, 480);
+    ASSERT_TRUE(w.open);
+    Rect roof, tree;
+    float roofd = 0, treed = 0;
+    // The objects are chosen with the camera where the shot's frame has it.
+    static Rect *roofp, *treep;
+    static float *roofdp, *treedp;
+    roofp = &roof, treep = &tree, roofdp = &roofd, treedp = &treed;
+    seammark = [](const char *) {
+        // The nearest tower house whose roof, a slate pyramid from 3.2 to
+        // 4.4 over its 1.6-wide top, projects into the view.
+        float best = 1e9f;
+        for (int i = 0; i <= hghstatobj; i++) {
+            const statobjrec &o = statobj[i];
+            if (o.kind != OBJ_TOWERHOUSE) continue;
+            float d = std::hypot(o.x - camera.x, o.z - camera.z);
+            if (d < 15 || d > best) continue;
+            const float lo = 3.4f, hi = 4.0f, r = 0.25f;
+            Rect p = project({{o.x - r, o.y + lo, o.z - r}, {o.x + r, o.y + hi, o.z + r}, {o.x - r, o.y + hi, o.z + r},
+                              {o.x + r, o.y + lo, o.z - r}});
+            if (p.w < 2 || p.h < 2) continue;
+            best = d, *roofp = p, *roofdp = d;
+        }
+        // A tree of the middle band, drawn as its billboard: its crown.
+        best = 1e9f;
+        for (int cx = 0; cx < 32; cx++)
+            for (int cz = 0; cz < 32; cz++) {
+                int b = masscells[cx][cz];
+                if (b <= 0) continue;
+                float d = std::hypot(16.0f * cx - camera.x, 16.0f * cz - camera.z);
+                if (d < detaildist.scenery[1] + 10 || d > detaildist.scenery[2] - 30 || d > best) continue;
+                const massobjrec &o = massobj[massbox[b].first];
+                const vmodrec &v = vmod[o.kind];
+                float px = 16.0f * cx + o.x, pz = 16.0f * cz + o.z, gy = HfHeight(px, pz), s = o.scale;
+                float h = v.bbrect[3] * s;
+                Rect p = project({{px - 0.2f * h * 0.3f, gy + 0.55f * h, pz}, {px + 0.2f * h * 0.3f, gy + 0.8f * h, pz}});
+                if (p.w < 1 || p.h < 2) continue;
+                best = d, *treep = p, *treedp = d;
+            }
+    };
+    settings.minframems = 0;
+    backdropvariant = 3;
+    RunScreen(0, 4);
+    // Half a second a frame: the scenery fades in from hidden in 4 s.
+    for (int i = 0; i < 12; i++) {
+        frame.clock -= 500;
+        RunScreen(0, 9);
+    }
+    seammark = nullptr;
+    Shot s = LoadShot(w.shot("city"));
+    ASSERT_TRUE(s.ok());
+    ASSERT_GT(roof.w, 0) << "a slate roof in view";
+    ASSERT_GT(tree.w, 0) << "a tree in the middle distance";
+    Rgb r = MeanColour(s, roof.x, roof.y, roof.w, roof.h);
+    Rgb fog = {skyfog.fogcol[0] * 255, skyfog.fogcol[1] * 255, skyfog.fogcol[2] * 255};
+    // Stone and slate are grey to blue; the dust and the dry ground about
+    // them are ochre.
+    EXPECT_GT(r.b / r.r, 0.8) << roofd << " away: " << r.r << " " << r.g << " " << r.b;
+    EXPECT_GT(fog.r - fog.b, 60);
+    Rgb t = MeanColour(s, tree.x, tree.y, tree.w, tree.h);
+    EXPECT_GT(t.g, t.r) << treed << " away: " << t.r << " " << t.g << " " << t.b;
+    EXPECT_GT(t.g, t.b + 20);
+    EXPECT_EQ(frame.lastdrawnmode, 9);
 }
 
 }  // namespace
