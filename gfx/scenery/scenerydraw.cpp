@@ -16,7 +16,7 @@
 #include "gfx/scenery/scenery.h"
 #include "gfx/sprites/sprcache.h"
 #include "gfx/terrain/heightfield.h"
-#include "gfx/veg/pending.h"
+#include "gfx/terrain/detail.h"
 #include "gfx/veg/veg.h"
 
 namespace {

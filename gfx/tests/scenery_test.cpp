@@ -17,7 +17,7 @@
 #include "gfx/tests/support/screentest.h"
 #include "gfx/window/seam.h"
 #include "tools/gendata/modelcat.h"
-#include "gfx/veg/pending.h"
+#include "gfx/terrain/detail.h"
 // The model writer is compiled into this binary by models_test.cpp.
 #include "tools/gendata/v3fwriter.h"
 

@@ -18,7 +18,8 @@
 #include "gfx/scenery/scenery.h"
 #include "gfx/terrain/heightfield.h"
 #include "gfx/tests/modelgl.h"
-#include "gfx/veg/pending.h"
+#include "gfx/terrain/detail.h"
+#include "gfx/terrain/hfcolour.h"
 #include "gfx/veg/veg.h"
 #include "tools/gendata/modelcat.h"
 

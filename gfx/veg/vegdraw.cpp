@@ -5,6 +5,7 @@
 
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
+#include "core/base/rng.h"
 #include "core/base/settings.h"
 #include "core/state/mapobjects.h"
 #include "gfx/frame/frame.h"
@@ -14,7 +15,7 @@
 #include "gfx/gl/views.h"
 #include "gfx/models/vantle.h"
 #include "gfx/terrain/heightfield.h"
-#include "gfx/veg/pending.h"
+#include "gfx/terrain/detail.h"
 #include "gfx/veg/veg.h"
 
 windrec wind = {0.15f, 0, 0, {0, 0, 0, 0}};

@@ -13,7 +13,7 @@
 #include "gfx/models/vantle.h"
 #include "gfx/scenery/scenery.h"
 #include "gfx/terrain/heightfield.h"
-#include "gfx/veg/pending.h"
+#include "gfx/terrain/hfcolour.h"
 #include "gfx/veg/veg.h"
 
 int grassbox[3] = {-1, -1, -1};

@@ -420,16 +420,17 @@ static void townground(town &t)
             float hill = clampf((f.height(x, z) - STREET - 1.5f) / 20.0f, 0, 1);
             float r, g, b;
             if (t.at(x, z) == 1) {
-                r = 125 + 25 * n, g = 112 + 20 * n, b = 92 + 15 * n;
-                if (t.snow) r += 40, g += 42, b += 48;
+                // Streets of trodden sand, a shade darker than the ground.
+                r = 135 + 20 * n, g = 118 + 15 * n, b = 90 + 10 * n;
+                if (t.snow) r += 50, g += 55, b += 70;
             } else if (t.at(x, z) == 2) {
-                r = 150 + 20 * n, g = 142 + 20 * n, b = 124 + 15 * n;
-                if (t.snow) r += 40, g += 42, b += 50;
+                r = 160 + 20 * n, g = 142 + 18 * n, b = 112 + 12 * n;
+                if (t.snow) r += 40, g += 50, b += 60;
             } else if (t.snow) {
                 r = g = 222 + 25 * n - 20 * hill, b = 236;
             } else {
-                // Dry earth under the dust sky, greener up the hills.
-                r = 128 + 30 * n - 30 * hill, g = 112 + 25 * n + 8 * hill, b = 70 + 10 * n;
+                // Sandy ground under the dust sky, greener up the hills.
+                r = 150 + 30 * n - 40 * hill, g = 130 + 20 * n, b = 100 - 30 * hill;
             }
             setcolour(f, x, z, r, g, b);
         }
