@@ -347,3 +347,6 @@ void PMP(int n)
     o.ext[2] = v.bb[0] * s;
     o.ext[3] = v.bb[1] * s;
 }
+
+// The battle map's colouring darkens the ground under the trees.
+[[maybe_unused]] static const int registered = (objshade = ObjShade, 0);
