@@ -106,6 +106,12 @@ void CrTexObj(int t)
             w /= 2, h /= 2;
         }
         px = half;
+    } else if (x.alpha) {
+        // The texture maker recolours what alpha hides; the row keeps its
+        // pixels as read.
+        half = static_cast<uint8_t *>(mymalloc(w * h * 4));
+        memcpy(half, x.px, size_t(w) * h * 4);
+        px = half;
     }
     int keep = texsw.economy;
     texsw.economy = texecon.models;

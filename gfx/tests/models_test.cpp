@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -421,11 +422,15 @@ TEST_F(ModelDrawing, AverageColourAndGrassHeight)
     V3fTexture half = solid(2, 2, 200, 100, 0);
     half.rgba[3] = half.rgba[7] = 0;  // two clear pixels do not count
     half.rgba[4] = 0;
+    half.rgba[0] = 0, half.rgba[2] = 255;
+    half.alpha = 1;
     V3fModel low = model("low", 0);
     for (V3fTri &tr : low.tris)
         for (int k = 0; k < 3; k++) tr.pos[3 * k + 1] -= 5;  // all below the ground
     read({model("tall", 0), model("bare", -1), low}, {half});
     for (int m = 0; m < 3; m++) OptimizeVmod(m);
+    // Making the texture leaves the row's pixels as read, hidden ones too.
+    EXPECT_EQ(memcmp(vtex[0].px, half.rgba.data(), 16), 0);
     EXPECT_NEAR(vmod[0].avg[0], 200 / 255.0f, 1e-6);
     EXPECT_NEAR(vmod[0].avg[1], 100 / 255.0f, 1e-6);
     EXPECT_NEAR(vmod[0].avg[2], 0, 1e-6);
