@@ -248,10 +248,13 @@ static void mapemitters()
             if (o.kind == TORCHFLAME) o.kind = -1, removed = true;
             break;
         }
-        case CHIMNEY:
-            addfount(MAPFOUNT, 0.35f, dvfrnd() * 0.35f, o.x, o.y + 2.45f * s, o.z, 0.2f, 0.19f, 0.18f, 1, 0.3f, -0.35f,
-                     0.3f);
+        case CHIMNEY: {
+            int k = addfount(MAPFOUNT, 0.35f, dvfrnd() * 0.35f, o.x, o.y + 2.45f * s, o.z, 0.2f, 0.19f, 0.18f, 1, 0.3f,
+                             -0.35f, 0.3f);
+            // Smoke is thin: the particles add their colour, and the fog's.
+            if (k >= 0) founts[k].alpha = 0.3f;
             break;
+        }
         default: break;
         }
     }
