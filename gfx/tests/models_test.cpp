@@ -398,9 +398,16 @@ TEST_F(ModelDrawing, TwoSidedQuadsAreCroppedToTheirPicture)
     }
     V3fModel one = tuft;
     one.flags = 0;  // one-sided: left alone
-    read({tuft, one}, {t});
+    // A tiling tuft, its picture three times across and up: the crop looks
+    // at the picture's own columns and rows only.
+    V3fModel tiled = tuft;
+    for (V3fTri &tr : tiled.tris)
+        for (float &u : tr.uv) u *= 3;
+    read({tuft, one, tiled}, {t});
     OptimizeVmod(0);
     OptimizeVmod(1);
+    OptimizeVmod(2);
+    EXPECT_FLOAT_EQ(vmod[2].uv[0], 3.0f / 16) << "its left columns are the picture's";
     const vmodrec &v = vmod[0];
     for (int c = 0; c < 12; c++) {
         SCOPED_TRACE(c);

@@ -192,6 +192,8 @@ TEST_F(SceneryPass, MarkedObjectsStandAtOnce)
 {
     addstatobj(-1, 0, 40, 0, 40, 0, 1, 1);
     addstatobj(-1, 0, 50, 0, 40, 0, 1, 1);  // on the rectangle's far edge: not in it
+    // A map may name a model this program does not have: it is passed by.
+    int unknown = addstatobj(-1, 999, 41, 0, 41, 0, 1, 1);
     markstatobjs(30, 30, 20, 20);
     EXPECT_FLOAT_EQ(statobj[0].phase, 1);
     EXPECT_FLOAT_EQ(statobj[1].phase, 0);
@@ -205,6 +207,7 @@ TEST_F(SceneryPass, MarkedObjectsStandAtOnce)
             for (const Corner &c : q.c) EXPECT_FLOAT_EQ(c.rgba[3], 1);
         }
     EXPECT_EQ(full, 1);
+    EXPECT_EQ(statobj[unknown].fade, 0);
 }
 
 TEST_F(SceneryPass, ACellDrawsItsFirst128)
