@@ -80,6 +80,14 @@ TEST_F(NewGameFlow, EveryScreenInTurnWithEachWayBack)
     EXPECT_TRUE(fs::exists(game + "ftherlnd"));
     EXPECT_TRUE(fs::exists(game + nationstem(human) + ".trn"));
 
+    // The program itself finds the world file sound.
+    std::string here = fs::current_path().string();
+    RunResult v = runsov3("-T --verify g1", "HOME=" + here + " SOV3_CONF=" + here + " SOV3_DATA=" + fixturedata() +
+                                                 " SOV3_SAVE=" + dir.path("one") + " TMPDIR=" + here +
+                                                 " SDL_AUDIODRIVER=dummy");
+    EXPECT_EQ(v.status, 0) << v.err;
+    EXPECT_NE(slurp(game + "ftherlnd.chk").find("turnnbr 1\n"), std::string::npos) << slurp(game + "ftherlnd.chk");
+
     // The same answers and the same seeds: the same game, byte for byte.
     RunScreen(0, 0);
     script(road("g1"));
