@@ -2,9 +2,11 @@
 // chosen and its preview, the name, the era, the participants, the
 // designer and the settings, with each step's way back taken once; the
 // game is written, and the same script with the same seeds writes the
-// same bytes. A random map's generator shows its boxes without the fade.
+// same bytes. A random map's generator shows its boxes without the fade,
+// then the world's creation shows its progress.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "core/base/rng.h"
 #include "core/files/fileheader.h"
 #include "core/state/kingdoms.h"
+#include "core/state/progress.h"
 #include "core/state/units.h"
 #include "ui/tests/newgamescreens.h"
 #include "world/newgame/cng.h"
@@ -111,6 +114,16 @@ TEST_F(NewGameFlow, ARandomMapsBoxesDoNotFade)
     static std::vector<std::pair<std::string, int>> *boxes;
     std::vector<std::pair<std::string, int>> seen;
     boxes = &seen;
+    // The titles of the progress frames drawn.
+    static std::vector<std::string> *frames;
+    std::vector<std::string> drawn;
+    frames = &drawn;
+    static void (*frame)();
+    frame = noticeforms.progressframe;
+    noticeforms.progressframe = [] {
+        frames->push_back(hostprogress.title);
+        if (frame) frame();
+    };
     static void (*form)(const char *, int, const char *);
     form = noticeforms.progressbox;
     noticeforms.progressbox = [](const char *title, int percent, const char *text) {
@@ -123,6 +136,7 @@ TEST_F(NewGameFlow, ARandomMapsBoxesDoNotFade)
     SetBoxFade(1);
     int made = make(dir.path("one"), "g2");
     noticeforms.progressbox = form;
+    noticeforms.progressframe = frame;
     ASSERT_EQ(made, 1);
     int generator = 0;
     for (auto &[title, fade] : seen)
@@ -131,6 +145,7 @@ TEST_F(NewGameFlow, ARandomMapsBoxesDoNotFade)
             EXPECT_EQ(fade, 0) << "a generator's box faded in";
         }
     EXPECT_GT(generator, 3);
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), "Creating World"), drawn.end()) << "the world's creation shows";
     EXPECT_EQ(box.fade, 1) << "the fade is on again after the generator";
     std::string game = dir.path("one") + "/g2/";
     EXPECT_TRUE(fs::exists(game + "__randommap_g2.rgb"));
