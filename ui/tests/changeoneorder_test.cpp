@@ -6,11 +6,15 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/base/settings.h"
+#include "core/content/fort.h"
 #include "core/content/fxids.h"
 #include "core/rules/building.h"
 #include "core/state/kingdoms.h"
+#include "core/state/terrain.h"
 #include "ui/orders/changeoneorder.h"
 #include "ui/orders/ordermenu.h"
 #include "ui/orders/ordertext.h"
@@ -363,6 +367,105 @@ TEST_F(ChangeOneOrder, ShapeChange)
     unit[body(lead)].hp = 1;
     EXPECT_EQ(shown(lead, -4), "It is not possible to change shape now, it could be fatal\n");
     EXPECT_EQ(unit[body(lead)].type, old);
+}
+
+// The building dialog offers what may be built where the commander stands,
+// and nothing that another commander is already building: hosting builds
+// it once and gives nobody his gold back.
+TEST_F(ChangeOneOrder, BuildingDialogRows)
+{
+    auto rows = [](int cnr) {
+        static menurows m;
+        m.n = 0;
+        buildrows(cnr, m);
+        std::vector<std::pair<int, std::string>> v;
+        for (int i = 0; i < m.n; i++) v.push_back({m.e[i].id, m.e[i].text});
+        return v;
+    };
+    using R = std::vector<std::pair<int, std::string>>;
+    int sea = 0;
+    for (int l = 1; l <= nbrlands && !sea; l++)
+        if (geo[l].spec & GEO_SEA) sea = l;
+    ASSERT_GT(sea, 0);
+    const int t = forttype(FIXHUMAN, home);
+    const std::string fresh = "Build " + std::string(fort[t].name) + " (" + std::to_string(fortcost(FIXHUMAN, t)) + ")";
+    struct {
+        const char *what;
+        std::function<void(ChangeOneOrder &)> shape;
+        R rows;
+    } cases[] = {
+        {"a fighter at his fortress and laboratory", [](ChangeOneOrder &) {},
+         {{544, "Demolish fort"}, {545, "Demolish lab"}}},
+        {"nothing built yet, a mage priest",
+         [](ChangeOneOrder &g) {
+             land[g.home].fort = land[g.home].lab = land[g.home].temple = 0;
+             mage(g.lead), priest(g.lead);
+         },
+         {{20, fresh}, {18, "Build lab (500)"}, {19, "Build temple (400)"}}},
+        {"another builds the laboratory",
+         [](ChangeOneOrder &g) {
+             land[g.home].fort = land[g.home].lab = land[g.home].temple = 0;
+             mage(g.lead), priest(g.lead);
+             com[g.scout].hostord = 18;
+         },
+         {{20, fresh}, {19, "Build temple (400)"}}},
+        {"another builds the temple",
+         [](ChangeOneOrder &g) {
+             land[g.home].fort = land[g.home].lab = land[g.home].temple = 0;
+             mage(g.lead), priest(g.lead);
+             com[g.scout].hostord = 19;
+         },
+         {{20, fresh}, {18, "Build lab (500)"}}},
+        {"another begins the fortress",
+         [](ChangeOneOrder &g) {
+             land[g.home].fort = land[g.home].lab = land[g.home].temple = 0;
+             com[g.scout].hostord = 20;
+         },
+         {}},
+        {"a fortress under way, continued by anyone",
+         [](ChangeOneOrder &g) {
+             land[g.home].fort = -1;
+             land[g.home].fortbuild = 2;
+             com[g.scout].hostord = 20;
+         },
+         {{20, "Continue fort construction (0)"}, {545, "Demolish lab"}}},
+        {"a fortress under way in the sea",
+         [sea](ChangeOneOrder &g) {
+             moveto(g.lead, sea);
+             land[sea].owner = land[sea].castle = FIXHUMAN;
+             land[sea].fort = -1;
+             land[sea].fortbuild = 11;
+         },
+         {}},
+        {"a fortress under way in the sea, an underwater nation",
+         [sea](ChangeOneOrder &g) {
+             moveto(g.lead, sea);
+             land[sea].owner = land[sea].castle = FIXHUMAN;
+             land[sea].fort = -1;
+             land[sea].fortbuild = 11;
+             g.nationattr(FIXHUMAN, LFX_UWNATION);
+         },
+         {{20, "Continue fort construction (0)"}}},
+        {"a fortress whose castle another holds", [](ChangeOneOrder &g) { land[g.home].castle = 25; },
+         {{545, "Demolish lab"}}},
+    };
+    for (auto &c : cases) {
+        loadfixtureturn();
+        nation[FIXHUMAN] = keptnation;
+        c.shape(*this);
+        EXPECT_EQ(rows(lead), c.rows) << c.what;
+    }
+
+    // Continuing a fortress whose type is recorded costs nothing; a new
+    // one what its type costs.
+    loadfixtureturn();
+    land[home].fort = -2;
+    land[home].fortbuild = 2;
+    EXPECT_EQ(buildprice(lead, 20), 0);
+    land[home].fort = 0;
+    EXPECT_EQ(buildprice(lead, 20), fortcost(FIXHUMAN, t));
+    EXPECT_EQ(buildprice(lead, 18), labcost(FIXHUMAN));
+    EXPECT_EQ(buildprice(lead, 19), templecost(FIXHUMAN));
 }
 
 using ChangeOneOrderDeath = ChangeOneOrder;
