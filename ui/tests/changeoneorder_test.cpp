@@ -468,6 +468,48 @@ TEST_F(ChangeOneOrder, BuildingDialogRows)
     EXPECT_EQ(buildprice(lead, 19), templecost(FIXHUMAN));
 }
 
+// The reanimation and spirit sub-menus by the priest's level.
+TEST_F(ChangeOneOrder, SubMenuRows)
+{
+    auto ids = [](void (*rows)(int, menurows &), int cnr) {
+        static menurows m;
+        m.n = 0;
+        rows(cnr, m);
+        std::vector<int> v;
+        for (int i = 0; i < m.n; i++) v.push_back(m.e[i].id);
+        return v;
+    };
+    unit[body(lead)].type = int16_t(typewith(MF_UNDEAD, MF_IMMOBILE | MF_AQUATIC));
+    struct {
+        int holy;  // an undead priest reanimates one level higher
+        int horses, wyrms, lictors;
+        std::vector<int> reanimate;
+    } cases[] = {
+        {1, 0, 0, 0, {121, 122, 123}},
+        {2, 0, 0, 0, {121, 122, 123}},
+        {2, 1, 1, 1, {121, 122, 123, 124, 126}},
+        {3, 1, 1, 0, {121, 122, 123, 124, 126}},
+        {3, 1, 1, 1, {121, 122, 123, 124, 126, 125}},
+        {3, 0, 0, 1, {121, 122, 123, 125}},
+    };
+    for (auto &t : cases) {
+        nation[FIXHUMAN] = keptnation;
+        com[lead].paths[8] = int8_t(t.holy);
+        if (t.horses) nationattr(FIXHUMAN, LFX_REANIMHORSES);
+        if (t.wyrms) nationattr(FIXHUMAN, LFX_TOMBWYRMS);
+        if (t.lictors) nationattr(FIXHUMAN, LFX_REANIMLICTORS);
+        EXPECT_EQ(ids(reanimrows, lead), t.reanimate) << "holy " << t.holy;
+    }
+
+    nation[FIXHUMAN] = keptnation;
+    nationattr(FIXHUMAN, LFX_CALLSPIRITS);
+    const std::vector<int> spirits[] = {{}, {154, 155}, {154, 155, 156}};  // an undead calls one level higher
+    for (int holy = 0; holy <= 2; holy++) {
+        com[lead].paths[8] = int8_t(holy);
+        EXPECT_EQ(ids(spiritrows, lead), spirits[holy]) << "holy " << holy;
+    }
+}
+
 using ChangeOneOrderDeath = ChangeOneOrder;
 
 TEST_F(ChangeOneOrderDeath, FatalTexts)
