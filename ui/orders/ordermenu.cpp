@@ -276,6 +276,9 @@ int runmenu(const char *title, const menurows &m)
 {
     NewBox();
     SetBoxTitle("%s", title);
+    // A mage priest at his laboratory has some twenty entries: they fit
+    // the screen without a scrollbar.
+    SetBoxMaxHeight(520);
     SetTextScale(0.8f);
     for (int i = 0; i < m.n; i++) {
         const menuentry &e = m.e[i];
