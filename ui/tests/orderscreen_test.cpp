@@ -65,7 +65,6 @@ public:
     std::string menu(int cnr) const { return "waitbox " + quoted(com[cnr].name) + "\n"; }
     static void mage(int c) { com[c].paths[0] = 1; }
     static void priest(int c) { com[c].paths[8] = 1; }
-    static bool logged(const std::string &line) { return slurp("log.txt").find(line) != std::string::npos; }
     // The window pixel (top-left origin) of a province's centre.
     static std::string pixel(int l)
     {
@@ -100,19 +99,28 @@ TEST_F(OrderScreen, TheMenuIsItsEntries)
 }
 
 // The shortcut keys choose; Escape, Enter and space cancel, leaving the
-// order as it was.
+// order as it was, and so does "Move", which only says how to move.
 TEST_F(OrderScreen, KeysChooseAndCancel)
 {
     struct {
-        const char *key;
+        const char *script;
         int order;
-    } cases[] = {{"X", 3}, {"B", 8}, {"Escape", 7}, {"Return", 7}, {"Space", 7}, {"x\nkey Escape", 7}};
+    } cases[] = {
+        {"key X\n", 3},
+        {"key B\n", 8},
+        {"key Escape\n", 7},
+        {"key Return\n", 7},
+        {"key Space\n", 7},
+        {"key x\nkey Escape\n", 7},
+        {"clickon \"Move\"\nwaittext \"* Click on a neigboring province on the map\"\nclickon \"Ok\"\n",
+         7},
+    };
     for (auto &t : cases) {
         com[lead].hostord = 7;
-        SeamScript((menu(lead) + "key " + t.key + "\n").c_str());
+        SeamScript((menu(lead) + t.script).c_str());
         changeorder(lead);
         settle();
-        EXPECT_EQ(com[lead].hostord, t.order) << t.key;
+        EXPECT_EQ(com[lead].hostord, t.order) << t.script;
     }
 }
 
@@ -185,12 +193,12 @@ TEST_F(OrderScreen, BuildingAndItsGold)
     const std::string title = "Construct Building (" + std::string(com[lead].name) + ")";
     kingdom[FIXHUMAN].gold = 400;
     SeamScript((menu(lead) + "clickon \"Construct Building\"\nwaitbox " + quoted(title) +
-                "\nclickon \"Build lab (500)\"\nwaitbox " + quoted(title) + "\nclickon \"Cancel\"\n")
+                "\nclickon \"Build lab (500)\"\nwaittext \"Not enough gold. You have 400 pounds of gold in the "
+                "treasury.\"\nclickon \"Ok\"\nwaitbox " + quoted(title) + "\nclickon \"Cancel\"\n")
                    .c_str());
     changeorder(lead);
-    EXPECT_EQ(com[lead].hostord, 0);
+    EXPECT_EQ(com[lead].hostord, 0) << "the old order was given up before the dialog";
     EXPECT_EQ(kingdom[FIXHUMAN].gold, 400);
-    EXPECT_TRUE(logged("Not enough gold. You have 400 pounds of gold in the treasury."));
     settle();
 
     kingdom[FIXHUMAN].gold = 600;
