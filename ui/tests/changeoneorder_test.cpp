@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/base/rng.h"
 #include "core/base/settings.h"
 #include "core/content/fort.h"
 #include "core/content/fxids.h"
@@ -274,7 +275,10 @@ TEST_F(ChangeOneOrder, EachIdWritesItsOrder)
         t.shape(*this, c);
         int a1 = com[c].hosta1;
         int before = com[c].hostord;
+        rngstaterec drawn = rngstate;
         std::string msg = shown(c, t.id - 100);
+        EXPECT_TRUE(drawn.index == rngstate.index && drawn.shift == rngstate.shift && drawn.xorw == rngstate.xorw)
+            << t.what << ": the game's generator was drawn";
         EXPECT_EQ(com[c].hostord, t.order) << t.what << " (was " << before << ")";
         if (t.a1 == A) {
             if (t.id == 147) EXPECT_EQ(com[c].hosta1, unit[body(c)].lnr) << t.what;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/rng.h"
 #include "core/content/fxids.h"
 #include "core/content/item.h"
 #include "core/content/spell.h"
@@ -298,7 +299,10 @@ TEST_F(OrderMenu, EntriesByProvinceAndCommander)
         nation[FIXHUMAN] = keptnation;
         int c = t.scoutcase ? scout : lead;
         t.shape(*this, c);
+        rngstaterec drawn = rngstate;
         EXPECT_EQ(ids(c), t.ids) << t.what;
+        EXPECT_TRUE(drawn.index == rngstate.index && drawn.shift == rngstate.shift && drawn.xorw == rngstate.xorw)
+            << t.what << ": the game's generator was drawn";
     }
 }
 
