@@ -41,8 +41,8 @@ static void buildpicker(const char *title, int nation, int lnr, int coms, int ex
     auto line = [](int u, const char *text) {
         SetNewLine(0);
         AddIcon40(PK_UNIT + u, 11, monster[unit[u].type].sprite, 4);
-        SetNewLine(1);
         AddBoxText(PK_UNIT + u, "%s", text);
+        SetNewLine(1);
     };
     if (coms)
         for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
@@ -67,8 +67,8 @@ static void buildpicker(const char *title, int nation, int lnr, int coms, int ex
     if (labb) {
         SetNewLine(0);
         AddIcon40(PK_LAB, 24, 130, 4);
-        SetNewLine(1);
         AddBoxText(PK_LAB, "Laboratory");
+        SetNewLine(1);
         AddShortcut(PK_LAB, 'l');
     }
     if (throwb) AddBoxText(PK_THROW, "Throw it away");

@@ -85,12 +85,12 @@ static void drawbars(float x, float y, float, float h, int packed)
     if (poison > 0) DrawColourQuad(x, y + bh, float(poison), bh * 0.8f, 0, 1, 0, 1);
 }
 
-// A row of cells side by side, the last ending the row.
+// A row of cells side by side.
 static void addcells(const std::vector<ubcell> &cells)
 {
+    SetNewLine(0);
     for (size_t i = 0; i < cells.size(); i++) {
         const ubcell &c = cells[i];
-        SetNewLine(i + 1 == cells.size());
         int k = c.file >= 0 ? (c.scale != 1 ? AddScaledSprite(c.id, c.file, c.nr, 4, c.scale)
                                             : AddSprite(c.id, c.file, c.nr, 4))
                             : AddBoxText(c.id, "%s", c.text.c_str());
@@ -134,8 +134,8 @@ static void buildbox(const ubstate &s)
     SetNewLine(0);
     AddBoxText(0, "%s", unittitle(unr).c_str());
     TabTo(SPRITECOLUMN);
-    SetNewLine(1);
     AddCallbackItem(0, monster[u.type].sprite, drawtype);
+    SetNewLine(1);
     ubhead head = unithead(unr, s.mode);
     if (!head.name.empty()) {
         AddBoxText(0, "%s", head.name.c_str());
@@ -150,20 +150,20 @@ static void buildbox(const ubstate &s)
         SetNewLine(0);
         AddBoxText(0, "%s", head.gold.c_str());
         TabTo(STATCOLUMN);
-        SetNewLine(1);
         AddBoxText(0, "%s", head.resources.c_str());
+        SetNewLine(1);
     }
     if (!head.cost.empty()) AddBoxText(0, "%s", head.cost.c_str());
     AddGap(2);
     std::vector<ubcell> stats = statlines(unr);
     for (size_t i = 0; i < stats.size(); i += 2) {
-        bool pair = i + 1 < stats.size();
-        SetNewLine(!pair);
+        SetNewLine(0);
         AddBoxText(stats[i].id, "%s", stats[i].text.c_str());
-        if (!pair) break;
-        TabTo(STATCOLUMN);
+        if (i + 1 < stats.size()) {
+            TabTo(STATCOLUMN);
+            AddBoxText(stats[i + 1].id, "%s", stats[i + 1].text.c_str());
+        }
         SetNewLine(1);
-        AddBoxText(stats[i + 1].id, "%s", stats[i + 1].text.c_str());
     }
     AddPanelBack(0, 0, 0, 0);
 
@@ -184,9 +184,9 @@ static void buildbox(const ubstate &s)
     if (!icons.empty()) {
         SetTextSize(STRIPHEIGHT);
         int step = stripspacing(int(icons.size()));
+        SetNewLine(0);
         for (size_t i = 0; i < icons.size(); i++) {
             TabTo(float(int(i) * step));
-            SetNewLine(i + 1 == icons.size());
             AddIcon30(UB_ICON + icons[i].icon, SPR_ABILITIES, icons[i].icon, 4);
             AddTooltip("%s", icons[i].tip.c_str());
         }
@@ -208,18 +208,20 @@ static void buildbox(const ubstate &s)
 
     if (s.nsel > 0) {
         SetTextScale(2);
+        SetNewLine(0);
         for (int i = 0; i < s.nsel; i++) {
             TabTo(float(i * SELSPACING));
-            SetNewLine(i + 1 == s.nsel);
             AddIcon50(UB_SELECT + i, SPR_UNITS, monster[unit[s.sel[i]].type].sprite, 4);
         }
+        SetNewLine(1);
         SetTextScale(0.5f);
+        SetNewLine(0);
         for (int i = 0; i < s.nsel; i++) {
             selbars b = selectionbars(s.sel[i]);
             TabTo(float(i * SELSPACING));
-            SetNewLine(i + 1 == s.nsel);
             AddCallbackItem(0, b.damage | b.fatigue << 5 | b.poison << 10, drawbars);
         }
+        SetNewLine(1);
     }
 
     SetTextScale(1);
