@@ -416,6 +416,13 @@ void ustatbox(int unr, const int *sel, int mayact, int mode)
     }
 }
 
+void unitboxlayout(int unr, const int *sel, int mode)
+{
+    ubstate s{unr, {}, 0, 0, mode};
+    for (int i = 0; sel && i < MAXSELECTION && sel[i] >= 0 && sel[i] < MAXUNITS; i++) s.sel[s.nsel++] = sel[i];
+    buildbox(s);
+}
+
 void mstatbox(int mnr, int goddesign)
 {
     specimen s(mnr);

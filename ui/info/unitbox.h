@@ -15,6 +15,9 @@ enum { UB_NORMAL, UB_RECRUIT, UB_GODDESIGN };
 // unit numbers ended by a negative one, shown as a strip to switch between.
 // mayact 0 makes the box read-only. Without a window nothing is shown.
 void ustatbox(int unr, const int *sel, int mayact, int mode);
+// Builds and places the box as ustatbox shows it, without running it (the
+// layout benchmark measures it).
+void unitboxlayout(int unr, const int *sel, int mode);
 // The box of a unit type, shown on a unit made only to be shown (it
 // leaves nothing behind): for recruitment, or with goddesign for god
 // design. Nothing when no such unit can be made.

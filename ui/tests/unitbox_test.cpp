@@ -25,6 +25,7 @@
 #include "core/rules/unitcheck.h"
 #include "core/rules/wpnarm.h"
 #include "core/state/armies.h"
+#include "core/state/gameinfo.h"
 #include "core/state/kingdoms.h"
 #include "core/state/lands.h"
 #include "core/state/unitindex.h"
@@ -39,6 +40,10 @@
 #include "host/tests/hostgame.h"
 #include "ui/toolkit/gui.h"
 
+// The Hall of Fame (core/state/gamelists.h, whose item count shares its
+// name with the toolkit's).
+extern int16_t score[];
+
 namespace {
 
 constexpr uint32_t B(int n) { return 1u << n; }
@@ -47,6 +52,7 @@ class UnitBox : public FixtureGame {
 public:
     std::unique_ptr<ScriptedWindow> win;
     int lead = -1, scout = -1;  // the human's two commanders in the capital
+    std::string keptname;
     void SetUp() override
     {
         if (!getenv("DISPLAY")) GTEST_SKIP() << "no display";
@@ -454,13 +460,15 @@ TEST_F(UnitBox, ThePickerListsAndAnswers)
 
 // The box's actions reach the game as the orders file carries them to
 // hosting: the scout hands the crown that let him lead his men to the
-// commander beside him; the men he can no longer lead leave his squad.
-TEST_F(UnitBox, AnItemHandedOnReachesTheNextTurn)
+// commander beside him (the men he can no longer lead leave his squad),
+// and that commander takes a new name.
+TEST_F(UnitBox, AnItemHandedOnAndANameReachTheNextTurn)
 {
     const int crown = name2item("Crown of Command");
     ASSERT_GT(crown, 0);
     int headslot = -1, extra = 0, base = 0;
     changeworld([&] {
+        gameinfo.options |= OPT_RENAMING;
         int u = body(scout);
         for (int s = 0; s < 8 && headslot < 0; s++)
             if (unitslot(u, s) == SLOT_HEAD) headslot = s;
@@ -475,6 +483,7 @@ TEST_F(UnitBox, AnItemHandedOnReachesTheNextTurn)
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(com[scout].items[headslot], crown);
     std::string scoutname = com[scout].name, leadname = com[lead].name;
+    const std::string newname = "Xeno %s the 100%";
     open();
     dbglevel = 1;
     std::string title = unittitle(body(scout));
@@ -483,9 +492,15 @@ TEST_F(UnitBox, AnItemHandedOnReachesTheNextTurn)
                 "\"\nkey Escape\nwait 1\n")
                    .c_str());
     ustatbox(body(scout), nullptr, 1, UB_NORMAL);
-    close();
     EXPECT_EQ(com[scout].items[headslot], 0) << "the crown left the scout";
     EXPECT_EQ(comunits(scout, nullptr, nullptr), base) << "as many men as he can lead without it";
+    std::string leadtitle = unittitle(body(lead));
+    SeamScript(("click 1 1\nwaittext \"" + leadtitle + "\"\nkey r\nwaitbox \"Rename commander to\"\ntype \"" +
+                newname + "\"\nkey Return\nwaittext \"" + newname + "\"\nkey Escape\nwait 1\n")
+                   .c_str());
+    ustatbox(body(lead), nullptr, 1, UB_NORMAL);
+    EXPECT_EQ(std::string(com[lead].name), newname);
+    close();
 
     endturn();
     auto holds = [](int c, int it) {
@@ -493,20 +508,184 @@ TEST_F(UnitBox, AnItemHandedOnReachesTheNextTurn)
             if (x == it) return true;
         return false;
     };
-    EXPECT_TRUE(holds(lead, crown)) << "the crown is with " << leadname;
+    EXPECT_TRUE(holds(lead, crown)) << "the crown is with " << newname;
     EXPECT_FALSE(holds(scout, crown));
-    int und = 0, mag = 0;
-    EXPECT_LE(comunits(scout, &und, &mag), maxcomunits(scout, nullptr, nullptr));
     EXPECT_EQ(comunits(scout, nullptr, nullptr), base);
+    EXPECT_EQ(std::string(com[lead].name), newname) << "hosting takes the name the box accepted";
 
-    // Hosted by the program, the next turn has it where the box put it.
+    // Hosted by the program, the next turn has them where the box put them.
     RunResult run = hostrun(savedir(), "-T --host fixture");
     ASSERT_EQ(run.status, 0) << run.err;
     loadfixtureturn();
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(holds(lead, crown));
     EXPECT_FALSE(holds(scout, crown));
+    EXPECT_EQ(std::string(com[lead].name), newname);
     EXPECT_EQ(std::string(com[scout].name), scoutname);
+}
+
+// What the box refuses, each with its message, and what it ignores when it
+// may not act: read back through the orders file, nothing of it is taken
+// either.
+struct ActionCase {
+    const char *what;
+    std::function<void(UnitBox &)> world;   // changes the world file
+    int mayact;
+    const char *keys;          // script lines on the scout's box, its title waited for first
+    const char *message;       // an Ok box's text, "" none
+    const char *notlogged;     // a stub's log line that must not come, "" none
+    std::function<void(UnitBox &)> check;  // after the turn is read back
+};
+
+TEST_F(UnitBox, RefusalsAndAReadOnlyBox)
+{
+    static int crown, slot;
+    crown = name2item("Crown of Command");
+    auto withcrown = [](UnitBox &b) {
+        slot = -1;
+        for (int s = 0; s < 8 && slot < 0; s++)
+            if (unitslot(body(b.scout), s) == SLOT_MISC || unitslot(body(b.scout), s) == SLOT_HEAD) slot = s;
+        com[b.scout].items[slot] = int16_t(crown);
+    };
+    auto stays = [](UnitBox &b) { EXPECT_EQ(com[b.scout].items[slot], crown) << "the item stayed"; };
+    auto samename = [](UnitBox &b) { EXPECT_STREQ(com[b.scout].name, b.keptname.c_str()); };
+    auto renaming = [](UnitBox &) { gameinfo.options |= OPT_RENAMING; };
+    const std::string clickitem = "clickid ITEM\n";
+    std::vector<ActionCase> cases = {
+        {"a cursed item", withcrown, 1, "clickid ITEM\n", "This item is cursed and cannot be transfered.", "",
+         stays},
+        {"a mercenary's item",
+         [&](UnitBox &b) { withcrown(b), unit[body(b.scout)].home = -2; }, 1, "clickid ITEM\n",
+         "The mercenary won't give away his magic item.", "", stays},
+        {"read only: the item", withcrown, 0, "clickid ITEM\nwait 5\n", "", "", stays},
+        {"read only: the gems", withcrown, 0, "clickid 3\nwait 5\n", "", "tgems", stays},
+        {"read only: renaming", renaming, 0, "key r\nwait 5\n", "", "", samename},
+        {"renaming off", [](UnitBox &) {}, 1, "key r\n", "Commander renaming is not enabled in this game", "",
+         samename},
+        {"the god", [&](UnitBox &b) { renaming(b), kingdom[FIXHUMAN].king_cnr = int16_t(b.scout); }, 1, "key r\n",
+         "The Pretender God will not be renamed", "", samename},
+        {"the prophet", [&](UnitBox &b) { renaming(b), kingdom[FIXHUMAN].prophet = int16_t(b.scout); }, 1,
+         "key r\n", "The Prophet cannot be renamed", "", samename},
+        {"a hero ability", [&](UnitBox &b) { renaming(b), com[b.scout].heroab = 3, com[b.scout].hlvl = 10; }, 1,
+         "key r\n", "NAME is a famous person and cannot be renamed", "", samename},
+        {"the Hall of Fame", [&](UnitBox &b) { renaming(b), score[0] = int16_t(b.scout); }, 1, "key r\n",
+         "NAME is a famous person and cannot be renamed", "", samename},
+        {"a mercenary", [&](UnitBox &b) { renaming(b), unit[body(b.scout)].home = -2; }, 1, "key r\n",
+         "NAME doesn't want to be renamed", "", samename},
+        {"an empty answer", renaming, 1, "key r\nwaitbox \"Rename commander to\"\nkey Return\n", "", "",
+         samename},
+        {"a cancelled answer", renaming, 1,
+         "key r\nwaitbox \"Rename commander to\"\ntype \"Bob\"\nclickon \"Cancel\"\n", "", "", samename},
+    };
+    for (const ActionCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        makefixturegame(savedir());
+        loadfixtureturn();
+        ASSERT_FALSE(HasFatalFailure());
+        findcoms();
+        changeworld([&] { c.world(*this); });
+        ASSERT_FALSE(HasFatalFailure());
+        keptname = com[scout].name;
+        if (std::string(c.what) == "a cursed item") item[crown].ab[2] |= B(1);
+        std::string keys = c.keys;
+        for (size_t at; (at = keys.find("ITEM")) != std::string::npos;) keys.replace(at, 4, std::to_string(UB_ITEM + slot));
+        std::string message = c.message;
+        for (size_t at; (at = message.find("NAME")) != std::string::npos;) message.replace(at, 4, keptname);
+        std::string title = unittitle(body(scout));
+        std::string script = "click 1 1\nwaittext \"" + title + "\"\n" + keys;
+        if (!message.empty()) script += "waittext \"Ok\"\nkey Return\n";
+        script += "waittext \"" + title + "\"\nkey Escape\nwait 1\n";
+        open();
+        dbglevel = 1;
+        size_t from = slurp("log.txt").size();
+        SeamScript(script.c_str());
+        ustatbox(body(scout), nullptr, c.mayact, UB_NORMAL);
+        close();
+        item[crown].ab[2] &= ~B(1);
+        std::string log = slurp("log.txt").substr(from);
+        if (!message.empty()) EXPECT_NE(log.find(message + "\n"), std::string::npos) << log;
+        if (c.notlogged[0]) EXPECT_EQ(log.find(c.notlogged), std::string::npos) << log;
+        EXPECT_EQ(log.find("Transfer item to"), std::string::npos) << "no transfer was offered";
+        endturn();
+        c.check(*this);
+    }
+}
+
+// Every other id and key of the box reaches what it opens: the boxes
+// other screens provide (their entries log the call), the type's details,
+// the debug views from debug level 1, the selection strip.
+TEST_F(UnitBox, IdsAndKeysOpenWhatTheyName)
+{
+    const int u = body(lead), t = unit[u].type;
+    unit[u].xp = 20;
+    for (int16_t &it : com[lead].items) it = 0;
+    const int sword = name2item("Fire Sword");
+    com[lead].items[0] = int16_t(sword);
+    land[unit[u].lnr].lab = 1;
+    land[unit[u].lnr].castle = int8_t(FIXHUMAN);
+    const int w = gmw(u, 0), a = getarmor(u, 0);
+    ASSERT_GT(w, 0);
+    int empty = -1;
+    for (int s = 1; s < 8 && empty < 0; s++)
+        if (unitslot(u, s) != SLOT_NONE) empty = s;
+    auto n = [](int v) { return std::to_string(v); };
+    struct Case {
+        std::string what, keys;
+        int mayact, debug;
+        std::string logged, notlogged;
+    } cases[] = {
+        {"a statistic", "clickid 10\n", 0, 1, "ds unr " + n(u) + " mnr " + n(t) + " stat 0", ""},
+        {"a statistic, right click", "clickid 12 right\n", 0, 1, "ds unr " + n(u) + " mnr " + n(t) + " stat 2", ""},
+        {"leadership", "clickid 21\n", 0, 1, "stat 11", ""},
+        {"an icon", "clickid 218\n", 0, 1, "abilityhelp unr " + n(u) + " icon 18", ""},
+        {"a weapon", "clickid " + n(UB_WEAPON + w) + "\n", 0, 1, "weaponbox " + n(w), ""},
+        {"an armour", "clickid " + n(UB_ARMOR + a) + "\n", 0, 1, "armorbox " + n(a), ""},
+        {"an item, right click", "clickid 150 right\n", 0, 1, "mibox " + n(sword), ""},
+        {"the gems", "clickid 3\n", 1, 1, "tgems " + n(lead) + " -1", ""},
+        {"an empty slot by a laboratory", "clickid " + n(UB_SLOT + empty) + "\n", 1, 1,
+         "viewmit " + n(FIXHUMAN) + " " + n(unit[u].lnr) + " " + n(lead), ""},
+        {"the battle orders at debug level 0", "key C\nwait 3\n", 0, 0, "", ""},
+        {"the battle orders",
+         "key C\nwaittext \"spellpos " + n(com[lead].spellpos) + "\"\nkey Space\n", 0, 1,
+         "battleordertext " + n(lead), ""},
+        {"the record at debug level 0", "key D\nwait 3\n", 0, 0, "", ""},
+        {"the record", "key D\nwaittext \"Ok\"\nkey Return\n", 0, 1,
+         "unr " + n(u) + " cnr " + n(lead) + " snr " + n(unit[u].snr) + " lnr " + n(unit[u].lnr), ""},
+        {"the type's details",
+         "key I\nwaitbox \"" + std::string(monster[t].name) + "\"\nwaittext \"Monster number: " + n(t) +
+             "\"\nwaittext \"" + weapon[w].name + ", weapon nbr " + n(w) + "\"\nclickon \"Exit\"\n",
+         0, 0, "", ""},
+    };
+    open();
+    std::string title = unittitle(u);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // The entries log at debug level 1; below it the debug keys do
+        // nothing (a box they opened would take the Escape meant for the
+        // unit box, which would then outlive its script).
+        dbglevel = c.debug;
+        size_t from = slurp("log.txt").size();
+        SeamScript(("click 1 1\nwaittext \"" + title + "\"\n" + c.keys + "waittext \"" + title +
+                    "\"\nkey Escape\nwait 1\n")
+                       .c_str());
+        ustatbox(u, nullptr, c.mayact, UB_NORMAL);
+        std::string log = slurp("log.txt").substr(from);
+        if (!c.logged.empty()) EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        if (!c.notlogged.empty()) EXPECT_EQ(log.find(c.notlogged), std::string::npos) << log;
+    }
+
+    // The selection strip: its second unit's box comes up.
+    dbglevel = 0;
+    int sel[] = {u, body(scout), -1};
+    SeamScript(("click 1 1\nwaittext \"" + title + "\"\nclickid 111\nwaittext \"" + unittitle(body(scout)) +
+                "\"\ndump second\nwait 1\nkey Escape\nwait 1\n")
+                   .c_str());
+    ustatbox(u, sel, 0, UB_NORMAL);
+    std::vector<Dump> d = ReadDumps(win->dump("second"));
+    ASSERT_FALSE(d.empty());
+    EXPECT_NE(d.back().find(com[scout].name), nullptr);
+    EXPECT_FALSE(withid(d.back(), UB_SELECT).empty()) << "the strip stays";
+    EXPECT_FALSE(withid(d.back(), UB_SELECT + 1).empty());
 }
 
 // The box shown before a unit error ends the program, while a window is
@@ -530,7 +709,9 @@ TEST_F(UnitBox, AUnitErrorShowsTheUnitFirst)
         {
             open();
             seammark = markbox;
-            SeamScript(("waittext \"" + unittitle(markedunit) + "\"\nmark up\nkey Escape\n").c_str());
+            SeamScript(("waittext \"Ok\"\nkey Return\nwaittext \"" + unittitle(markedunit) +
+                        "\"\nmark up\nkey Escape\n")
+                           .c_str());
             uniterror(1, "checkunit: the scout went astray", markedunit);
         },
         testing::ExitedWithCode(1), want);
