@@ -557,6 +557,10 @@ TEST_F(UnitBox, RefusalsAndAReadOnlyBox)
         {"a mercenary's item",
          [&](UnitBox &b) { withcrown(b), unit[body(b.scout)].home = -2; }, 1, "clickid ITEM\n",
          "The mercenary won't give away his magic item.", "", stays},
+        // Off the map there is no province to hand it on in (the transfer
+        // dialog asks only for one of the map).
+        {"a commander off the map", [&](UnitBox &b) { withcrown(b), unit[body(b.scout)].lnr = -11; }, 1,
+         "clickid ITEM\nwait 5\n", "", "", stays},
         {"read only: the item", withcrown, 0, "clickid ITEM\nwait 5\n", "", "", stays},
         {"read only: the gems", withcrown, 0, "clickid 3\nwait 5\n", "", "tgems", stays},
         {"read only: renaming", renaming, 0, "key r\nwait 5\n", "", "", samename},
