@@ -99,7 +99,8 @@ static void addcells(const std::vector<ubcell> &cells)
     SetNewLine(1);
 }
 
-// "Weapons: " or "Armor: " and its rows of names.
+// "Weapons:" or "Armor:" and its rows of names. (A text ending in a blank
+// would end its row: the items keep their own gap.)
 static void addnames(const char *heading, const std::vector<std::vector<ubcell>> &rows)
 {
     if (rows.empty() || rows[0].empty()) return;
@@ -203,8 +204,8 @@ static void buildbox(const ubstate &s)
         AddBoxText(0, "Sovrant: %d", sov < 1 ? 1 : sov);
         AddBoxText(0, "New magic paths cost: %d", cost < 10 ? 10 : cost);
     }
-    addnames("Weapons: ", weaponrows(unr));
-    addnames("Armor: ", armorrows(unr));
+    addnames("Weapons:", weaponrows(unr));
+    addnames("Armor:", armorrows(unr));
 
     if (s.nsel > 0) {
         SetTextScale(2);

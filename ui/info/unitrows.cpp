@@ -174,17 +174,17 @@ std::vector<ubcell> magicline(int cnr, int r)
         char tip[100];
         snprintf(tip, sizeof tip, "%s level %d", pathnameof(p), lvl);
         v.push_back({0, SPR_MISC, MISC_PATH + p, 1, "", tip});
-        v.push_back({0, -1, 0, 1, format("%d ", lvl), tip});
+        v.push_back({0, -1, 0, 1, format("%d", lvl), tip});
     }
     if (r > 0) {
         v.push_back({UB_RANDMAGIC, SPR_MISC, MISC_RANDMAGIC, 1, "", "random magic skill"});
-        v.push_back({0, -1, 0, 1, format("%d ", r / 100), "random magic skill"});
+        v.push_back({0, -1, 0, 1, format("%d", r / 100), "random magic skill"});
     }
     int rs = getresearch(cnr, r / 100);
     if (rs > 0) {
         std::string tip = format("Research ability: %d", rs);
         v.push_back({0, SPR_MISC, MISC_RESEARCH, 1, "", tip});
-        v.push_back({0, -1, 0, 1, format("%d ", rs), tip});
+        v.push_back({0, -1, 0, 1, format("%d", rs), tip});
     }
     return v;
 }

@@ -386,10 +386,10 @@ TEST_F(UnitRows, ItemSlotsGemsAndMagic)
     for (const ubcell &m : magicline(c, 250))
         line.push_back(m.file >= 0 ? "[" + std::to_string(m.nr) + "]" + m.tip : m.text + "|" + m.tip);
     int rs = getresearch(c, 2);
-    std::vector<std::string> wantline = {"[114]Fire level 2", "2 |Fire level 2", "[122]Priest level 1",
-                                         "1 |Priest level 1", "[128]random magic skill", "2 |random magic skill",
+    std::vector<std::string> wantline = {"[114]Fire level 2", "2|Fire level 2", "[122]Priest level 1",
+                                         "1|Priest level 1", "[128]random magic skill", "2|random magic skill",
                                          "[151]Research ability: " + std::to_string(rs),
-                                         std::to_string(rs) + " |Research ability: " + std::to_string(rs)};
+                                         std::to_string(rs) + "|Research ability: " + std::to_string(rs)};
     EXPECT_EQ(line, wantline);
     EXPECT_EQ(magicline(c, 250)[4].id, UB_RANDMAGIC);
 }
