@@ -32,6 +32,7 @@
 #include "core/state/units.h"
 #include "gfx/tests/support/screentest.h"
 #include "gfx/text/font.h"
+#include "gfx/window/input.h"
 #include "gfx/window/seam.h"
 #include "ui/info/unitbox.h"
 #include "ui/info/unitrows.h"
@@ -87,6 +88,8 @@ public:
         settings.minframems = 0;
         win = std::make_unique<ScriptedWindow>("", 800, 600);
         ASSERT_TRUE(win->open);
+        // A script that ended a box on a press leaves its button held.
+        mouse.held = 0;
         guistate = guistaterec{};
         SetBoxFade(0);
         for (int i = 0; i < 3; i++) ResetListScroll(i);
