@@ -353,9 +353,10 @@ TEST_F(UnitBox, WeaponAndArmourRowsWrapAt22)
             EXPECT_EQ(rows[r][i].id, UB_WEAPON + name2wpn(rows[r][i].text.c_str()));
         }
         EXPECT_LE(w, NAMEROWWIDTH) << "row " << r;
-        if (r + 1 < rows.size())
+        if (r + 1 < rows.size()) {
             EXPECT_GT(w + TextWidth(", ") + TextWidth(rows[r + 1][0].text.c_str()), NAMEROWWIDTH)
                 << "the first name of row " << r + 1 << " would have fitted";
+        }
     }
     EXPECT_GE(rows.size(), 2u);
     std::vector<std::string> all;
@@ -452,7 +453,9 @@ TEST_F(UnitBox, ThePickerListsAndAnswers)
     ASSERT_FALSE(types.empty());
     for (size_t i = 1; i < types.size(); i++) {
         EXPECT_NE(types[i], types[i - 1]);
-        if (i >= 2) EXPECT_NE(types[i], types[i - 2]);
+        if (i >= 2) {
+            EXPECT_NE(types[i], types[i - 2]);
+        }
     }
     // Without a window the preset answer stands.
     close();
@@ -610,8 +613,12 @@ TEST_F(UnitBox, RefusalsAndAReadOnlyBox)
         close();
         item[crown].ab[2] &= ~B(1);
         std::string log = slurp("log.txt").substr(from);
-        if (!message.empty()) EXPECT_NE(log.find(message + "\n"), std::string::npos) << log;
-        if (c.notlogged[0]) EXPECT_EQ(log.find(c.notlogged), std::string::npos) << log;
+        if (!message.empty()) {
+            EXPECT_NE(log.find(message + "\n"), std::string::npos) << log;
+        }
+        if (c.notlogged[0]) {
+            EXPECT_EQ(log.find(c.notlogged), std::string::npos) << log;
+        }
         EXPECT_EQ(log.find("Transfer item to"), std::string::npos) << "no transfer was offered";
         endturn();
         c.check(*this);
@@ -677,8 +684,12 @@ TEST_F(UnitBox, IdsAndKeysOpenWhatTheyName)
                        .c_str());
         ustatbox(u, nullptr, c.mayact, UB_NORMAL);
         std::string log = slurp("log.txt").substr(from);
-        if (!c.logged.empty()) EXPECT_NE(log.find(c.logged), std::string::npos) << log;
-        if (!c.notlogged.empty()) EXPECT_EQ(log.find(c.notlogged), std::string::npos) << log;
+        if (!c.logged.empty()) {
+            EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        }
+        if (!c.notlogged.empty()) {
+            EXPECT_EQ(log.find(c.notlogged), std::string::npos) << log;
+        }
     }
 
     // The selection strip: its second unit's box comes up.

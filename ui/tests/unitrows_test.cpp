@@ -240,7 +240,9 @@ TEST_F(UnitRows, EveryStripRowShowsItsIconAndTooltipAlone)
     }
     for (const striprow &r : striptable()) {
         EXPECT_TRUE(covered.count(r.icon)) << "no case shows icon " << r.icon << " " << r.tip;
-        if (r.icon2 >= 0) EXPECT_TRUE(covered.count(r.icon2)) << "no case shows icon " << r.icon2 << " " << r.tip2;
+        if (r.icon2 >= 0) {
+            EXPECT_TRUE(covered.count(r.icon2)) << "no case shows icon " << r.icon2 << " " << r.tip2;
+        }
     }
 }
 
@@ -444,7 +446,9 @@ TEST_F(UnitRows, LeadershipIsEnforcedByClass)
             int x = classes[k][i];
             int want = int(i) < caps[k] ? unit[x].snr : -1;
             EXPECT_EQ(unit[x].snr, want) << "class " << k << " unit " << i;
-            if (int(i) < caps[k]) EXPECT_NE(unit[x].snr, -1) << "class " << k << " unit " << i;
+            if (int(i) < caps[k]) {
+                EXPECT_NE(unit[x].snr, -1) << "class " << k << " unit " << i;
+            }
         }
     EXPECT_EQ(unit[theirs].snr, osq);
     EXPECT_EQ(unit[dead].snr, sq) << "the dead are not counted";
