@@ -8,7 +8,7 @@
 
 constexpr float PLAYERX = 330, AITYPEX = 450;
 
-int rowof(int id, int base, int n) { return id >= base && id < base + n ? id - base : -1; }
+int slotof(int id, int base, int n) { return id >= base && id < base + n ? id - base : -1; }
 
 static const char *playername(const slotrec &s)
 {
@@ -61,17 +61,17 @@ static void build(const screenrows &rows)
     for (size_t k = 0; k < rows.size(); k++) {
         const screenrow &r = rows[k];
         if (r.id < ROW_NATION) break;
-        if (rowof(r.id, ROW_NATION, MAXSLOTS) >= 0) {
+        if (slotof(r.id, ROW_NATION, MAXSLOTS) >= 0) {
             SetNewLine(0);
             addrow(r);
-        } else if (rowof(r.id, ROW_PLAYER, MAXSLOTS) >= 0) {
+        } else if (slotof(r.id, ROW_PLAYER, MAXSLOTS) >= 0) {
             TabTo(PLAYERX);
             addrow(r);
         } else {
             TabTo(AITYPEX);
             addrow(r);
         }
-        bool ends = k + 1 == rows.size() || rowof(rows[k + 1].id, ROW_NATION, MAXSLOTS) >= 0 ||
+        bool ends = k + 1 == rows.size() || slotof(rows[k + 1].id, ROW_NATION, MAXSLOTS) >= 0 ||
                     rows[k + 1].id < ROW_NATION;
         if (ends) SetNewLine(1);
     }
@@ -114,13 +114,13 @@ int participantsbox(int era)
                   "player into AI control\n\nR  Remove all players");
             continue;
         }
-        if ((i = rowof(id, ROW_NATION, MAXSLOTS)) >= 0) {
+        if ((i = slotof(id, ROW_NATION, MAXSLOTS)) >= 0) {
             int n = selectnation(era, 1, 0);
             if (n == NATION_NONE) removeslot(i);
             else if (n >= 0) setslotnation(i, n);
-        } else if ((i = rowof(id, ROW_PLAYER, MAXSLOTS)) >= 0) {
+        } else if ((i = slotof(id, ROW_PLAYER, MAXSLOTS)) >= 0) {
             cycleplayer(i);
-        } else if ((i = rowof(id, ROW_AITYPE, MAXSLOTS)) >= 0) {
+        } else if ((i = slotof(id, ROW_AITYPE, MAXSLOTS)) >= 0) {
             cycleaitype(i);
         }
     }

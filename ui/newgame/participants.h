@@ -13,7 +13,7 @@ enum {
 static_assert(ROW_NATION + MAXSLOTS <= ROW_PLAYER && ROW_PLAYER + MAXSLOTS <= ROW_AITYPE);
 
 // The slot a row id names (base one of the ROW_ columns), or -1.
-int rowof(int id, int base, int n);
+int slotof(int id, int base, int n);
 // The slots' cells (nation with its brief, player, and the AI type of a
 // computer), then "<Add new player>", "Ok" and "Cancel", each greyed with
 // the rule's reason where the list refuses it.

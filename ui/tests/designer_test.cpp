@@ -122,10 +122,12 @@ TEST_F(Designer, EveryActionIsPricedAsTheCostRulePricesIt)
         {"clickon \"Exit\"\nwaitbox \"Design Pretender God\"\n" + form + std::to_string(ROW_FORM + g.type) +
              "\nwaitbox \"Design Pretender God\"\n",
          "newform"},
+        // Last: the form's icon opens its unit box, priced for god design.
+        {"clickid " + std::to_string(DG_FORMBOX) + "\nwaittext \"Exit\"\n", "formbox"},
     };
     std::string s = opening() + "waitbox \"Design Pretender God\"\n";
     for (const Step &st : steps) s += st.lines + "wait 2\nmark " + st.name + "\n";
-    s += "clickon \"Cancel\"\n";
+    s += "key Escape\nwaitbox \"Design Pretender God\"\nclickon \"Cancel\"\n";
 
     int base = 0, basestr = 0, last = 0;
     std::vector<std::string> seen;
@@ -135,7 +137,8 @@ TEST_F(Designer, EveryActionIsPricedAsTheCostRulePricesIt)
         ASSERT_GE(godesign.cnr, 0);
         const comrec &c = com[godesign.cnr];
         int points = GODPOINTS - gdp(n);
-        EXPECT_EQ(shownpoints(), points) << "the points shown are 500 - gdp";
+        // The unit box over the designer shows no points.
+        if (m != "formbox") EXPECT_EQ(shownpoints(), points) << "the points shown are 500 - gdp";
         int change = points - last;
         last = points;
         if (m == "form") {
@@ -173,6 +176,10 @@ TEST_F(Designer, EveryActionIsPricedAsTheCostRulePricesIt)
             EXPECT_EQ(c.paths[f.lacks], monmagic(g.type, f.lacks));
             EXPECT_EQ(sovrant[n].scale[SC_ORDER], -1) << "scales kept";
             EXPECT_EQ(sovrant[n].awake, GOD_IMPRISONED) << "awakening kept";
+        } else if (m == "formbox") {
+            EXPECT_TRUE(shown(monster[g.type].name));
+            EXPECT_TRUE(shown("Cost " + std::to_string(monster[g.type].gcost)));
+            EXPECT_EQ(change, 0) << "looking changes nothing";
         }
     });
     int units = highestunit, coms = highestcom;
@@ -302,9 +309,17 @@ TEST_F(Designer, AFormsPreviewLeavesNothingBehind)
     comrec nextcom = com[coms + 1];
     unitrec nextunit = unit[units + 1];
     rngstaterec rng = rngstate;
+    // The box shows a commander of the form for the nation while it is up.
+    bool box = false;
     script("waitbox \"Select Physical Form\"\nclickid " + std::to_string(ROW_FORM + f.type) +
-           " right\nwait 3\nkey Escape\n");
+               " right\nwaittext \"Exit\"\nmark box\nkey Escape\nwaitbox \"Select Physical Form\"\nkey Escape\n",
+           [&](const std::string &) {
+               box = true;
+               EXPECT_TRUE(shown(monster[f.type].name));
+               EXPECT_TRUE(shown("Cost " + std::to_string(monster[f.type].gcost)));
+           });
     EXPECT_EQ(chooseform(n, 1), -1);
+    EXPECT_TRUE(box) << "the right click shows the form's unit box";
     EXPECT_EQ(highestunit, units);
     EXPECT_EQ(highestcom, coms);
     EXPECT_EQ(godesign.cnr, god);

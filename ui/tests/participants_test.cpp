@@ -102,7 +102,7 @@ TEST_F(Participants, AddingStopsAtTheErasPlayableNations)
            [&](const std::string &) {
                shownslots = 0;
                for (int i = 0; i <= areas; i++)
-                   if (area[i].h > 0 && rowof(area[i].id, ROW_NATION, MAXSLOTS) >= 0) shownslots++;
+                   if (area[i].h > 0 && slotof(area[i].id, ROW_NATION, MAXSLOTS) >= 0) shownslots++;
                EXPECT_TRUE(greyed("<Add new player>"));
                EXPECT_EQ(tipof("<Add new player>"), "(n) Add another player by copying settings from the last player");
            });
