@@ -89,7 +89,8 @@ int choosespell(const char *title, int c, int ritual)
         SetBoxFade(0);
         SaveListScroll(SCROLLSLOT);
 
-        if (id == 0 || id == ID_EXIT) return leave(NOSPELL);
+        // 0 is no answer (the world map behind turned with the wheel).
+        if (id == ID_EXIT) return leave(NOSPELL);
         if (filterkey(filter, id)) {
             ResetListScroll(SCROLLSLOT);
             continue;

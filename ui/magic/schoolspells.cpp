@@ -49,7 +49,9 @@ void schoolspells(int nation, int school, int limit)
         PlaceBox(-1, -1);
         int id = RunScreen(1, 0);
         SaveListScroll(SCROLLSLOT);
-        if (id == 0 || id == ID_EXIT) return;
+        // 0 is no answer (the world map behind turned with the wheel): the
+        // list stays.
+        if (id == ID_EXIT) return;
         if (filterkey(schoolfilter, id)) {
             ResetListScroll(SCROLLSLOT);
         } else if (id == ID_KEYHELP) {
@@ -76,6 +78,7 @@ void viewschools()
         AddShortcut(ID_EXIT, key_return);
         PlaceBox(-1, -1);
         int id = RunScreen(1, 0);
+        if (id == 0) continue;  // no answer: the scene behind moved
         if (id < ID_SCHOOL) return;
         if (id < ID_SCHOOL + NSCHOOLS) schoolspells(-1, id - ID_SCHOOL, ALLLEVELS);
     }
