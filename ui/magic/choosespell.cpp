@@ -52,6 +52,31 @@ void gemrow(int nation)
     }
 }
 
+void buildspellchoice(const char *title, int c, int ritual, const int filter[NFILTERS])
+{
+    std::vector<listrow> rows = choicerows(c, ritual, filter);
+    NewBox();
+    SetBoxTitle("%s", title ? title : "");
+    SetBoxMinWidth(LISTWIDTH);
+    SetBoxMaxWidth(LISTWIDTH);
+    SetBoxCloseId(ID_EXIT);
+    BoxAlign(IT_LEFT);
+    SetTextScale(0.8f);
+    if (ritual) {
+        gemrow(unit[com[c].unr].owner);
+        AddGap(4);
+    }
+    addspellrows(rows, LISTWIDTH, 0.8f, 0.8f);
+    SetTextScale(1);
+    BoxAlign(IT_CENTRE);
+    AddGap(4);
+    AddBoxText(ID_EXIT, "Exit");
+    AddShortcut(ID_EXIT, key_escape);
+    addfilterkeys();
+    UseListScroll(SCROLLSLOT);
+    PlaceBox(-1, -1);
+}
+
 int choosespell(const char *title, int c, int ritual)
 {
     // The caster is checked before anything is shown.
@@ -64,27 +89,7 @@ int choosespell(const char *title, int c, int ritual)
 
     int filter[NFILTERS] = {1, 1, 1, 1, 1, 1, 1, 1};
     for (;;) {
-        std::vector<listrow> rows = choicerows(c, ritual, filter);
-        NewBox();
-        SetBoxTitle("%s", title ? title : "");
-        SetBoxMinWidth(LISTWIDTH);
-        SetBoxMaxWidth(LISTWIDTH);
-        SetBoxCloseId(ID_EXIT);
-        BoxAlign(IT_LEFT);
-        SetTextScale(0.8f);
-        if (ritual) {
-            gemrow(owner);
-            AddGap(4);
-        }
-        addspellrows(rows, LISTWIDTH, 0.8f, 0.8f);
-        SetTextScale(1);
-        BoxAlign(IT_CENTRE);
-        AddGap(4);
-        AddBoxText(ID_EXIT, "Exit");
-        AddShortcut(ID_EXIT, key_escape);
-        addfilterkeys();
-        UseListScroll(SCROLLSLOT);
-        PlaceBox(-1, -1);
+        buildspellchoice(title, c, ritual, filter);
         int id = RunScreen(1, 0);
         SetBoxFade(0);
         SaveListScroll(SCROLLSLOT);

@@ -8,6 +8,9 @@ constexpr int NOSPELL = -1;
 // rituals (with the treasury's gems above them). Fatal "choosespell: bad
 // cnr", "choosespell: bad unr", "choosespell: bad owner".
 int choosespell(const char *title, int cnr, int ritual);
+// The list's box built and placed where it was left, with the path filter
+// flags Fire .. Blood, as each pass of choosespell shows it.
+void buildspellchoice(const char *title, int cnr, int ritual, const int filter[8]);
 // The list opens where it was left; the army set-up and the order screens
 // start it from the top again with this.
 void resetspellscroll();

@@ -21,32 +21,38 @@ constexpr int ALLLEVELS = 100;
 
 int schoolfilter[NFILTERS] = {1, 1, 1, 1, 1, 1, 1, 1};
 
+void buildschoolspells(int nation, int school, int limit)
+{
+    if (school < 0 || school > SCH_HOLY) return;
+    std::vector<listrow> rows = schoolrows(nation, school, limit, schoolfilter);
+    NewBox();
+    SetBoxTitle("%s", schoolname[school]);
+    SetBoxMinWidth(LISTWIDTH);
+    SetBoxMaxWidth(LISTWIDTH);
+    SetBoxCloseId(ID_EXIT);
+    BoxAlign(IT_LEFT);
+    addspellrows(rows, LISTWIDTH, 0.8f, 0.85f);
+    SetTextScale(1);
+    AddGap(4);
+    SetNewLine(0);
+    TabTo(EXITTAB);
+    AddBoxText(ID_EXIT, "Exit");
+    SetNewLine(1);
+    AddShortcut(ID_EXIT, key_escape);
+    AddShortcut(ID_EXIT, key_return);
+    AddShortcut(ID_EXIT, ' ');
+    addfilterkeys();
+    UseListScroll(SCROLLSLOT);
+    PlaceBox(-1, -1);
+}
+
 void schoolspells(int nation, int school, int limit)
 {
     // The heading names the school; Divine is the last name there is.
     if (school < 0 || school > SCH_HOLY || !magiconscreen()) return;
     ResetListScroll(SCROLLSLOT);
     for (;;) {
-        std::vector<listrow> rows = schoolrows(nation, school, limit, schoolfilter);
-        NewBox();
-        SetBoxTitle("%s", schoolname[school]);
-        SetBoxMinWidth(LISTWIDTH);
-        SetBoxMaxWidth(LISTWIDTH);
-        SetBoxCloseId(ID_EXIT);
-        BoxAlign(IT_LEFT);
-        addspellrows(rows, LISTWIDTH, 0.8f, 0.85f);
-        SetTextScale(1);
-        AddGap(4);
-        SetNewLine(0);
-        TabTo(EXITTAB);
-        AddBoxText(ID_EXIT, "Exit");
-        SetNewLine(1);
-        AddShortcut(ID_EXIT, key_escape);
-        AddShortcut(ID_EXIT, key_return);
-        AddShortcut(ID_EXIT, ' ');
-        addfilterkeys();
-        UseListScroll(SCROLLSLOT);
-        PlaceBox(-1, -1);
+        buildschoolspells(nation, school, limit);
         int id = RunScreen(1, 0);
         SaveListScroll(SCROLLSLOT);
         // 0 is no answer (the world map behind turned with the wheel): the

@@ -6,6 +6,9 @@
 // leaves out what the nation may not cast, -1 shows every spell with the
 // nation-only ones in blue. The path filter is kept for the whole run.
 void schoolspells(int nation, int school, int limit);
+// The list's box built and placed where the list was left (school 0..7),
+// as each pass of schoolspells shows it.
+void buildschoolspells(int nation, int school, int limit);
 // "Magic Schools": the seven schools, each opening its whole list.
 void viewschools();
 // "Keyboard Commands": the filter keys of the spell lists.
