@@ -23,6 +23,7 @@
 #include "core/rules/schools.h"
 #include "gfx/frame/frame.h"
 #include "gfx/tests/support/screentest.h"
+#include "gfx/window/input.h"
 #include "gfx/window/seam.h"
 #include "ui/magic/choosespell.h"
 #include "ui/magic/research.h"
@@ -64,6 +65,10 @@ public:
         onmark = nullptr;
         for (int &f : schoolfilter) f = 1;
         win.reset();
+        // The wheel's count outlives the window: the next test's box would
+        // take it as turns of its own.
+        mouse.wheel = 0;
+        guistate = guistaterec{};
         MagicGame::TearDown();
     }
     static void script(const std::string &s) { SeamScript(s.c_str()); }
@@ -386,12 +391,13 @@ TEST_F(SpellChoice, RitualTooComplexKeepsTheList)
     dbglevel = 1;
     std::set<std::string> seen;
     onmark = [&](const char *) { seen = texts(); };
-    // With a message box up Return closes it; without one the list takes
-    // Return as nothing.
-    EXPECT_EQ(choose(1, "waitbox \"Choose a spell\"\nclickon \"Fire Ritual\"\nwait 2\nkey Return\n"
-                        "waitbox \"Choose a spell\"\nwait 1\nmark after\nwait 1\nclickon \"Small Ritual\"\n"),
+    EXPECT_EQ(choose(1, "waitbox \"Choose a spell\"\nclickon \"Fire Ritual\"\nwaittext \"Ok\"\ndump message\n"
+                        "wait 1\nclickon \"Ok\"\nwaitbox \"Choose a spell\"\nwait 1\nmark after\nwait 1\n"
+                        "clickon \"Small Ritual\"\n"),
               B + 4);
     EXPECT_NE(slurp("log.txt").find("The ritual is too\ncomplex for this mage"), std::string::npos);
+    Dump message = dumped(win->dump("message"));
+    EXPECT_TRUE(message.find("The ritual is too\ncomplex for this mage")) << "the message box";
     for (const char *t : {"Thaumaturgy", "Fire Ritual", "Small Ritual", "31", "38"}) EXPECT_EQ(seen.count(t), 1u) << t;
     EXPECT_EQ(seen.count("Spark"), 0u);
 }
