@@ -19,12 +19,19 @@
 #include "core/content/descrlookup.h"
 #include "core/content/item.h"
 #include "core/content/spells.h"
+#include "core/files/fileheader.h"
+#include "core/files/ordersfile.h"
+#include "core/files/turnfile.h"
+#include "core/files/worldfile.h"
 #include "core/rules/research.h"
 #include "core/rules/schools.h"
 #include "gfx/frame/frame.h"
 #include "gfx/tests/support/screentest.h"
 #include "gfx/window/input.h"
 #include "gfx/window/seam.h"
+#include "host/driver/intake.h"
+#include "host/magic/research.h"
+#include "host/tests/hostgame.h"
 #include "ui/magic/choosespell.h"
 #include "ui/magic/research.h"
 #include "ui/magic/schoolspells.h"
@@ -37,6 +44,36 @@ namespace {
 
 std::function<void(const char *)> onmark;
 
+// The window the screens run in, over whatever game the test has loaded.
+void openwindow(std::unique_ptr<ScriptedWindow> &win)
+{
+    settings.textonly = 0;
+    settings.minframems = 0;
+    win = std::make_unique<ScriptedWindow>("", 800, 600);
+    ASSERT_TRUE(win->open);
+    strcpyn(datapath, fixturedata().c_str(), PATHLEN);
+    guistate = guistaterec{};
+    SetBoxFade(0);
+    for (int i = 0; i < 3; i++) ResetListScroll(i);
+    for (int &f : schoolfilter) f = 1;
+    seammark = [](const char *name) {
+        if (onmark) onmark(name);
+    };
+}
+
+void closewindow(std::unique_ptr<ScriptedWindow> &win)
+{
+    if (win) RunScreen(0, 0);  // the last click's button goes up
+    seammark = nullptr;
+    onmark = nullptr;
+    for (int &f : schoolfilter) f = 1;
+    win.reset();
+    // The wheel's count outlives the window: the next test's box would
+    // take it as turns of its own.
+    mouse.wheel = 0;
+    guistate = guistaterec{};
+}
+
 class MagicScreen : public MagicGame {
 public:
     std::unique_ptr<ScriptedWindow> win;
@@ -45,30 +82,11 @@ public:
         if (!getenv("DISPLAY")) GTEST_SKIP() << "no display";
         MagicGame::SetUp();
         if (HasFatalFailure()) return;
-        settings.textonly = 0;
-        settings.minframems = 0;
-        win = std::make_unique<ScriptedWindow>("", 800, 600);
-        ASSERT_TRUE(win->open);
-        strcpyn(datapath, fixturedata().c_str(), PATHLEN);
-        guistate = guistaterec{};
-        SetBoxFade(0);
-        for (int i = 0; i < 3; i++) ResetListScroll(i);
-        for (int &f : schoolfilter) f = 1;
-        seammark = [](const char *name) {
-            if (onmark) onmark(name);
-        };
+        openwindow(win);
     }
     void TearDown() override
     {
-        if (win) RunScreen(0, 0);  // the last click's button goes up
-        seammark = nullptr;
-        onmark = nullptr;
-        for (int &f : schoolfilter) f = 1;
-        win.reset();
-        // The wheel's count outlives the window: the next test's box would
-        // take it as turns of its own.
-        mouse.wheel = 0;
-        guistate = guistaterec{};
+        closewindow(win);
         MagicGame::TearDown();
     }
     static void script(const std::string &s) { SeamScript(s.c_str()); }
@@ -527,6 +545,138 @@ TEST_F(ResearchScreen, RowsGaugeClickKeysAndSchoolList)
     EXPECT_EQ(list.count("Elsewhere"), 0u);
     EXPECT_EQ(full, 1.0f);
     EXPECT_EQ(half, 0.5f);
+}
+
+// ---- The percentages through a hosted turn.
+
+// The fixture game as the world has it (no table or caster of the test's
+// own, which the world would not share), its turn ended as the client ends
+// it: the orders file written from the tables the screens left, the world
+// loaded afresh and the file read through the intake.
+class ResearchTurn : public FixtureGame {
+public:
+    std::unique_ptr<ScriptedWindow> win;
+    void SetUp() override
+    {
+        if (!getenv("DISPLAY")) GTEST_SKIP() << "no display";
+        FixtureGame::SetUp();
+        if (HasFatalFailure()) return;
+        openwindow(win);
+    }
+    void TearDown() override
+    {
+        closewindow(win);
+        FixtureGame::TearDown();
+    }
+    static void header(int *turn, int *gnumber)
+    {
+        *turn = -1;
+        FILE *w = readfileheader(FIXTUREGAME, 0, -1, 0, -1, turn, nullptr, nullptr, nullptr);
+        ASSERT_NE(w, nullptr);
+        *gnumber = lastgamenbr;
+        fclose(w);
+    }
+    // The world changed as hosting would have left it, and the human's
+    // turn written from it and loaded again.
+    static void changeworld(const std::function<void()> &change)
+    {
+        int turn, gnumber;
+        header(&turn, &gnumber);
+        if (HasFatalFailure()) return;
+        loadworld(FIXTUREGAME);
+        if (HasFatalFailure()) return;
+        change();
+        writefather(FIXTUREGAME, gnumber, turn);
+        writetrn(FIXHUMAN, FIXTUREGAME, gnumber, turn);
+        loadfixtureturn(FIXHUMAN);
+    }
+    static void endturn()
+    {
+        int turn, gnumber;
+        header(&turn, &gnumber);
+        if (HasFatalFailure()) return;
+        write2h(FIXHUMAN, FIXTUREGAME, turn, gnumber, 0);
+        loadworld(FIXTUREGAME);
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(readorders(FIXTUREGAME, gnumber, FIXHUMAN), 1);
+    }
+};
+
+TEST_F(ResearchTurn, GaugeClickReachesHostingWithThePointsShown)
+{
+    // The human's commanders are mages of the world's own (the starting
+    // ones know no magic), and each of them researches this turn.
+    changeworld([] {
+        int k = 0;
+        for (int c = 0; c <= highestcom; c++) {
+            int u = com[c].unr;
+            if (u >= 0 && u < MAXUNITS && unit[u].owner == FIXHUMAN && unit[u].hp > 0) com[c].paths[k++ % 8] = 3;
+        }
+    });
+    if (HasFatalFailure()) return;
+    for (int c = 0; c <= highestcom; c++) {
+        int u = com[c].unr;
+        if (u < 0 || u >= MAXUNITS || unit[u].owner != FIXHUMAN || unit[u].hp <= 0) continue;
+        com[c].hostord = 4;
+        com[c].hosta1 = com[c].hosta2 = com[c].hosta3 = com[c].hosta4 = 0;
+    }
+    int total = totalrp(FIXHUMAN);
+    ASSERT_GE(total, 3);
+    researchrec &r = spellstuff[FIXHUMAN].research;
+    for (int s = 0; s < NSCHOOLS; s++) r.pct[s] = 0;
+    r.pct[0] = 50, r.pct[1] = 50;
+
+    // What the rows show after the click: each school's percentage and the
+    // number of its "¤N rp" beside its name.
+    int pct[NSCHOOLS], shown[NSCHOOLS];
+    float pressx = 0;
+    onmark = [&](const char *) {
+        pressx = guistate.pressx;
+        for (int s = 0; s < NSCHOOLS; s++) {
+            pct[s] = r.pct[s];
+            shown[s] = -1;
+            const guiarea *name = nullptr;
+            for (int i = 0; i <= areas && !name; i++)
+                if (area[i].h > 0 && area[i].id == 10 + s) name = &area[i];
+            if (!name) continue;
+            for (int i = 0; i <= areas; i++) {
+                int n, end = 0;
+                const char *t = area[i].text;
+                if (area[i].h > 0 && std::fabs(area[i].y - name->y) < 2 && sscanf(t, "\xa4%d rp%n", &n, &end) == 1 &&
+                    end > 0 && strspn(t + end, " ") == strlen(t + end))
+                    shown[s] = n;
+            }
+        }
+    };
+    SeamScript("waitbox \"Magic Research\"\nclickid 32 at 30 5\nwait 1\nmark shown\nclickon \"Exit\"\n");
+    viewresearch(FIXHUMAN);
+    EXPECT_TRUE(MagicScreen::finished());
+    closewindow(win);
+
+    EXPECT_NEAR(pressx, 30, 1);
+    EXPECT_EQ(pct[2], int((pressx - 5) * 100 / 90));
+    int sum = 0, rpsum = 0;
+    for (int s = 0; s < NSCHOOLS; s++) {
+        ASSERT_GE(shown[s], 0) << schoolname[s];
+        sum += pct[s];
+        rpsum += shown[s];
+    }
+    EXPECT_EQ(sum, 100);
+    EXPECT_EQ(rpsum, total);
+    EXPECT_GT(shown[2], 0);
+
+    endturn();
+    if (HasFatalFailure()) return;
+    for (int s = 0; s < NSCHOOLS; s++) EXPECT_EQ(r.pct[s], pct[s]) << schoolname[s];
+    researchrec before = r;
+    host_research();
+    // What a school gathered: its points now, plus the cost of every level
+    // it went up, less its points before.
+    for (int s = 0; s < NSCHOOLS; s++) {
+        int got = r.points[s] - before.points[s];
+        for (int l = before.level[s]; l < r.level[s]; l++) got += nextlevelcost(l);
+        EXPECT_EQ(got, shown[s]) << schoolname[s];
+    }
 }
 
 }  // namespace
