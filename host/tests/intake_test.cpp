@@ -21,6 +21,7 @@
 #include "core/files/ordersfile.h"
 #include "core/files/worldfile.h"
 #include "core/rules/building.h"
+#include "core/rules/combat.h"
 #include "core/rules/getters.h"
 #include "core/state/cleargame.h"
 #include "core/state/gameinfo.h"
@@ -28,6 +29,7 @@
 #include "core/state/lands.h"
 #include "core/state/units.h"
 #include "host/driver/intake.h"
+#include "host/orders/moverules.h"
 #include "host/tests/hostgame.h"
 #include "core/state/messages.h"
 
@@ -600,6 +602,42 @@ TEST_F(Intake, WhatTheScreensNeverWriteStaysAsTheWorldHasIt)
     EXPECT_EQ(memcmp(books.data(), spellstuff, sizeof spellstuff), 0);
     EXPECT_EQ(highestunit, hu);
     EXPECT_EQ(highestcom, hc);
+}
+
+// The orders are judged with nobody to ask: a question hook a turn screen
+// of the same process left set is not called for an army that cannot move.
+int movesasked = 0;
+int recordmove(const char *, int)
+{
+    movesasked++;
+    return MOVEQ_REMOVE;
+}
+
+TEST_F(Intake, MovesAreJudgedWithoutQuestions)
+{
+    auto stuck = [] {
+        int still = -1;
+        for (int m = 1; m < MAXMONSTER && still < 0; m++)
+            if (monster[m].name[0] && monster[m].mapmove == 0 && monster[m].hp > 0) still = m;
+        ASSERT_GE(still, 0);
+        int god = god0(), body = com[god].unr;
+        for (int u = 0; u <= highestunit; u++)
+            if (u != body && unit[u].hp > 0 && unit[u].snr != -1 && unit[u].snr == com[god].sqd[0])
+                unit[u].type = int16_t(still);
+    };
+    writeturn(stuck, [] {
+        com[god0()].hostord = 1;
+        com[god0()].hosta1 = 2;
+    });
+    load();
+    ASSERT_EQ(armymove(god0()), 0) << "an army that cannot move";
+    int (*kept)(const char *, int) = movequestion;
+    movesasked = 0;
+    movequestion = recordmove;
+    take(0);
+    EXPECT_EQ(movesasked, 0);
+    EXPECT_EQ(movequestion, recordmove) << "put back";
+    movequestion = kept;
 }
 
 // An order whose code or arguments lie outside their tables is cancelled.
