@@ -28,6 +28,7 @@
 #include "core/state/kingdoms.h"
 #include "core/state/lands.h"
 #include "core/state/units.h"
+#include "core/state/gamelists.h"
 #include "host/driver/intake.h"
 #include "host/orders/moverules.h"
 #include "host/tests/hostgame.h"
@@ -500,6 +501,13 @@ TEST_F(Intake, WhatOfAFileIsTaken)
              EXPECT_STRNE(com[god0()].name, "Godfrey");
          },
          nullptr},
+        // The unit box refuses the famous a new name; the file cannot give one.
+        {"a name for a commander of the Hall of Fame",
+         [] {
+             gameinfo.options |= OPT_RENAMING;
+             score[0] = int16_t(second0());
+         },
+         [] { strcpyn(com[second0()].name, "Bob", 36); }, [] { EXPECT_STRNE(com[second0()].name, "Bob"); }, nullptr},
     };
     for (const Rule &r : rules) {
         SCOPED_TRACE(r.what);

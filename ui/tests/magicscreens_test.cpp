@@ -19,19 +19,13 @@
 #include "core/content/descrlookup.h"
 #include "core/content/item.h"
 #include "core/content/spells.h"
-#include "core/files/fileheader.h"
-#include "core/files/ordersfile.h"
-#include "core/files/turnfile.h"
-#include "core/files/worldfile.h"
 #include "core/rules/research.h"
 #include "core/rules/schools.h"
 #include "gfx/frame/frame.h"
 #include "gfx/tests/support/screentest.h"
 #include "gfx/window/input.h"
 #include "gfx/window/seam.h"
-#include "host/driver/intake.h"
 #include "host/magic/research.h"
-#include "host/tests/hostgame.h"
 #include "ui/magic/choosespell.h"
 #include "ui/magic/research.h"
 #include "ui/magic/schoolspells.h"
@@ -551,8 +545,7 @@ TEST_F(ResearchScreen, RowsGaugeClickKeysAndSchoolList)
 
 // The fixture game as the world has it (no table or caster of the test's
 // own, which the world would not share), its turn ended as the client ends
-// it: the orders file written from the tables the screens left, the world
-// loaded afresh and the file read through the intake.
+// it and read as hosting reads it (endturn).
 class ResearchTurn : public FixtureGame {
 public:
     std::unique_ptr<ScriptedWindow> win;
@@ -567,38 +560,6 @@ public:
     {
         closewindow(win);
         FixtureGame::TearDown();
-    }
-    static void header(int *turn, int *gnumber)
-    {
-        *turn = -1;
-        FILE *w = readfileheader(FIXTUREGAME, 0, -1, 0, -1, turn, nullptr, nullptr, nullptr);
-        ASSERT_NE(w, nullptr);
-        *gnumber = lastgamenbr;
-        fclose(w);
-    }
-    // The world changed as hosting would have left it, and the human's
-    // turn written from it and loaded again.
-    static void changeworld(const std::function<void()> &change)
-    {
-        int turn, gnumber;
-        header(&turn, &gnumber);
-        if (HasFatalFailure()) return;
-        loadworld(FIXTUREGAME);
-        if (HasFatalFailure()) return;
-        change();
-        writefather(FIXTUREGAME, gnumber, turn);
-        writetrn(FIXHUMAN, FIXTUREGAME, gnumber, turn);
-        loadfixtureturn(FIXHUMAN);
-    }
-    static void endturn()
-    {
-        int turn, gnumber;
-        header(&turn, &gnumber);
-        if (HasFatalFailure()) return;
-        write2h(FIXHUMAN, FIXTUREGAME, turn, gnumber, 0);
-        loadworld(FIXTUREGAME);
-        if (HasFatalFailure()) return;
-        ASSERT_EQ(readorders(FIXTUREGAME, gnumber, FIXHUMAN), 1);
     }
 };
 
@@ -666,7 +627,7 @@ TEST_F(ResearchTurn, GaugeClickReachesHostingWithThePointsShown)
     EXPECT_GT(shown[2], 0);
 
     endturn();
-    if (HasFatalFailure()) return;
+    if (HasFailure()) return;
     for (int s = 0; s < NSCHOOLS; s++) EXPECT_EQ(r.pct[s], pct[s]) << schoolname[s];
     researchrec before = r;
     host_research();
