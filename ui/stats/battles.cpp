@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
+#include <cstddef>
+#include <utility>
+#include <vector>
 
 #include "core/base/fatal.h"
 #include "core/base/okmsg.h"
@@ -33,20 +35,36 @@ constexpr int LISTMODE = 10;
 void snapshotpath(char *dst, size_t size) { snprintf(dst, size, "%s/tmp_fl", temppath); }
 
 // What the tables hold that the world file's body does not carry: worked
-// out while the turn is played and needed again when it goes on.
-struct runtimefields {
-    std::unique_ptr<int16_t[]> mapdraw{new int16_t[MAXLANDS]}, pillage{new int16_t[MAXLANDS]};
-    std::unique_ptr<int32_t[]> arrowtime{new int32_t[MAXCOMS]}, provmark{new int32_t[MAXCOMS]};
+// out while the turn is played (the map's drawing marks, the battle
+// fields of every unit from its morale bonus on, the commanders' arrows),
+// and the turn goes on with them.
+class runtimefields {
+public:
     void keep()
     {
-        for (int l = 0; l < MAXLANDS; l++) mapdraw[l] = land[l].mapdraw, pillage[l] = land[l].pillage;
-        for (int c = 0; c < MAXCOMS; c++) arrowtime[c] = com[c].arrowtime, provmark[c] = com[c].provmark;
+        units = highestunit + 1;
+        lands.resize(MAXLANDS);
+        for (int l = 0; l < MAXLANDS; l++) lands[l] = {land[l].mapdraw, land[l].pillage};
+        tails.resize(size_t(units) * TAIL);
+        for (int u = 0; u < units; u++) memcpy(&tails[size_t(u) * TAIL], tail(u), TAIL);
+        coms.resize(size_t(highestcom + 1));
+        for (size_t c = 0; c < coms.size(); c++) coms[c] = {com[c].arrowtime, com[c].provmark};
     }
     void restore() const
     {
-        for (int l = 0; l < MAXLANDS; l++) land[l].mapdraw = mapdraw[l], land[l].pillage = pillage[l];
-        for (int c = 0; c < MAXCOMS; c++) com[c].arrowtime = arrowtime[c], com[c].provmark = provmark[c];
+        for (int l = 0; l < MAXLANDS; l++) land[l].mapdraw = lands[l].first, land[l].pillage = lands[l].second;
+        for (int u = 0; u < units && u <= highestunit; u++) memcpy(tail(u), &tails[size_t(u) * TAIL], TAIL);
+        for (size_t c = 0; c < coms.size() && int(c) <= highestcom; c++)
+            com[c].arrowtime = coms[c].first, com[c].provmark = coms[c].second;
     }
+
+private:
+    static constexpr size_t FROM = offsetof(unitrec, morbns), TAIL = sizeof(unitrec) - FROM;
+    static uint8_t *tail(int u) { return reinterpret_cast<uint8_t *>(&unit[u]) + FROM; }
+    int units = 0;
+    std::vector<std::pair<int16_t, int16_t>> lands;
+    std::vector<uint8_t> tails;
+    std::vector<std::pair<int32_t, int32_t>> coms;
 };
 
 // The whole game state into the snapshot, whole or not at all: written

@@ -25,7 +25,7 @@ constexpr int FLAGSAROW = 9;
 constexpr float BAND = 25;
 constexpr const char *DIRECTKEYS = "pfigrdav";
 
-// The plot the cell draws, worked out when the box is built.
+// The plot the area draws, worked out when the box is built.
 graphplot shown;
 
 void drawplot(float x, float y, float w, float h, int)
@@ -62,6 +62,9 @@ void graphslayout(int own)
 {
     shown = plotgraph(own);
     NewBox();
+    // The plot fills the screen below the box, drawn before it: the one
+    // area made ahead of the box's own.
+    if (shown.points > 0) AddAreaCallback(0, 0, drawplot, PLOTX, PLOTY, PLOTW, PLOTH);
     SetTextScale(0.85f);
     BoxAlign(IT_LEFT);
     for (int g = 0; g < shown.graphs; g++) {
@@ -83,17 +86,12 @@ void graphslayout(int own)
                 inrow = 0;
             }
             SetItemShade(graphnation[n] ? 1.2f : 0.5f);
-            AddSprite(STAT_NATION + n, SPR_FLAGS, n + 1, 0);
+            AddIcon30(STAT_NATION + n, SPR_FLAGS, n + 1, 0);
             AddTooltip("%s, show/hide graph", nation[n].name);
             inrow++;
         }
         SetItemShade(1);
         SetNewLine(1);
-        AddGap(1);
-        SetTextSize(PLOTCELLH);
-        int cell = AddCallbackItem(0, 0, drawplot);
-        if (cell >= 0) bitem[cell].width = PLOTCELLW;
-        SetTextScale(0.85f);
     }
     addexit(2);
     AddShortcut(NEXTGRAPH, key_tab);

@@ -53,7 +53,7 @@ void pretenders();
 
 // ---- Score graphs.
 constexpr int NGRAPHS = 8;
-constexpr float PLOTW = 800, PLOTH = 500;  // the plot's own units
+constexpr float PLOTW = 800, PLOTH = 500;  // the plot, in virtual units
 extern const char *const graphtitle[NGRAPHS];
 struct plotline {
     int nation;
@@ -80,8 +80,8 @@ extern short graphnation[80];
 int graphcount();
 // The plot of the kept graph for the own nation, from the score history.
 graphplot plotgraph(int own);
-// The plot's cell in the box, in virtual units.
-constexpr float PLOTCELLW = 680, PLOTCELLH = 425;
+// Where the plot lies on the screen, under the box, in virtual units.
+constexpr float PLOTX = 0, PLOTY = 0;
 void graphslayout(int own);
 void scoregraphs(int own);
 

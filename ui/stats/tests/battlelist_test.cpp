@@ -78,6 +78,26 @@ public:
         std::vector<unitrec> u;
         std::vector<comrec> c;
         int lands, units, coms;
+        // The first difference, "" none.
+        std::string diff(const tables &o) const
+        {
+            char s[200] = "";
+            if (lands != o.lands || units != o.units || coms != o.coms)
+                snprintf(s, sizeof s, "counts %d %d %d vs %d %d %d", lands, units, coms, o.lands, o.units, o.coms);
+            auto first = [&s](const char *what, const void *a, const void *b, size_t n, size_t size) {
+                if (s[0]) return;
+                const uint8_t *x = static_cast<const uint8_t *>(a), *y = static_cast<const uint8_t *>(b);
+                for (size_t i = 0; i < n * size; i++)
+                    if (x[i] != y[i]) {
+                        snprintf(s, sizeof s, "%s %zu at byte %zu", what, i / size, i % size);
+                        return;
+                    }
+            };
+            first("land", l.data(), o.l.data(), std::min(l.size(), o.l.size()), sizeof l[0]);
+            first("unit", u.data(), o.u.data(), std::min(u.size(), o.u.size()), sizeof u[0]);
+            first("com", c.data(), o.c.data(), std::min(c.size(), o.c.size()), sizeof c[0]);
+            return s;
+        }
         bool operator==(const tables &o) const
         {
             return lands == o.lands && units == o.units && coms == o.coms &&
@@ -135,7 +155,7 @@ TEST_F(BattleList, TheRecordsOfAProvinceListedAndReplayed)
     EXPECT_EQ(played(l, 503), 1) << l;
     EXPECT_EQ(played(l, 501), 0);
     EXPECT_EQ(played(l, 502), 0);
-    EXPECT_TRUE(now() == kept) << "the turn's tables as they were";
+    EXPECT_EQ(now().diff(kept), "") << "the turn's tables as they were";
     EXPECT_EQ(orders(), before);
     EXPECT_FALSE(fs::exists(std::string(temppath) + "/tmp_fl"));
 }
@@ -158,10 +178,15 @@ TEST_F(BattleList, OneRecordReplaysAtOnceAndNoneLeaves)
         std::string l = log().substr(from);
         if (c.seed > 0) EXPECT_EQ(played(l, c.seed), 1) << l;
         else EXPECT_EQ(l.find("Playvcr"), std::string::npos) << l;
-        EXPECT_TRUE(now() == kept);
+        EXPECT_EQ(now().diff(kept), "");
         EXPECT_EQ(orders(), before);
     }
-    EXPECT_EXIT(viewvcrs(85, home, 3, FIXTUREGAME), testing::ExitedWithCode(1), "viewvcrs: bad player");
+}
+
+TEST(BattleListRules, ABadNationIsFatal)
+{
+    EXPECT_EXIT(viewvcrs(85, 1, 3, FIXTUREGAME), testing::ExitedWithCode(1), "viewvcrs: bad player");
+    EXPECT_EXIT(viewvcrs(-1, 1, 3, FIXTUREGAME), testing::ExitedWithCode(1), "viewvcrs: bad player");
 }
 
 // The state cannot be kept in the temporary directory: a message says so,
@@ -177,7 +202,7 @@ TEST_F(BattleList, NoReplayWhenTheStateCannotBeKept)
     for (const DumpArea &a : d.areas) all += a.text + " ";
     EXPECT_NE(all.find("cannot be replayed"), std::string::npos) << all;
     EXPECT_EQ(log().substr(from).find("Playvcr"), std::string::npos);
-    EXPECT_TRUE(now() == kept);
+    EXPECT_EQ(now().diff(kept), "");
     EXPECT_EQ(orders(), before);
 }
 

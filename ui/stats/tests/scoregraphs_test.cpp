@@ -46,6 +46,11 @@ struct Plot {
     float m = 1;
     float x(int t) const { return cell.x + float(t) * 800 / float(n - 1) * cell.w / 800; }
     float y(float v) const { return cell.y + v * 500 / m * cell.h / 500; }
+    // The box with the lists lies over the plot's top left.
+    bool underbox(float x, float y) const
+    {
+        return x > d.x - 25 && x < d.x + d.w + 25 && y > d.y - 25 && y < d.y + d.h + 40;
+    }
 };
 
 struct GraphCase {
@@ -83,9 +88,9 @@ TEST_F(ScoreGraphs, LinesScalesAndTheVictoryLine)
         {"research in a Sovrant game: no line", 2, 50, "r", 4, 7, 5, {FIXHUMAN, FIXCOMPUTERS[0]}, constant(20, 80),
          [] { return 80.0f; }, false},
         {"victory points accumulated: eight graphs and the line", 5, vp / 2, "v", 7, 8, 20,
-         {FIXHUMAN, FIXCOMPUTERS[0]}, constant(1, 2), vpm(2, vp / 2), true},
+         {FIXHUMAN, FIXCOMPUTERS[0]}, constant(0, 1), vpm(1, vp / 2), true},
         {"victory points: the line in every game that lists them", 1, vp / 2, "v", 7, 8, 20,
-         {FIXHUMAN, FIXCOMPUTERS[0]}, constant(1, 2), vpm(2, vp / 2), true},
+         {FIXHUMAN, FIXCOMPUTERS[0]}, constant(0, 1), vpm(1, vp / 2), true},
         {"'v' where there are seven graphs", 0, 100, "v", 0, 7, 10, {FIXHUMAN}, constant(40, 999),
          [] { return 40.0f; }, false},
         {"tab, space and n step on; the last wraps to the first", 0, 100, "n space Tab Tab n space Tab", 0, 7, 10,
@@ -125,15 +130,14 @@ TEST_F(ScoreGraphs, LinesScalesAndTheVictoryLine)
             bool on = std::find(c.shown.begin(), c.shown.end(), k) != c.shown.end();
             for (int t : {1, c.n / 2, c.n - 2}) {
                 float y = p.y(float(c.v(k, t)));
-                if (y > p.cell.y + p.cell.h - 3) continue;  // on the cell's top edge
+                if (y > p.cell.y + p.cell.h - 3 || p.underbox(p.x(t), y)) continue;
                 EXPECT_EQ(colournear(p.s, p.x(t), y, colour(k)), on) << "nation " << k << " turn " << t;
             }
         }
-        // The victory line, away from the nations' lines, at a quarter of
-        // the width.
+        // The victory line, away from the nations' lines and the box.
         float ly = c.value * 500 / p.m * p.cell.h / 500;
         if (ly < p.cell.h - 3) {
-            Rgb at = pixel(p.s, p.cell.x + p.cell.w / 4, p.cell.y + ly);
+            Rgb at = pixel(p.s, p.cell.x + p.cell.w * 3 / 4, p.cell.y + ly);
             bool white = at.r > 100 && at.g > 100 && at.b > 100;
             EXPECT_EQ(white, c.line) << "at " << ly << ": " << at.r << " " << at.g << " " << at.b;
         }
@@ -157,8 +161,9 @@ TEST_F(ScoreGraphs, ManyTurnsPlotEverySecondTurn)
     p.n = 150;
     p.m = 80;
     const Rgb own = colour(FIXHUMAN);
-    for (int t : {20, 50, 100, 148}) EXPECT_TRUE(colournear(p.s, p.x(t), p.y(20), own, 1)) << "turn " << t;
-    for (int t : {21, 51, 101, 147}) EXPECT_FALSE(colournear(p.s, p.x(t), p.y(60), own, 1)) << "turn " << t;
+    for (int t : {60, 100, 148}) EXPECT_TRUE(colournear(p.s, p.x(t), p.y(20), own, 1)) << "turn " << t;
+    for (int t : {61, 101, 147}) EXPECT_FALSE(colournear(p.s, p.x(t), p.y(60), own, 1)) << "turn " << t;
+    ASSERT_FALSE(p.underbox(p.x(61), p.y(60)));
 }
 
 // Every flag clicked away: the plot keeps its bands and the victory line,
@@ -167,9 +172,10 @@ TEST_F(ScoreGraphs, EveryNationHidden)
 {
     gameinfo.victorycond = 3;
     gameinfo.victoryvalue = 100;
+    for (short &s : graphnation) s = 1;
     history(10, 0, [](int k, int t) { return 10 * (k + 1) + t; });
     Plot p;
-    p.d = run("waittext \"Exit\"\nclickid 100\nwait 1\nclickid 101\nwait 1\nclickid 102\nwait 2\nshot s\ndump d\n"
+    p.d = run("waittext \"Exit\"\nclickid 100\nwait 3\nclickid 101\nwait 3\nclickid 102\nwait 3\nshot s\ndump d\n"
               "key Escape\n",
               [] { scoregraphs(FIXHUMAN); });
     for (int k : NATIONS) EXPECT_EQ(graphnation[k], 0) << k;
@@ -185,13 +191,14 @@ TEST_F(ScoreGraphs, EveryNationHidden)
     int coloured = 0, white = 0;
     for (float y = c.y + 1; y < c.y + c.h - 1; y += 2)
         for (float x = c.x + 1; x < c.x + c.w - 1; x += 3) {
+            if (p.underbox(x, y)) continue;
             Rgb q = pixel(p.s, x, y);
             for (int k : NATIONS) coloured += distance(q, colour(k)) < 40;
             white += q.r > 100 && q.g > 100 && q.b > 100;
         }
     EXPECT_EQ(coloured, 0);
     // Nothing shown: the scale is the value, the line along the top.
-    Rgb top = pixel(p.s, c.x + c.w / 2, c.y + c.h - 1);
+    Rgb top = pixel(p.s, c.x + c.w * 3 / 4, c.y + c.h - 1);
     EXPECT_GT(top.r, 100);
     EXPECT_GT(white, 0);
 }

@@ -22,24 +22,33 @@ constexpr int FLAGTRS = 8;  // flag.trs
 
 class HallOfFame : public StatWindow {
 public:
-    std::vector<int> own, theirs;  // living commanders of the human and of a computer
-    std::vector<int> others;       // of the other computer
+    int model = -1;  // a living commander of the human, copied for the others
     void SetUp() override
     {
         StatWindow::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
-        for (int c = 0; c <= highestcom; c++) {
+        for (int c = 0; c <= highestcom && model < 0; c++) {
             int u = com[c].unr;
-            if (u < 0 || unit[u].hp <= 0) continue;
-            if (unit[u].owner == FIXHUMAN) own.push_back(c);
-            if (unit[u].owner == FIXCOMPUTERS[0]) theirs.push_back(c);
-            if (unit[u].owner == FIXCOMPUTERS[1]) others.push_back(c);
+            if (u >= 0 && unit[u].hp > 0 && unit[u].owner == FIXHUMAN) model = c;
         }
-        ASSERT_GE(own.size(), 3u);
-        ASSERT_GE(theirs.size(), 2u);
-        ASSERT_GE(others.size(), 2u);
+        ASSERT_GE(model, 0);
         gameinfo.hofsize = 10;
         for (int i = 0; i < 15; i++) sethof(i, -1);
+    }
+    // A commander of the owner like the model, in the next free slots, not
+    // in any squad.
+    int hero(int owner, const char *name)
+    {
+        int u = ++highestunit, c = ++highestcom;
+        unit[u] = unit[com[model].unr];
+        unit[u].owner = int8_t(owner);
+        unit[u].cnr = c;
+        unit[u].snr = -1;
+        com[c] = com[model];
+        com[c].unr = u;
+        for (int32_t &q : com[c].sqd) q = -1;
+        plain(c, name);
+        return c;
     }
     // A commander named anew, plain: no god's or prophet's bit.
     void plain(int c, const char *name)
@@ -53,32 +62,31 @@ public:
 
 TEST_F(HallOfFame, RowsAndTooltipsFollowTheHallOfFame)
 {
-    const int a = own[0], g = own[1], p = own[2], dead = theirs[1], c = theirs[0];
-    plain(a, "Alda");
-    plain(g, "Gorm");
-    plain(p, "Pell");
-    plain(c, "Cora");
-    plain(dead, "Dunn");
+    const int a = hero(FIXHUMAN, "Alda"), g = hero(FIXHUMAN, "Gorm"), p = hero(FIXCOMPUTERS[1], "Pell"),
+              c = hero(FIXCOMPUTERS[0], "Cora"), dead = hero(FIXCOMPUTERS[0], "Dunn");
     unit[com[g].unr].ben2 |= 0x400;
     unit[com[p].unr].ben |= 0x2000000;
     unit[com[dead].unr].hp = 0;
     com[a].deathcount = 3;
     com[a].kills = 7;
     unit[com[a].unr].xp = 42;
-    snprintf(kingdom[FIXHUMAN].godname, sizeof kingdom[0].godname, "Ulm");
+    snprintf(kingdom[FIXCOMPUTERS[1]].godname, sizeof kingdom[0].godname, "Ulm");
     // A commander of a unit owned by no nation, and one whose unit number
     // lies past the table (a damaged turn file).
-    const int stray = others[0], bad = others[1];
-    plain(stray, "Stray");
+    const int stray = hero(FIXHUMAN, "Stray"), bad = highestcom + 1;
     unit[com[stray].unr].owner = 82;
-    const int keptunr = com[bad].unr;
     com[bad].unr = 200000;
+    highestcom = bad;
     const int16_t entries[] = {int16_t(a), int16_t(g), int16_t(p), int16_t(c), int16_t(dead), -1, int16_t(bad),
                                int16_t(stray)};
     for (size_t i = 0; i < std::size(entries); i++) sethof(int(i), entries[i]);
+    // The game keeps as many entries as its setting says.
+    gameinfo.hofsize = int8_t(std::size(entries));
+    sethof(int(std::size(entries)), hero(FIXHUMAN, "Ninth"));
 
     Dump d = run(leave(), [] { halloffame(FIXHUMAN); });
-    com[bad].unr = keptunr;
+    com[bad].unr = -1;
+    highestcom = bad - 1;
     ASSERT_EQ(d.title, "Hall of Fame");
     const std::string nation0 = nation[FIXHUMAN].name, nation1 = nation[FIXCOMPUTERS[0]].name;
     struct Row {
@@ -98,6 +106,7 @@ TEST_F(HallOfFame, RowsAndTooltipsFollowTheHallOfFame)
         lasty = n->y;
     }
     EXPECT_EQ(d.find("Dunn"), nullptr) << "a dead commander is not named";
+    EXPECT_EQ(d.find("Ninth"), nullptr) << "past the game's Hall of Fame size";
     int nones = 0;
     for (const DumpArea &x : d.areas) nones += x.text == "None";
     EXPECT_EQ(nones, 3) << "the dead commander, the empty entry and the bad unit number";
@@ -138,9 +147,7 @@ TEST_F(HallOfFame, RowsAndTooltipsFollowTheHallOfFame)
 // 15; the viewer's own hero always, by either button.
 TEST_F(HallOfFame, AnotherNationsHeroOpensOnlyWithTheEnchantment)
 {
-    const int a = own[0], c = theirs[0];
-    plain(a, "Alda");
-    plain(c, "Cora");
+    const int a = hero(FIXHUMAN, "Alda"), c = hero(FIXCOMPUTERS[0], "Cora");
     sethof(0, a);
     sethof(1, c);
     const std::string cora = unittitle(com[c].unr), alda = unittitle(com[a].unr);
@@ -154,7 +161,7 @@ TEST_F(HallOfFame, AnotherNationsHeroOpensOnlyWithTheEnchantment)
                     [] { halloffame(FIXHUMAN); });
     EXPECT_NE(mine.find(com[a].name), nullptr) << "the unit box of the own hero";
 
-    ASSERT_GE(addench(15, -1, com[own[1]].unr, 1), 0);
+    ASSERT_GE(addench(15, -1, com[model].unr, 1), 0);
     ASSERT_GE(findench(15, -1, FIXHUMAN), 0);
     Dump theirsbox = run("waitbox \"Hall of Fame\"\nclickon \"Cora\"\nwaittext \"" + cora +
                              "\"\ndump d\nkey Escape\nwaitbox \"Hall of Fame\"\nkey Escape\n",

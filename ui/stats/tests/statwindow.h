@@ -49,11 +49,21 @@ public:
         SetBoxFade(0);
         for (int i = 0; i < 3; i++) ResetListScroll(i);
     }
-    // Runs the screen under the script; the last dump of that name.
+    // Runs the screen under the script; the last dump of that name. A shot
+    // or a dump is taken at the next frame drawn: a frame waits after each,
+    // so that the key after it does not end the screen first.
     Dump run(const std::string &script, const std::function<void()> &screen, const char *dumpname = "d")
     {
         fresh();
-        SeamScript(script.c_str());
+        std::string lines;
+        for (size_t at = 0; at < script.size();) {
+            size_t end = script.find('\n', at);
+            std::string line = script.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            lines += line + "\n";
+            if (line.rfind("dump ", 0) == 0 || line.rfind("shot ", 0) == 0) lines += "wait 1\n";
+            at = end == std::string::npos ? script.size() : end + 1;
+        }
+        SeamScript(lines.c_str());
         screen();
         SeamScript(nullptr);
         std::vector<Dump> d = ReadDumps(win->dump(dumpname));
