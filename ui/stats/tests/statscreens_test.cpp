@@ -128,6 +128,7 @@ TEST_F(HallOfFame, RowsAndTooltipsFollowTheHallOfFame)
     std::sort(starxs.begin(), starxs.end());
     EXPECT_NEAR(starxs[1] - starxs[0], 15, 0.5);
     EXPECT_NEAR(starxs[2] - starxs[1], 15, 0.5);
+    EXPECT_NEAR(starxs[2], 200, 3) << "the first star at 200";
     const DumpArea *kills = d.find("7"), *xp = d.find("42");
     ASSERT_NE(kills, nullptr);
     ASSERT_NE(xp, nullptr);
