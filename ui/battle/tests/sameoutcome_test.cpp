@@ -1,0 +1,131 @@
+// A battle watched fights exactly as the same battle fought unseen: each
+// record of the replay fixtures below is fought headless and then in the
+// viewer while a script plays the player's part (a column a way of
+// playing), and the winner, every recorded checksum and the unit and
+// commander tables after the aftermath must be the same.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/base/dbg.h"
+#include "gfx/gl/camera.h"
+#include "ui/battle/tests/watchworld.h"
+
+namespace {
+
+struct Row {
+    const char *fixture;
+    int seed;
+};
+// A battle in the field, a storm of a fort whose batteries fire, one under
+// the sea, mages whose clouds linger over squares, a hero who falls.
+const Row ROWS[] = {
+    {"field", 0x1ff},
+    {"fort with batteries", 0x0aa},
+    {"under the sea", 0x1ff},
+    {"death and nature mages", 0x3c00},
+    {"a fallen hero", 0x1ff},
+};
+
+struct Column {
+    const char *name;
+    // What the player does once the announcement is gone; null: nothing,
+    // not even that.
+    const char *script;
+    void (*setup)();
+    // What shows that the player's doing took effect: "" or why not.
+    std::string (*took)(const viewerrec &before, const std::string &log);
+    bool ground;  // the ground drawn (the other columns leave it out to save time)
+};
+std::string yes(bool b, const char *why) { return b ? "" : why; }
+const Column COLUMNS[] = {
+    {"nothing", nullptr, nullptr,
+     [](const viewerrec &b, const std::string &log) {
+         return yes(log.find("Get Ready Message") != std::string::npos && viewer.texts > b.texts,
+                    "announced, numbers floating");
+     },
+     true},
+    {"fast", "key f\n", nullptr, [](const viewerrec &, const std::string &) { return yes(btlstate.speed == 300, "fast"); },
+     false},
+    {"paused", "key p\nwait 50\nkey p\n", nullptr,
+     [](const viewerrec &b, const std::string &) { return yes(viewer.pausedframes - b.pausedframes >= 50, "paused"); },
+     false},
+    {"switches", "key g\nkey w\nkey B\nkey F\nkey I\n", nullptr,
+     [](const viewerrec &, const std::string &log) {
+         return yes(!bview.terrain && viewer.blocked && bgd3d_freemove == 2 &&
+                        log.find("bgd3d_visblock 1") != std::string::npos &&
+                        log.find("bgd3d_freemove 2") != std::string::npos,
+                    "switched");
+     },
+     true},
+    {"detail", "key 1\nkey 2\nkey 3\nkey 4\nkey 5\nkey 6\nkey 7\nkey 8\nkey 9\n", nullptr,
+     [](const viewerrec &, const std::string &) { return yes(settings.battledetail == 18, "detail 18"); }, false},
+    {"drag", "wait 3\npress 160 120 middle\nmove 190 110\nmove 220 100\nmove 250 90\nrelease\n", nullptr,
+     [](const viewerrec &, const std::string &) { return yes(camera.x > viewer.startx, "the camera went right"); },
+     false},
+    {"skip", "wait 2\nkey n\n", nullptr,
+     [](const viewerrec &, const std::string &) {
+         auto first = std::count(WatchWorld::turns.begin(), WatchWorld::turns.end(), 0);
+         return yes(first == 3 && WatchWorld::turns.size() > 3, "three frames of turn 0, then from turn 1");
+     },
+     false},
+    {"maxfps5", "", [] { viewtime.framems = 200; },
+     [](const viewerrec &b, const std::string &) { return yes(viewer.skipped > b.skipped, "late frames skipped"); },
+     false},
+    {"noarcade", "", [] { settings.arcade = 0; },
+     [](const viewerrec &b, const std::string &) { return yes(viewer.texts == b.texts, "no floating numbers"); },
+     false},
+};
+
+class SameOutcome : public WatchWorld, public testing::WithParamInterface<std::tuple<int, int>> {};
+
+TEST_P(SameOutcome, AsUnseen)
+{
+    const Row &row = ROWS[std::get<0>(GetParam())];
+    const Column &col = COLUMNS[std::get<1>(GetParam())];
+    if (!getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    const Fixture &f = fixture(row.fixture);
+    Fought unseen = refight(f, row.seed, nullptr);
+    ASSERT_GT(unseen.result.checks.size(), 1u);
+
+    std::string script;
+    if (col.script) script = "waittext \"" + announcement(f) + "\"\nkey Escape\n" + col.script;
+    script += "wait 100000\n";
+    viewerrec before = viewer;
+    Fought seen = refight(f, row.seed, &script, [&col] {
+        if (col.setup) col.setup();
+        if (!col.ground) bview.terrain = 0;
+    });
+    EXPECT_GT(viewer.frames, before.frames) << "it was watched";
+    EXPECT_EQ(col.took(before, seen.log), "");
+    EXPECT_EQ(seen.result.winner, unseen.result.winner);
+    EXPECT_EQ(seen.compare.firstbad, -1);
+    EXPECT_EQ(seen.compare.matched, int(unseen.result.checks.size()));
+    EXPECT_EQ(seen.tables.differs(unseen.tables), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, SameOutcome,
+                         testing::Combine(testing::Range(0, int(std::size(ROWS))),
+                                          testing::Range(0, int(std::size(COLUMNS)))),
+                         [](const testing::TestParamInfo<std::tuple<int, int>> &i) {
+                             std::string n = std::string(ROWS[std::get<0>(i.param)].fixture) + "_" +
+                                             COLUMNS[std::get<1>(i.param)].name;
+                             for (char &c : n)
+                                 if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return n;
+                         });
+
+// 'q' breaks a replay off: no winner, no aftermath.
+TEST_F(WatchWorld, LeavingAReplayBreaksItOff)
+{
+    if (!getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    const Fixture &f = fixture("field");
+    std::string script = "waittext \"" + announcement(f) + "\"\nkey Escape\nwait 5\nkey q\nwait 100000\n";
+    Fought seen = refight(f, 0x1ff, &script);
+    EXPECT_EQ(seen.result.winner, -1);
+    EXPECT_EQ(seen.log.find("Battle Aftermath"), std::string::npos);
+    EXPECT_EQ(seen.log.find("The winner is"), std::string::npos);
+    EXPECT_EQ(batland, -1);
+}
+
+}  // namespace
