@@ -10,6 +10,7 @@
 #include "gfx/gl/bindtex.h"
 #include "gfx/terrain/heightfield.h"
 #include "gfx/text/font.h"
+#include "gfx/window/window.h"
 #include "ui/battle/viewer.h"
 
 floattextrec floattext[MAXFLOATTEXTS];
@@ -75,6 +76,7 @@ void clearfloattexts()
 
 void viewunittext(int unr, float r, float g, float b, float a, float fade, const char *text)
 {
+    if (!HaveGLWindow()) return;
     float x, z;
     unitpos(unr, &x, &z);
     if (x < 0) return;
@@ -83,7 +85,7 @@ void viewunittext(int unr, float r, float g, float b, float a, float fade, const
 
 void viewdmgtext(float x, float z, int number)
 {
-    if (number == 0) return;
+    if (number == 0 || !HaveGLWindow()) return;
     char text[16];
     snprintf(text, sizeof text, "%d", number);
     addfloattext(x, HfHeight(x, z) + 0.1f, z + 0.05f, 1.75f, 1, 0.5f, 0.5f, 1.5f, 4, text);

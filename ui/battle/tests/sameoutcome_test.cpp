@@ -7,8 +7,14 @@
 
 #include <algorithm>
 
+#include "battle/record/checksum.h"
 #include "core/base/dbg.h"
+#include "core/base/rng.h"
+#include "gfx/window/seam.h"
+#include "gfx/gl/bindtex.h"
 #include "gfx/gl/camera.h"
+#include "gfx/gl/overlays.h"
+#include "ui/battle/floattext.h"
 #include "ui/battle/tests/watchworld.h"
 
 namespace {
@@ -126,6 +132,74 @@ TEST_F(WatchWorld, LeavingAReplayBreaksItOff)
     EXPECT_EQ(seen.log.find("Battle Aftermath"), std::string::npos);
     EXPECT_EQ(seen.log.find("The winner is"), std::string::npos);
     EXPECT_EQ(batland, -1);
+}
+
+}  // namespace
+
+namespace {
+
+// Without a window nothing is drawn, whether the battle is asked to be
+// watched or not: no frame, no scene update, no texture bound, no sprite,
+// no floating text.
+TEST_F(WatchWorld, UnseenNothingIsDrawn)
+{
+    const Fixture &f = fixture("fire and air mages");
+    for (int nowatch : {1, 0}) {
+        SCOPED_TRACE(nowatch);
+        build(f);
+        host(f, 0x1ff);
+        viewerrec before = viewer;
+        int drawn = frame.drawn;
+        long binds = bindtex.binds, modes = bindtex.modes;
+        Result r = replay(f, nowatch);
+        EXPECT_GE(r.winner, 0);
+        EXPECT_EQ(viewer.frames, before.frames);
+        EXPECT_EQ(viewer.scenes, before.scenes);
+        EXPECT_EQ(viewer.texts, before.texts);
+        EXPECT_EQ(viewer.skipped, before.skipped);
+        EXPECT_EQ(frame.drawn, drawn);
+        EXPECT_EQ(bindtex.binds, binds);
+        EXPECT_EQ(bindtex.modes, modes);
+        EXPECT_EQ(overlays.highest, -1);
+        EXPECT_EQ(hghfloattext, -1);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// While paused the view goes on drawing and answering keys, and the battle
+// stands still: a hundred paused frames later the turn, the checksum, the
+// generator and the tables are as they were.
+TEST_F(WatchWorld, APauseHoldsTheBattleStill)
+{
+    if (!getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    const Fixture &f = fixture("field");
+    struct Still {
+        int turn;
+        int32_t check;
+        rngstaterec rng;
+        Tables tables;
+        long frames;
+    };
+    static std::vector<Still> marks;
+    marks.clear();
+    seammark = [](const char *) {
+        marks.push_back({btlstate.turn, btlchecksum(), rngstate, Tables::now(), viewer.frames});
+    };
+    std::string script = "waittext \"" + announcement(f) + "\"\nkey Escape\nwait 30\nkey p\nmark a\nwait 100\nkey g\n"
+                         "wait 2\nmark b\nkey p\nwait 100000\n";
+    Fought seen = refight(f, 0x1ff, &script);
+    seammark = nullptr;
+    ASSERT_EQ(marks.size(), 2u);
+    EXPECT_GE(marks[1].frames - marks[0].frames, 100) << "drawn while paused";
+    EXPECT_EQ(marks[1].turn, marks[0].turn);
+    EXPECT_EQ(marks[1].check, marks[0].check);
+    EXPECT_EQ(memcmp(&marks[1].rng, &marks[0].rng, sizeof(rngstaterec)), 0);
+    EXPECT_EQ(marks[1].tables.differs(marks[0].tables), "");
+    EXPECT_EQ(bview.grid, 1) << "a key taken while paused";
+    EXPECT_GE(seen.result.winner, 0) << "and the battle went on";
 }
 
 }  // namespace

@@ -6,7 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL_opengl.h>
+#include <GL/glu.h>
+
+#include <array>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +22,10 @@
 #include "core/state/units.h"
 #include "gfx/frame/frame.h"
 #include "gfx/gl/camera.h"
+#include "gfx/terrain/heightfield.h"
+#include "gfx/window/seam.h"
+#include "gfx/window/window.h"
+#include "battle/setup/battlemap.h"
 #include "gfx/tests/support/screentest.h"
 #include "ui/battle/viewer.h"
 
@@ -173,4 +182,87 @@ public:
         build(f);
         return std::string(nation[f.att].name) + " attacking " + nation[f.def].name + " in " + land[f.showland].name;
     }
+};
+
+// A battlefield on screen without a battle being fought: plain0.d3m loaded
+// for a watched battle in the field, units put on their squares, and the
+// viewer's frames drawn as the engine would ask for them.
+class ViewScene : public BattleWorld {
+public:
+    static constexpr int DEF = 1, ATT = 2, MILITIA = 30, KNIGHT = 151;
+    ViewSwitches keep;
+    std::unique_ptr<ViewClock> clock;
+    std::unique_ptr<ScriptedWindow> window;
+
+    void TearDown() override
+    {
+        window.reset();
+        clock.reset();
+        btlstate.watching = 0;
+        keep.restore();
+        BattleWorld::TearDown();
+    }
+    // The window with the script, the field loaded and the camera at its
+    // start; false without a display.
+    bool open(const std::string &script = "", int w = 320, int h = 240)
+    {
+        if (!getenv("DISPLAY")) return false;
+        clock = std::make_unique<ViewClock>();
+        window = std::make_unique<ScriptedWindow>("", w, h);
+        if (!window->open) return false;
+        prepare(FIELD, DEF, ATT);
+        btlstate.watching = 1;
+        LoadBattleMap((builddata() + "/battlemaps/plain0.d3m").c_str(), 1, 1, 1);
+        btlview.reset();
+        // A first frame enters the battle scene, then the camera starts.
+        drawbattle();
+        btlview.camerastart();
+        SeamScript(script.c_str());
+        return true;
+    }
+    // A unit of the type on the square, facing the way its side does.
+    int put(int type, int owner, int x, int y)
+    {
+        int u = onfield(type, owner, x, y, 10);
+        unit[u].facing = int8_t(owner == ATT ? 0 : 1);
+        return u;
+    }
+    // The square's centre on the ground.
+    static void centre(int x, int y, float *wx, float *wy, float *wz)
+    {
+        *wx = bgoriginx + 0.5f * float(x);
+        *wz = bgoriginz + 0.5f * float(y);
+        *wy = HfHeight(*wx, *wz);
+    }
+};
+
+// World points seen through the matrices of the next frame's 3D pass, in
+// window pixels (y up): registered, drawn, read.
+struct Projector {
+    static inline std::vector<std::array<float, 3>> points;
+    static inline std::vector<std::array<double, 3>> seen;
+    static inline void (*next)() = nullptr;
+    static void pass()
+    {
+        GLdouble m[16], p[16];
+        GLint vp[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, m);
+        glGetDoublev(GL_PROJECTION_MATRIX, p);
+        glGetIntegerv(GL_VIEWPORT, vp);
+        seen.clear();
+        for (const auto &q : points) {
+            std::array<double, 3> s;
+            gluProject(q[0], q[1], q[2], m, p, vp, &s[0], &s[1], &s[2]);
+            seen.push_back(s);
+        }
+        if (next) next();
+    }
+    Projector(std::vector<std::array<float, 3>> pts)
+    {
+        points = std::move(pts);
+        seen.clear();
+        next = scenehooks.floattexts;
+        scenehooks.floattexts = pass;
+    }
+    ~Projector() { scenehooks.floattexts = next; }
 };
