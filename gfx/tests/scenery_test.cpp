@@ -222,11 +222,11 @@ TEST_F(SceneryPass, ACellDrawsItsFirst128)
 
 // A box of world points projected as the frame about to be drawn will draw
 // them: its rectangle in virtual units (800 x 600, y up), empty when any
-// point lies behind the eye or off the window.
+// point lies behind the eye or, unless offwindow, off the window.
 struct Rect {
     float x = 0, y = 0, w = 0, h = 0;
 };
-Rect project(const std::vector<std::array<float, 3>> &pts)
+Rect project(const std::vector<std::array<float, 3>> &pts, bool offwindow = false)
 {
     Set3D();
     CameraTransform();
@@ -239,16 +239,46 @@ Rect project(const std::vector<std::array<float, 3>> &pts)
     for (const auto &p : pts) {
         GLdouble wx, wy, wz;
         gluProject(p[0], p[1], p[2], mv, pr, vp, &wx, &wy, &wz);
-        if (wz <= 0 || wz >= 1 || wx < 0 || wy < 0 || wx > vp[2] || wy > vp[3]) return {};
+        if (wz <= 0 || wz >= 1) return {};
+        if (!offwindow && (wx < 0 || wy < 0 || wx > vp[2] || wy > vp[3])) return {};
         x0 = std::min(x0, wx), y0 = std::min(y0, wy), x1 = std::max(x1, wx), y1 = std::max(y1, wy);
     }
     float sx = 800.0f / float(vp[2]), sy = 600.0f / float(vp[3]);
     return {float(x0) * sx, float(y0) * sy, float(x1 - x0) * sx, float(y1 - y0) * sy};
 }
 
+// Whether a scenery model nearer to the camera than d may cover part of r:
+// its upright box (the model's reach about its axis, any turn) projected.
+bool covered(const Rect &r, float d)
+{
+    for (int i = 0; i <= hghstatobj; i++) {
+        const statobjrec &o = statobj[i];
+        if (o.kind < 0 || o.file >= 0 || o.kind > highestvmod) continue;
+        if (std::hypot(o.x - camera.x, o.z - camera.z) >= d) continue;
+        const vmodrec &v = vmod[o.kind];
+        float reach = 0, lo = 1e9f, hi = -1e9f;
+        for (int k = 0; k < v.ntri * 3; k++) {
+            const float *p = v.pos + 3 * k;
+            reach = std::max(reach, std::hypot(p[0], p[2])), lo = std::min(lo, p[1]), hi = std::max(hi, p[1]);
+        }
+        if (v.ntri <= 0) continue;
+        float e = reach * o.scale, y0 = o.y + lo * o.scale, y1 = o.y + hi * o.scale;
+        std::vector<std::array<float, 3>> box;
+        for (float y : {y0, y1})
+            for (float dx : {-e, e})
+                for (float dz : {-e, e}) box.push_back({o.x + dx, y, o.z + dz});
+        Rect b = project(box, true);
+        if (b.w > 0 && b.x < r.x + r.w && r.x < b.x + b.w && b.y < r.y + r.h && r.y < b.y + b.h) return true;
+    }
+    return false;
+}
+
 // The menus' city from its camera path, once its scenery has faded in: the
 // nearest tower house in view shows its slate roof, a tree
-// in the middle distance its billboard's green.
+// in the middle distance its billboard's green, each where nothing nearer
+// stands in front. The detail is held at 100 %: adapting it to the frame
+// rate would move the bands, and with them which tree is chosen, with the
+// machine's speed.
 TEST(CityBackdrop, HousesAndTreesShowWhereTheyStand)
 {
     if (!getenv("DISPLAY")) GTEST_SKIP() << "no display";
@@ -272,7 +302,7 @@ TEST(CityBackdrop, HousesAndTreesShowWhereTheyStand)
             const float lo = 3.4f, hi = 4.0f, r = 0.25f;
             Rect p = project({{o.x - r, o.y + lo, o.z - r}, {o.x + r, o.y + hi, o.z + r}, {o.x - r, o.y + hi, o.z + r},
                               {o.x + r, o.y + lo, o.z - r}});
-            if (p.w < 2 || p.h < 2) continue;
+            if (p.w < 2 || p.h < 2 || covered(p, d)) continue;
             best = d, *roofp = p, *roofdp = d;
         }
         // A tree of the middle band, drawn as its billboard: its crown.
@@ -288,11 +318,18 @@ TEST(CityBackdrop, HousesAndTreesShowWhereTheyStand)
                 float px = 16.0f * cx + o.x, pz = 16.0f * cz + o.z, gy = HfHeight(px, pz), s = o.scale;
                 float h = v.bbrect[3] * s;
                 Rect p = project({{px - 0.2f * h * 0.3f, gy + 0.55f * h, pz}, {px + 0.2f * h * 0.3f, gy + 0.8f * h, pz}});
-                if (p.w < 1 || p.h < 2) continue;
+                if (p.w < 1 || p.h < 2 || covered(p, std::hypot(px - camera.x, pz - camera.z))) continue;
                 best = d, *treep = p, *treedp = d;
             }
     };
     settings.minframems = 0;
+    struct Held {
+        int adaptive = frame.adaptive, pct = frame.detailpct, level = settings.battledetail;
+        ~Held() { frame.adaptive = adaptive, frame.detailpct = pct, settings.battledetail = level; }
+    } held;
+    settings.battledetail = 10;
+    frame.adaptive = 0;
+    frame.detailpct = 100;
     backdropvariant = 3;
     RunScreen(0, 4);
     // Half a second a frame: the scenery fades in from hidden in 4 s.
