@@ -134,6 +134,36 @@ TEST_F(WatchWorld, LeavingAReplayBreaksItOff)
     EXPECT_EQ(batland, -1);
 }
 
+// In hosting 'q' only stops watching: the battle is fought on unseen to the
+// winner, checksums and tables of a hosting nobody watched.
+TEST_F(WatchWorld, LeavingAHostedBattleOnlyStopsWatching)
+{
+    if (!getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    const Fixture &f = fixture("field");
+    std::string script = "waittext \"" + announcement(f) + "\"\nkey Escape\nwait 5\nkey q\nwait 100000\n";
+    build(f);
+    Result unseen = host(f, 0x1ff);
+    Tables after = Tables::now();
+
+    build(f);
+    long frames = viewer.frames;
+    int winner;
+    {
+        ViewClock clock;
+        ScriptedWindow window(script);
+        ASSERT_TRUE(window.open);
+        memset(btlchecks, 0, sizeof btlchecks);
+        seedrnd(0x1ff);
+        initbtl(f.lnr, f.def, f.att, f.castle, 0, 0);
+        winner = dobatl(f.def, f.att, 1, 0, 0, f.showland);
+    }
+    EXPECT_GT(viewer.frames, frames) << "it was watched";
+    EXPECT_EQ(btlstate.watching, 0) << "until 'q'";
+    EXPECT_EQ(winner, unseen.winner);
+    EXPECT_EQ(checks(), unseen.checks);
+    EXPECT_EQ(Tables::now().differs(after), "");
+}
+
 }  // namespace
 
 namespace {
