@@ -8,12 +8,14 @@
 #include <algorithm>
 
 #include "battle/record/checksum.h"
+#include "battle/setup/grid.h"
 #include "core/base/dbg.h"
 #include "core/base/rng.h"
 #include "gfx/window/seam.h"
 #include "gfx/gl/bindtex.h"
 #include "gfx/gl/camera.h"
 #include "gfx/gl/overlays.h"
+#include "gfx/gl/views.h"
 #include "ui/battle/floattext.h"
 #include "ui/battle/tests/watchworld.h"
 
@@ -44,6 +46,59 @@ struct Column {
     bool ground;  // the ground drawn (the other columns leave it out to save time)
 };
 std::string yes(bool b, const char *why) { return b ? "" : why; }
+// A click on an occupied square a few frames into the battle: a square
+// the frame picks as one with units on it is found on screen, pressed,
+// the mouse taken off the box and released, the box waited for and left by
+// its Exit. The script marks "left" once the box has come and gone.
+struct ClickOnAUnit {
+    static inline btlviewhooks under;
+    static inline int frames;
+    static inline bool left;
+    static void setup()
+    {
+        frames = 0;
+        left = false;
+        seammark = [](const char *name) { left = left || strcmp(name, "left") == 0; };
+        under = btlview;
+        btlview.draw = [] {
+            if (++frames == 4) press();
+            return under.draw();
+        };
+    }
+    static void press()
+    {
+        // The next frame's view: its projection and camera, and the square
+        // the frame would pick under a point.
+        Set3D();
+        CameraTransform();
+        GLdouble m[16], p[16], sx, sy, sz;
+        GLint vp[4] = {0, 0, screenw, screenh};
+        glGetDoublev(GL_MODELVIEW_MATRIX, m);
+        glGetDoublev(GL_PROJECTION_MATRIX, p);
+        for (int y = 0; y < bgsize.h; y++)
+            for (int x = 0; x < bgsize.w; x++) {
+                if (bg[x][y][0] < 0) continue;
+                float wx = bgoriginx + 0.5f * float(x), wz = bgoriginz + 0.5f * float(y);
+                gluProject(wx, HfHeight(wx, wz), wz, m, p, vp, &sx, &sy, &sz);
+                int px = int(sx), py = int(sy), qx, qy;
+                if (px < 20 || py < 20 || px >= screenw - 20 || py >= screenh - 20) continue;
+                scenehooks.pickground(px, py);
+                if (!fieldsquare(groundpick[0], groundpick[1], &qx, &qy) || bg[qx][qy][0] < 0) continue;
+                std::string script = "press " + std::to_string(px) + " " + std::to_string(screenh - py) +
+                                     " left\nwait 1\nmove 1 1\nrelease\nwaittext \"Exit\"\nclickon \"Exit\"\n"
+                                     "wait 2\nmark left\nwait 100000\n";
+                SeamScript(script.c_str());
+                return;
+            }
+    }
+    static std::string took(const viewerrec &, const std::string &)
+    {
+        btlview.draw = under.draw;
+        seammark = nullptr;
+        return yes(left, "a unit's box shown and left");
+    }
+};
+
 const Column COLUMNS[] = {
     {"nothing", nullptr, nullptr,
      [](const viewerrec &b, const std::string &log) {
@@ -81,6 +136,7 @@ const Column COLUMNS[] = {
     {"noarcade", "", [] { settings.arcade = 0; },
      [](const viewerrec &b, const std::string &) { return yes(viewer.texts == b.texts, "no floating numbers"); },
      false},
+    {"click", "", ClickOnAUnit::setup, ClickOnAUnit::took, false},
 };
 
 class SameOutcome : public WatchWorld, public testing::WithParamInterface<std::tuple<int, int>> {};
