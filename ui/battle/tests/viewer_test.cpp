@@ -245,18 +245,25 @@ TEST_F(ViewScene, TheOutlineFollowsTheMouse)
     Projector pr(pts);
     drawbattle();
     ASSERT_EQ(Projector::seen.size(), 2u);
+    // The mouse moved there and the frames drawn until the square shows;
+    // the move is made again should the display's own pointer still have
+    // had an event under way from the window's opening.
+    auto moveto = [](int px, int py, auto shown) {
+        for (int tries = 0; tries < 8 && !shown(); tries++) {
+            SeamScript(("move " + std::to_string(px) + " " + std::to_string(py) + "\nwait 3\n").c_str());
+            for (int i = 0; i < 4; i++) drawbattle();
+        }
+    };
     for (int k = 0; k < 2; k++) {
         int px = int(Projector::seen[k][0]), py = screenh - int(Projector::seen[k][1]);
-        SeamScript(("move " + std::to_string(px) + " " + std::to_string(py) + "\nwait 3\n").c_str());
-        for (int i = 0; i < 4; i++) drawbattle();
         // The ground is picked on a half-unit grid, a little toward the
         // camera.
-        EXPECT_NEAR(viewer.outx, sq[k][0], 1) << k;
-        EXPECT_NEAR(viewer.outy, sq[k][1], 2) << k;
+        auto near = [&] { return std::abs(viewer.outx - sq[k][0]) <= 1 && std::abs(viewer.outy - sq[k][1]) <= 2; };
+        moveto(px, py, near);
+        EXPECT_TRUE(near()) << k << ": " << viewer.outx << "," << viewer.outy;
     }
     // Up into the sky: no ground under the mouse.
-    SeamScript("move 160 2\nwait 3\n");
-    for (int i = 0; i < 4; i++) drawbattle();
+    moveto(160, 2, [] { return viewer.outx == -1; });
     EXPECT_EQ(viewer.outx, -1);
 }
 

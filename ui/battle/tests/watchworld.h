@@ -31,22 +31,26 @@
 
 // The viewer's clock in a test: a drawn frame takes the frame time and a
 // sleep as long as it asks, and nothing else takes any. Battles run as
-// fast as they draw, the same frames each run.
+// fast as they draw, the same frames each run; the detail is held at full,
+// so that what is seen and picked does not move with the machine's speed.
 struct ViewClock {
     static inline uint32_t slept = 0;
     static uint32_t now() { return 20 * uint32_t(frame.drawn) + slept; }
     static void sleep(int ms) { slept += uint32_t(ms); }
     viewtimerec kept = viewtime;
-    int keptms = settings.minframems;
+    int keptms = settings.minframems, adaptive = frame.adaptive, pct = frame.detailpct;
     ViewClock()
     {
         viewtime = {now, sleep, 20};
         settings.minframems = 0;  // frames unpaced
+        frame.adaptive = 0;
+        frame.detailpct = 100;
     }
     ~ViewClock()
     {
         viewtime = kept;
         settings.minframems = keptms;
+        frame.adaptive = adaptive, frame.detailpct = pct;
     }
 };
 
