@@ -356,6 +356,8 @@ TEST_F(Cond, WeatherOfProvinces)
     enchant(77, 5, 4);
     EXPECT_EQ(isdark(5), 1);
     EXPECT_EQ(isdark(6), 0);
+    enchant(56, 7, 4);
+    EXPECT_EQ(isdark(7), 0) << "the utter dark darkens only as a global enchantment";
     enchant(56, -1, 4);
     EXPECT_EQ(isdark(6), 1);
     enchant(21, 6, 4);
