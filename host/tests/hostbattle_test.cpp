@@ -203,6 +203,8 @@ TEST_F(HostBattle, WhoIsHeldOutOfTheField)
         EXPECT_EQ(unit[body(c)].lnr, 2) << c;
         EXPECT_GT(unit[body(c)].hp, 0) << c;
     }
+    EXPECT_EQ(nbrofunits(2, 3), 3) << "the third nation's captain and his two";
+    for (int u = 0; u <= highestunit; u++) EXPECT_NE(unit[u].lnr, -8) << "nobody stays held out: " << u;
 
     // Storming: who does not storm is held out.
     TearDown();
