@@ -11,6 +11,8 @@
 #include "bench/framebench.h"
 #include "core/base/paths.h"
 #include "core/base/str.h"
+#include "core/state/messages.h"
+#include "ui/messages/messages.h"
 #include "ui/toolkit/gui.h"
 
 namespace {
@@ -90,6 +92,38 @@ void BM_Report1499(benchmark::State &state)
     state.counters["areas"] = areas + 1;
 }
 BENCHMARK(BM_Report1499)->Unit(benchmark::kMicrosecond);
+
+// The message screen's own list of 2,000 reports to one player: the rows
+// worked out from the store (once as the screen opens), and the box built
+// from them and placed (at every rebuild).
+void fillreports()
+{
+    resetmsgstores();
+    for (int i = 0; i < MAXMSG; i++)
+        t2msg(newmsg(-1, 0, i % 3 ? MSG_PLAIN : MSG_RESEARCH, 0),
+              "Turn %d: the province of Vellatria %s\n\nWhat the scouts saw.", 1 + i / 40,
+              i % 3 ? "was taken by the armies of the north" : "pays its taxes");
+}
+
+void BM_MessageRows2000(benchmark::State &state)
+{
+    if (!window(state)) return;
+    fillreports();
+    for (auto _ : state) benchmark::DoNotOptimize(msgrows(0));
+    resetmsgstores();
+}
+BENCHMARK(BM_MessageRows2000)->Unit(benchmark::kMicrosecond);
+
+void BM_MessageScreen2000(benchmark::State &state)
+{
+    if (!window(state)) return;
+    fillreports();
+    std::vector<msgrow> rows = msgrows(0);
+    for (auto _ : state) msglistbox(0, rows);
+    state.counters["areas"] = areas + 1;
+    resetmsgstores();
+}
+BENCHMARK(BM_MessageScreen2000)->Unit(benchmark::kMicrosecond);
 
 // One draw of the list's areas, finished by the renderer.
 void BM_DrawMessageList(benchmark::State &state)

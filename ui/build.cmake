@@ -6,3 +6,5 @@ target_link_libraries(vcrcheck PRIVATE ${GAME_LIBS})
 
 # The screen tests play a game on the starter map.
 list(APPEND ui_TEST_DEPENDS eyemap)
+# The windowed hosting is checked against the hosting tests' small game.
+list(APPEND ui_TEST_HELPERS ${CMAKE_SOURCE_DIR}/host/tests/hostgame.cpp)

@@ -55,6 +55,12 @@ static int gamesettings(const char *gname, int *turn)
     return 1;
 }
 
+int gotoland = -1, gotocom = -1;
+
+// The map screen and the battle replay it leads to are not drawn yet: no
+// request is set.
+void gotomsg(int nation, const char *gname, int msg, int mode) {}
+
 void playturn(char *gname)
 {
     dbgprint2("playturn: %s\n", gname);

@@ -5,3 +5,12 @@
 // Runs until the game is left; with --host it ends the program after one
 // hosted turn, with --superhost it hosts turn after turn.
 void playturn(char *gname);
+
+// The map screen's requests: the province to show and the commander to
+// select when it is next drawn, -1 none.
+extern int gotoland, gotocom;
+
+// Acts on a report of the list: mode 0 its main action (the province, the
+// commander or the battle's replay), mode 1 the battle's province; a
+// request it sets is for the map screen.
+void gotomsg(int nation, const char *gname, int msg, int mode);

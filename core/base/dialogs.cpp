@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include "core/base/fatal.h"
+#include "core/base/notice.h"
+#include "core/base/settings.h"
 #include "core/base/signals.h"
 #include "core/base/str.h"
 
@@ -82,13 +84,15 @@ void consoleword(const char *prompt, char *out, int size)
     strcpyn(out, word, size);
 }
 
-// Until the screen toolkit draws the entry box, every entry is read from
-// the console, as the text-only mode reads it.
 int inpline(const char *title, char *buffer, int length, int cancel, int wait)
 {
     if (length > MAXENTRY) length = MAXENTRY;
     if (length < 0) length = 0;
     strcpyn(buffer, defaultentry, length + 1);
+    // The window's box shows the starting text for one frame and clears it
+    // itself; the console takes its word at once.
+    if (!settings.textonly && windowshown() && noticeforms.entry)
+        return noticeforms.entry(title ? title : "", buffer, length, cancel, wait);
     defaultentry[0] = 0;
     char prompt[300];
     snprintf(prompt, sizeof prompt, "%s: ", title ? title : "");

@@ -7,9 +7,10 @@ extern char defaultentry[100];
 
 // Asks for one line of at most length characters (never more than 42) into
 // buffer, which holds length + 1. 1 accepted, 0 cancelled (buffer emptied),
-// -1 no choice yet when not waiting. Read from the console: the prompt
-// "title: " and one word without blanks. The end of the input ends the run
-// with a message naming the prompt, since no answer can come any more.
+// -1 no choice yet when not waiting. With a window the screens' box asks
+// (core/base/notice.h); without one the console: the prompt "title: " and
+// one word without blanks. The end of the input ends the run with a
+// message naming the prompt, since no answer can come any more.
 int inpline(const char *title, char *buffer, int length, int cancel, int wait);
 int inpstr(const char *title, char *buffer, int length, int cancel);
 // A number in min..max. Cancelled: min(min, 0) - 2; out of range:

@@ -2,7 +2,7 @@
 
 // Constant-initialised, so that layers may add their forms and calls while
 // the program loads, in whatever order its files come.
-noticeformsrec noticeforms = {nullptr, nullptr, nullptr, nullptr};
+noticeformsrec noticeforms = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 
 namespace {
 

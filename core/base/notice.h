@@ -22,6 +22,16 @@ struct noticeformsrec {
     // One frame of the progress screen of long jobs when one is due
     // (core/state/progress.h); until the screens set it nothing is drawn.
     void (*progressframe)();
+    // The progress screen closed: the screens fade in again.
+    void (*progressclose)();
+    // The "Ok" box of OkMsg (core/base/okmsg.h) until "Ok", or with
+    // timeoutms above 0 until that time has passed: the frame function's
+    // last answer. Null: the window's plain message box.
+    int (*okbox)(const char *text, int timeoutms);
+    // The one-line entry box of inpline (core/base/dialogs.h), its answer
+    // as inpline gives it; the buffer already holds the starting text.
+    // Null: the console's word.
+    int (*entry)(const char *title, char *buffer, int length, int cancel, int wait);
 };
 extern noticeformsrec noticeforms;
 

@@ -11,8 +11,9 @@ static int timeoutsecs = 0;
 
 void SetMsgTimeout(int seconds) { timeoutsecs = seconds > 0 ? seconds : 0; }
 
-void OkMsg(const char *format, ...)
+int OkMsg(const char *format, ...)
 {
+    // The time-out is for one box: taken here whatever shows the text.
     int timeout = timeoutsecs;
     timeoutsecs = 0;
     char text[5000];
@@ -23,8 +24,10 @@ void OkMsg(const char *format, ...)
     if (settings.textonly || !windowshown()) {
         printf("%s\n", text);
         fflush(stdout);
-        return;
+        return 0;
     }
     dbgprint1("%s\n", text);
+    if (noticeforms.okbox) return noticeforms.okbox(text, timeout * 1000);
     showmessagebox("", text, timeout * 1000);
+    return 0;
 }

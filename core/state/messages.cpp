@@ -82,6 +82,8 @@ static bool listed(const messrec &r, int player)
     return r.kind != MSG_FREE && r.kind != MSG_SCOUT && r.kind != MSG_HIDDEN;
 }
 
+int msglisted(int msg, int player) { return msg >= 0 && msg <= highestmsg && msg < MAXMSG && listed(mess[msg], player); }
+
 int nbrofmsg(int player)
 {
     if (player < 0 || player > 85) {

@@ -56,5 +56,8 @@ void clearmsgs();
 void resetmsgstores();
 // Reports the message list shows the player.
 int nbrofmsg(int player);
+// Whether the list shows the player that report: one to the player or to
+// everyone, of a kind other than free, found by key or hidden.
+int msglisted(int msg, int player);
 // The first report for the player of kind MSG_SCOUT with value 0 = key, or -1.
 int sctmsg(int player, int key);

@@ -10,6 +10,7 @@
 #include "core/content/tips.h"
 
 hostprogressrec hostprogress = {"", "Please Wait", "", 0, 0, 0, 0.75f, 0.4f, 0};
+int backdropmodel = -1;
 
 void startprogress(const char *title, int tip)
 {
@@ -25,6 +26,7 @@ void startprogress(const char *title, int tip)
     }
     strcpyn(hostprogress.title, title ? title : "", sizeof hostprogress.title);
     hostprogress.lastdraw = msclock() - 101;
+    backdropmodel = -1;
     hostprogress.open = 1;
     hostprogress.tipshown = tip;
     hostprogress.redraws = 0;
@@ -35,6 +37,7 @@ void progress(const char *label)
     bool force = label && !strcmp(label, "refresh");
     if (label && label[0] && !force) strcpyn(hostprogress.label, label, sizeof hostprogress.label);
     if (!hostprogress.open || settings.textonly) return;
+    backdropmodel = 3;
     int now = msclock();
     int elapsed = now - hostprogress.lastdraw;
     if (!force && elapsed <= 50) return;
@@ -55,4 +58,9 @@ void progress(const char *label)
     hostprogress.lastdraw += elapsed;
 }
 
-void endprogress() { hostprogress.open = 0; }
+void endprogress()
+{
+    if (noticeforms.progressclose) noticeforms.progressclose();
+    backdropmodel = -1;
+    hostprogress.open = 0;
+}

@@ -16,9 +16,14 @@ struct hostprogressrec {
 };
 extern hostprogressrec hostprogress;
 
+// The model drawn behind screens, -1 none: 3 while the progress screen is
+// shown, -1 when it opens and when it closes. No frame draws it yet.
+extern int backdropmodel;
+
 // Opens the screen; with tip set a random tip goes with it.
 void startprogress(const char *title, int tip);
 // A non-empty label other than "refresh" replaces the label; "refresh"
 // redraws at once; otherwise a redraw comes at most every 50 ms.
 void progress(const char *label);
+// Closes the screen: the screens fade in again, the backdrop model goes.
 void endprogress();

@@ -183,6 +183,7 @@ int InitGLStuff()
     if (settings.gamma > 0) SetGamma(settings.gamma);
     texsw.economy = settings.texqual <= 2;
     GLOwnerInit(GLO_FONT);
+    PleaseWait();
     texsw.economy = 0;
     SetTexShrink();
     GLOwnerInit(GLO_PARTICLES);
@@ -194,6 +195,13 @@ int InitGLStuff()
     GLOwnerInit(GLO_SKY);
     GLOwnerInit(GLO_VEGETATION);
     return 1;
+}
+
+void (*pleasewaitform)() = nullptr;
+
+void PleaseWait()
+{
+    if (pleasewaitform) pleasewaitform();
 }
 
 void SetTexShrink()

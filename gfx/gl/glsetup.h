@@ -48,6 +48,10 @@ extern PFNGLGETBUFFERPOINTERVARBPROC pglGetBufferPointervARB;
 // extensions, the texture size, then every GL owner's start-up in turn.
 int InitGLStuff();
 void SetTexShrink();
+// One frame of "Please Wait" on black while the rest loads, drawn by the
+// GUI's form (its box is the GUI's); nothing until the GUI sets it.
+void PleaseWait();
+extern void (*pleasewaitform)();
 void InitGLState();
 void InitGLExtensions();
 void GLInfo();

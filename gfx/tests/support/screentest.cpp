@@ -14,6 +14,7 @@
 #include "core/base/paths.h"
 #include "core/base/settings.h"
 #include "core/base/str.h"
+#include "gfx/frame/frame.h"
 #include "gfx/gl/glsetup.h"
 #include "gfx/image/image.h"
 #include "gfx/sprites/trs.h"
@@ -177,7 +178,18 @@ ScriptedWindow::ScriptedWindow(const std::string &script, int w, int h)
     if (!OpenWindow("Sovrants 3", w, h, -1, 1, 1, 0)) return;
     SetFullscreenSize(640, 480);
     SetWindowSize(w, h);
+    // The start-up draws a frame of its own ("Please Wait") before the
+    // test's script is loaded. It is not the test's: a script whose input
+    // line it never reaches keeps the real pointer out of it, as the test's
+    // input lines keep it out of the test's frames, and the GUI hooks a test
+    // has put in do not see it.
+    scenehooksrec hooks = scenehooks;
+    scenehooks.guihandleinput = nullptr;
+    scenehooks.guiinput = nullptr;
+    SeamScript("wait 100\nkey F15\n");
     InitGLStuff();
+    scenehooks.guihandleinput = hooks.guihandleinput;
+    scenehooks.guiinput = hooks.guiinput;
     SeamScript(script.c_str());
     open = true;
 }
