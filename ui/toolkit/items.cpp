@@ -210,6 +210,9 @@ static int boxtext(int id, const char *text)
     if (!text[0]) return -1;
     float h = box.texth;
     int rows = SplitText(text, box.maxw / h);
+    // A text that ends in a blank leaves an empty last row behind its
+    // break: no line of its own, or the blank would end the row.
+    if (rows > 1 && textrow[rows - 1].start[0] == 0) rows--;
     int last = -1;
     for (int r = 0; r < rows; r++) {
         int i = newtexted(IT_TEXT);
@@ -367,6 +370,15 @@ int AddTextInput(char *buffer, int length, int enterid, const char *format, ...)
     it.width = TextWidth(it.text) * h + h * length * 0.7f + 20;
     if (it.width > box.widestlist) box.widestlist = it.width;
     account(i);
+    return i;
+}
+
+int AddPasswordInput(char *buffer, int length, int enterid, const char *format, ...)
+{
+    char t[1000];
+    GUIFORMAT(t, format);
+    int i = AddTextInput(buffer, length, enterid, "%s", t);
+    if (i >= 0) bitem[i].sprvar = MASKEDFIELD;
     return i;
 }
 
