@@ -209,21 +209,21 @@ static int boxtext(int id, const char *text)
 {
     if (!text[0]) return -1;
     float h = box.texth;
-    int rows = SplitText(text, box.maxw / h);
     int last = -1;
-    for (int r = 0; r < rows; r++) {
+    eachrow(text, box.maxw / h, [&](const textrowrec &row, bool lastrow) {
         int i = newtexted(IT_TEXT);
-        if (i < 0) break;
+        if (i < 0) return false;
         boxitem &it = bitem[i];
-        rowtext(textrow[r], it.text);
+        rowtext(row, it.text);
         it.id = id;
         it.width = TextWidth(it.text) * h;
         // Lines broken off a text end their rows; only the last follows
         // the newline flag, so a wrapped text never runs on sideways.
-        if (r < rows - 1) it.newline = 1;
+        if (!lastrow) it.newline = 1;
         account(i);
         last = i;
-    }
+        return true;
+    });
     return last;
 }
 
