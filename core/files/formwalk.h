@@ -38,12 +38,14 @@ struct formwalk {
     int land();
     void kingdom();
     void splstf();
-    int unit();
+    // And the unit's type.
+    int unit(int *type = nullptr);
     int com();
     void sovrant();
     void merc();
     void ench();
-    void mess();
+    // A report's kind, and its last value (a scout report's main type).
+    int mess(int *last = nullptr);
     void pmess();
     void gameinfo();
     void history();
