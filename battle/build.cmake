@@ -2,6 +2,7 @@
 # build time.
 add_executable(genbattlemaps ${CMAKE_SOURCE_DIR}/tools/gendata/genbattlemaps.cpp)
 target_compile_options(genbattlemaps PRIVATE -O2)
+target_include_directories(genbattlemaps PRIVATE ${CMAKE_SOURCE_DIR})
 
 # One stamp stands for the whole map directory.
 add_custom_command(

@@ -11,6 +11,8 @@
 #include "battle/damage/damage.h"
 #include "battle/damage/deathfx.h"
 #include "battle/damage/deathitems.h"
+#include "battle/setup/battlemap.h"
+#include "gfx/particles/particles.h"
 #include "battle/setup/driver.h"
 #include "battle/setup/grid.h"
 #include "battle/round/missiles.h"
@@ -172,6 +174,7 @@ void aftermath()
         if (ench[e].id > 0 && ench[e].value < 1) ench[e].id = 0;
     while (highestench >= 0 && ench[highestench].id <= 0) highestench--;
 
+    delfount(MAPFOUNT);
     dbgprint1("-------------------\n");
     batland = -1;
     bgsize.w = bgsize.h = 0;

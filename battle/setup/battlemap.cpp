@@ -18,12 +18,16 @@
 #include "core/content/fxids.h"
 #include "battle/setup/mapcolour.h"
 #include "gfx/frame/frame.h"
+#include "gfx/particles/particles.h"
 #include "gfx/terrain/heightfield.h"
 #include "gfx/terrain/hfcolour.h"
 #include "gfx/terrain/hfoptimize.h"
 #include "gfx/window/window.h"
 #include "world/randmap/randboard.h"
 #include "gfx/scenery/scenery.h"
+#include "gfx/veg/veg.h"
+#include "core/state/lands.h"
+#include "core/state/terrain.h"
 
 walldefrec walldef[MAXWALLDEF];
 int hghwalldef = -1;
@@ -223,6 +227,40 @@ void LevelBattleArea()
     FreeRandboard();
 }
 
+// The scenery types a drawn map turns into emitters: a brazier burns, a
+// torch's flame becomes a fire (and goes), a chimney smokes.
+constexpr int BRAZIER = 13, CHIMNEY = 26, TORCHFLAME = 37;
+
+static void mapemitters()
+{
+    // A map's emitters are its own: those of a map drawn before go.
+    delfount(MAPFOUNT);
+    bool removed = false;
+    for (int n = 0; n <= hghstatobj; n++) {
+        statobjrec &o = statobj[n];
+        if (o.file >= 0) continue;
+        float s = o.scale;
+        switch (o.kind) {
+        case BRAZIER:
+        case TORCHFLAME: {
+            float top = o.kind == BRAZIER ? 0.5f : 0.15f, gap = o.kind == BRAZIER ? 0.06f : 0.08f;
+            addfount(MAPFOUNT, gap, dvfrnd() * gap, o.x, o.y + top * s, o.z, 1.0f, 0.45f, 0.1f, 1, 0.35f, -1.5f, 1.8f);
+            if (o.kind == TORCHFLAME) o.kind = -1, removed = true;
+            break;
+        }
+        case CHIMNEY: {
+            int k = addfount(MAPFOUNT, 0.35f, dvfrnd() * 0.35f, o.x, o.y + 2.45f * s, o.z, 0.2f, 0.19f, 0.18f, 1, 0.3f,
+                             -0.35f, 0.3f);
+            // Smoke is thin: the particles add their colour, and the fog's.
+            if (k >= 0) founts[k].alpha = 0.3f;
+            break;
+        }
+        default: break;
+        }
+    }
+    if (removed) rebuildso2b();
+}
+
 void LoadBackdropMap(const char *path, int plant, int colour)
 {
     rngstaterec keep = rngstate;
@@ -254,15 +292,24 @@ void LoadBattleMap(const char *path, int flatten, int plant, int colour)
 
     // Levelling, planting, colouring and simplifying change only what is
     // drawn: the grid, its mask and the batteries come from the file alone,
-    // and they draw nothing from the game's generator. Without a picture to
-    // show they are skipped, so that hosting keeps its speed.
+    // and what planting draws from the game's generator the reseed below
+    // takes back. Without a picture to show they are skipped, so that
+    // hosting keeps its speed.
     fatalif(plant && batland < 0, "LBM: plant, bad batland");
     fatalif(colour && batland < 0, "LBM: colorize, bad batland");
     if (drawnmap()) {
         if (flatten) LevelBattleArea();
+        // Before the colours: the ground takes the trees' shade.
+        if (plant)
+            RandomTerrain(bgoriginx, bgoriginz, float(bgsize.w / 2), float(bgsize.h / 2), land[batland].scale[SC_HEAT],
+                          land[batland].scale[SC_GROWTH], geo[batland].spec);
         if (colour) CB();
         OptimizeWorld();
         UpdateArrays();
+        // What stands in and around the battle area is there from the first
+        // frame; what stands farther off fades in.
+        markstatobjs(bgoriginx - 25, bgoriginz - 25, float(bgsize.w / 2 + 50), float(bgsize.h / 2 + 50));
+        mapemitters();
     }
     float mn, mx;
     HfMinMax(&mn, &mx);

@@ -10,6 +10,9 @@ constexpr int MAXWALLDEF = 10;
 constexpr int EXTRATAG = 4488;    // starts the extra block of a map file
 constexpr int EXTRAVERSION = 102; // written; the vegetation comes with it
 constexpr int EXTRACHECK = 1234;
+// The key of the particle emitters a drawn map places (its braziers,
+// torches and chimneys); a battle's end removes them.
+constexpr unsigned MAPFOUNT = 1;
 
 struct walldefrec {
     int16_t x, y;     // the battery's square

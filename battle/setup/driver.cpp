@@ -5,6 +5,7 @@
 #include "core/rules/ammo.h"
 #include "battle/setup/autodefence.h"
 #include "battle/setup/battlemap.h"
+#include "gfx/particles/particles.h"
 #include "battle/damage/battlespr.h"
 #include "battle/damage/btlfx.h"
 #include "core/state/btlstate.h"
@@ -360,5 +361,6 @@ int dobatl(int defender, int attacker, int ignored, int nowatch, int mayabort, i
             break;
         }
     }
+    delfount(MAPFOUNT);
     return result;
 }

@@ -16,6 +16,7 @@
 #include "core/state/terrain.h"
 #include "gfx/terrain/heightfield.h"
 #include "gfx/scenery/scenery.h"
+#include "tools/gendata/modelcat.h"
 
 namespace {
 
@@ -179,6 +180,163 @@ TEST_F(BattleMaps, FortMapsHaveWallsWithAGate)
             gate = open && !bgmask[(*cols.begin() + 1) * BGH + y];
         }
         EXPECT_TRUE(gate) << n;
+    }
+}
+
+// The scenery standing on the maps leaves every battle's field as it was:
+// heights and colours, point flags (so blocked squares and walls) and the
+// grid's centre, fingerprinted from the maps before any scenery stood there.
+TEST_F(BattleMaps, TheBattleFieldsAreAsTheyWere)
+{
+    struct Case {
+        const char *name;
+        uint64_t field, flags;
+    } cases[] = {
+        {"arena.d3m", 0x36db32ef6d7d466eull, 0x0668679189e8a325ull},
+        {"cave1.d3m", 0xa113e5c35324da23ull, 0xd2f7e3d2ba84fcd5ull},
+        {"cave3.d3m", 0x3173d7ba4bf3d897ull, 0xe8b347b3f93ca7c5ull},
+        {"hillfort.d3m", 0xb2c3c5f6ddf51ec6ull, 0x937952cf75fa8a15ull},
+        {"kelpcit.d3m", 0xc70aaf924e38adf7ull, 0x937952cf75fa8a15ull},
+        {"mountain0.d3m", 0x2f11ce2f8e6daa6aull, 0x67ae34a198106c14ull},
+        {"mountain1.d3m", 0xb1898b43238721b2ull, 0xe64efdf4cfc21e95ull},
+        {"mountain10.d3m", 0x94595bd100e557bcull, 0xed92fe9bfd85847cull},
+        {"mountain11.d3m", 0x966ad203fb81365aull, 0xefa779b0082eb84dull},
+        {"mountain2.d3m", 0x56944bc3c7f7c552ull, 0x507986ab57c4c685ull},
+        {"mountain3.d3m", 0xadddd2b027cf197eull, 0x487233d3626b21f5ull},
+        {"mountain4.d3m", 0xa5171577dbb92cbaull, 0x0aae20d56dc38cbcull},
+        {"mountain5.d3m", 0x989b547ead2c24ceull, 0x1b462eb3e58a6fa5ull},
+        {"mountain6.d3m", 0xe67bd1af63102936ull, 0x232b8331e6918ae4ull},
+        {"mountain7.d3m", 0x9ac941501c3fe03full, 0x9b4e7d55b112a744ull},
+        {"mountain8.d3m", 0x3a065b96cf02627aull, 0xe7e928245c3b532dull},
+        {"mountain9.d3m", 0x2074848e9e940e80ull, 0x62d0a11a29b51fcdull},
+        {"plain0.d3m", 0xca281c7e0fe405aaull, 0x0668679189e8a325ull},
+        {"plain1.d3m", 0x9e0d35cf9dda7dd3ull, 0x0668679189e8a325ull},
+        {"sea.d3m", 0x2a6a8dda2ea98f3aull, 0x0668679189e8a325ull},
+        {"swamp.d3m", 0x5377ca7a7ee5ce4bull, 0x0668679189e8a325ull},
+    };
+    auto fnv = [](const std::string &s, size_t from, size_t n) {
+        uint64_t h = 0xcbf29ce484222325ull;
+        for (size_t i = from; i < from + n; i++) h = (h ^ uint8_t(s[i])) * 0x100000001b3ull;
+        return h;
+    };
+    auto i32 = [](const std::string &s, size_t at) { return int32_t(peek_u32_le(s.data() + at)); };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string b = slurp(mappath(c.name));
+        ASSERT_GT(b.size(), 8u);
+        int w = i32(b, 0), d = i32(b, 4);
+        size_t field = 8 + size_t(w) * d * 8;
+        EXPECT_EQ(fnv(b, 0, field), c.field);
+        EXPECT_EQ(i32(b, field + 8), 111);  // the grid's centre and its sign
+        EXPECT_EQ(i32(b, field + 12), 103);
+        EXPECT_EQ(i32(b, field + 16), 1);
+        size_t flags = field + 24 + size_t(i32(b, field + 20) + 1) * 38 + 4;
+        ASSERT_LE(flags + size_t(w) * d * 2, b.size());
+        EXPECT_EQ(fnv(b, flags, size_t(w) * d * 2), c.flags);
+    }
+}
+
+// What stands on the maps: the forts' walls on their wall points with
+// towers and a gate, braziers behind the land fort's; the arena's ring and
+// its torches on their posts; the towns' houses with chimneys beside them,
+// their trees, and grass in the one without snow.
+TEST_F(BattleMaps, TheMapsCarryTheirScenery)
+{
+    batland = FIELD;
+    grid(60, 30);
+    auto count = [](std::initializer_list<int> types) {
+        int n = 0;
+        for (int i = 0; i <= hghstatobj; i++)
+            for (int t : types) n += statobj[i].kind == t;
+        return n;
+    };
+    auto at = [](float x, float z, std::initializer_list<int> types) {
+        for (int i = 0; i <= hghstatobj; i++)
+            for (int t : types)
+                if (statobj[i].kind == t && std::fabs(statobj[i].x - x) < 0.5f && std::fabs(statobj[i].z - z) < 0.5f) return true;
+        return false;
+    };
+    for (const char *n : {"hillfort.d3m", "kelpcit.d3m", "arena.d3m", "city.d3m", "snowcity.d3m", "plain0.d3m"}) {
+        SCOPED_TRACE(n);
+        std::string name = n;
+        LoadBattleMap(mappath(n).c_str(), 0, 0, 0);
+        for (int i = 0; i <= hghstatobj; i++) {
+            const statobjrec &o = statobj[i];
+            ASSERT_GE(o.kind, 0);
+            ASSERT_LT(o.kind, NOBJTYPES);
+            EXPECT_GE(o.x, 0);
+            EXPECT_GE(o.z, 0);
+            EXPECT_LT(o.x, hfield.width - 1);
+            EXPECT_LT(o.z, hfield.depth - 1);
+            EXPECT_GE(o.rot, 0);
+            EXPECT_LT(o.rot, 360);
+            // What stands on the ground stands at its height, below the
+            // sea too; nothing floats. Walls stand beside their raised
+            // point, the arena's at the foot of the step they stand on.
+            float g = HfHeight(o.x, o.z);
+            if (o.kind == OBJ_SEAROCK || o.kind == OBJ_BRAZIER || o.kind == OBJ_TORCHPOST || o.kind == OBJ_WELL)
+                EXPECT_NEAR(o.y, g, 0.01f) << o.kind;
+            if (o.kind == OBJ_TORCH) continue;
+            EXPECT_LE(o.y, g + 0.05f) << o.kind;
+            EXPECT_GE(o.y, g - (o.kind == OBJ_ARENAWALL || o.kind == OBJ_ARENAGATE ? 3.1f : 1.6f)) << o.kind;
+        }
+        bool fort = name == "hillfort.d3m" || name == "kelpcit.d3m", sea = name == "kelpcit.d3m";
+        if (fort) {
+            int walls = 0;
+            for (int x = 0; x < hfield.width; x++)
+                for (int z = 0; z < hfield.depth; z++)
+                    if (hfield.flags[x][z] & HF_WALL) {
+                        walls++;
+                        EXPECT_TRUE(sea ? at(x, z, {OBJ_SEAWALL, OBJ_SEATOWER}) : at(x, z, {OBJ_WALL, OBJ_TOWER})) << x << "," << z;
+                    }
+            EXPECT_GE(walls, 12);
+            EXPECT_EQ(count({sea ? OBJ_SEATOWER : OBJ_TOWER}), 2);
+            EXPECT_EQ(count({sea ? OBJ_SEAARCH : OBJ_GATE}), 1);
+            EXPECT_EQ(count({OBJ_BRAZIER}), sea ? 0 : 4);
+        }
+        if (name == "arena.d3m") {
+            EXPECT_GE(count({OBJ_ARENAWALL}), 200);
+            EXPECT_EQ(count({OBJ_ARENAGATE}), 2);
+            EXPECT_EQ(count({OBJ_TORCH}), 16);
+            for (int i = 0; i <= hghstatobj; i++)
+                if (statobj[i].kind == OBJ_TORCH) EXPECT_TRUE(at(statobj[i].x, statobj[i].z, {OBJ_TORCHPOST}));
+        }
+        bool town = name == "city.d3m" || name == "snowcity.d3m";
+        if (town) {
+            EXPECT_GE(count({OBJ_COTTAGE, OBJ_LONGHOUSE, OBJ_TOWERHOUSE, OBJ_BARN}), 300);
+            for (int t : {OBJ_COTTAGE, OBJ_LONGHOUSE, OBJ_TOWERHOUSE, OBJ_BARN, OBJ_WELL, OBJ_STATUE}) EXPECT_GT(count({t}), 0) << t;
+            // A chimney stands at a house's end.
+            int chimneys = 0;
+            for (int i = 0; i <= hghstatobj; i++) {
+                const statobjrec &c = statobj[i];
+                if (c.kind != OBJ_CHIMNEY) continue;
+                chimneys++;
+                bool byhouse = false;
+                for (int j = 0; j <= hghstatobj && !byhouse; j++) {
+                    const statobjrec &h = statobj[j];
+                    byhouse = h.kind >= OBJ_COTTAGE && h.kind <= OBJ_BARN && std::hypot(h.x - c.x, h.z - c.z) < 2.3f;
+                }
+                EXPECT_TRUE(byhouse) << c.x << "," << c.z;
+            }
+            EXPECT_GE(chimneys, 100);
+            ASSERT_GE(hghmassobj, 0);
+            ASSERT_GE(hghmassbox, 3);
+            for (int i = 0; i <= hghmassobj; i++) {
+                EXPECT_GE(massobj[i].kind, NOBJTYPES);
+                EXPECT_LT(massobj[i].kind, NOBJTYPES + NVEGKINDS);
+            }
+            int trees = 0, grass = 0;
+            for (int cx = 0; cx < hfield.width / 16; cx++)
+                for (int cz = 0; cz < hfield.depth / 16; cz++) trees += masscells[cx][cz] > 0;
+            for (int x = 0; x < hfield.width; x++)
+                for (int z = 0; z < hfield.depth; z++) grass += grassmap[x][z] > 0;
+            EXPECT_GT(trees, 100);
+            if (name == "city.d3m") EXPECT_GT(grass, 50000);
+            else EXPECT_EQ(grass, 0);
+        } else {
+            EXPECT_EQ(hghmassobj, -1) << "a battle plants its own";
+        }
+        if (name == "plain0.d3m") EXPECT_EQ(hghstatobj, -1);
     }
 }
 

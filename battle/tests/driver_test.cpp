@@ -14,6 +14,8 @@
 #include "core/state/ench.h"
 #include "core/state/enchlist.h"
 #include "core/state/messages.h"
+#include "battle/setup/battlemap.h"
+#include "gfx/particles/particles.h"
 
 namespace {
 
@@ -48,7 +50,13 @@ TEST_F(Driver, AnUndecidedBattleGoesToTheDefenderAtTurn75)
     army(2, FIELD, still, 4);
     seedrnd(4321);
     prepare(FIELD, 1, 2);
+    // A drawn map's emitters go with its battle; others stay.
+    addfount(MAPFOUNT, 0.1f, 0, 1, 1, 1, 1, 1, 1, 1, 0, 0, 1);
+    int other = addfount(7, 0.1f, 0, 1, 1, 1, 1, 1, 1, 1, 0, 0, 1);
     int w = dobatl(1, 2, 0, 1, 0, FIELD);
+    for (int i = 0; i <= hghfount; i++) EXPECT_NE(founts[i].key, MAPFOUNT);
+    EXPECT_EQ(founts[other].key, 7u);
+    delfount(7);
     EXPECT_EQ(w, 1);
     EXPECT_EQ(btlstate.winner, 1);
     EXPECT_EQ(btlstate.turn, 75);
@@ -372,7 +380,9 @@ TEST_F(Driver, TheAftermath)
     loot[0] = {int16_t(it), -1};
     btlstate.storm = 1;
     btlstate.mayabort = 0;
+    addfount(MAPFOUNT, 0.1f, 0, 1, 1, 1, 1, 1, 1, 1, 0, 0, 1);
     aftermath();
+    EXPECT_EQ(hghfount, -1) << "the map's emitters are gone";
     EXPECT_EQ(batland, -1);
     EXPECT_EQ(btlstate.storm, 0);
     EXPECT_EQ(unit[body(a)].xp, 14);

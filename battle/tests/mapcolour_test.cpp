@@ -19,11 +19,19 @@
 #include "gfx/terrain/heightfield.h"
 #include "gfx/terrain/hfcolour.h"
 #include "gfx/tests/support/screentest.h"
+#include "battle/setup/battlemap.h"
+#include "core/base/rng.h"
+#include "core/state/mapobjects.h"
+#include "gfx/particles/particles.h"
+#include "gfx/scenery/scenery.h"
+#include "gfx/veg/veg.h"
+#include "tools/gendata/modelcat.h"
 
 namespace {
 
 class MapColour : public BattleWorld {
 public:
+    float (*keepshade)(float, float) = objshade;
     void SetUp() override
     {
         BattleWorld::SetUp();
@@ -36,7 +44,7 @@ public:
     void TearDown() override
     {
         noench();
-        objshade = nullptr;
+        objshade = keepshade;
         btlstate.cave = 0;
         btlstate.watching = 0;
         FHfM();
@@ -275,6 +283,92 @@ TEST_F(MapColour, LoadingDrawsTheMapOnlyForAWindow)
     HfMinMax(&low, &high);
     EXPECT_FLOAT_EQ(frame.groundlow, low);
     EXPECT_FLOAT_EQ(frame.groundhigh, high + 10) << "the highest ground raised by 10 for the visible tiles";
+}
+
+// A map loaded to be seen is planted for its province before it is
+// coloured, what stands in and around its battle area stands from the first
+// frame, and its braziers, torches and chimneys burn and smoke; a battle
+// nobody sees gets none of it, and the game's draws after the load are the
+// same either way.
+TEST_F(MapColour, ADrawnMapIsPlantedMarkedAndLit)
+{
+    batland = FIELD;
+    bgsize.w = 60;
+    bgsize.h = 30;
+    geo[FIELD].spec = GEO_FOREST;
+    auto path = [](const char *n) { return builddata() + "/battlemaps/" + n; };
+    auto load = [&](const char *map, int *after) {
+        seedrnd(777);
+        vrngrec first = vrng;
+        LoadBattleMap(path(map).c_str(), 1, 1, 1);
+        *after = peekrnd(100000);
+        EXPECT_EQ(memcmp(&first, &vrng, sizeof first), 0) << "the first visual state moved";
+    };
+    int textonly, drawn;
+    btlstate.watching = 1;
+    load("plain0.d3m", &textonly);
+    EXPECT_EQ(hghmassobj, -1) << "no window: nothing planted";
+    EXPECT_EQ(hghstatobj, -1);
+    EXPECT_EQ(hghfount, -1);
+
+    if (!getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    ScriptedWindow w("");
+    ASSERT_TRUE(w.open);
+    load("plain0.d3m", &drawn);
+    EXPECT_EQ(drawn, textonly) << "the reseed takes back what planting drew";
+    ASSERT_EQ(hghmassbox, 14);
+    EXPECT_EQ(massbox[7].count, 144) << "a forest's densest box";
+    int a = int(bgoriginx / 16), b = int((bgoriginx + 30 + 15) / 16), c = int(bgoriginz / 16), d = int((bgoriginz + 15 + 15) / 16);
+    for (int cx = a; cx < b; cx++)
+        for (int cz = c; cz < d; cz++) EXPECT_EQ(masscells[cx][cz], 0) << "the battle area is bare";
+    ASSERT_GE(hghstatobj, 0) << "the ring around it";
+    for (int i = 0; i <= hghstatobj; i++) EXPECT_EQ(statobj[i].phase, 1) << "near the battle: shown at once";
+    // The ground under the trees is darker than the ground in the open.
+    double under = 0, open = 0;
+    int nunder = 0, nopen = 0;
+    for (int x = 1; x < hfield.width - 1; x++)
+        for (int z = 1; z < hfield.depth - 1; z++) {
+            if (hfield.flags[x][z] & HF_SHADED) continue;
+            const uint8_t *p = hfield.col + 4 * (x + z * hfield.width);
+            float s = ObjShade(float(x), float(z));
+            if (s >= 0.25f) under += p[0] + p[1] + p[2], nunder++;
+            else if (s == 0) open += p[0] + p[1] + p[2], nopen++;
+        }
+    ASSERT_GT(nunder, 50);
+    EXPECT_LT(under / nunder, 0.85 * open / nopen);
+
+    // The arena's torches burn, their flames gone into the fire; the land
+    // fort's braziers burn; a map loaded again keeps as many emitters.
+    struct Case {
+        const char *map;
+        int founts;
+    } cases[] = {{"arena.d3m", 16}, {"hillfort.d3m", 4}, {"hillfort.d3m", 4}, {"kelpcit.d3m", 0}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.map);
+        geo[FIELD].spec = 0;
+        LoadBattleMap(path(k.map).c_str(), 0, 0, 0);
+        int n = 0;
+        for (int i = 0; i <= hghfount; i++) n += founts[i].key == MAPFOUNT;
+        EXPECT_EQ(n, k.founts);
+        for (int i = 0; i <= hghstatobj; i++) EXPECT_NE(statobj[i].kind, OBJ_TORCH);
+    }
+    // The town's chimneys smoke; its houses far from the grid fade in.
+    bgsize.w = 118;
+    bgsize.h = 218;
+    LoadBackdropMap(path("city.d3m").c_str(), 0, 0);
+    int chimneys = 0, shown = 0, far = 0;
+    for (int i = 0; i <= hghstatobj; i++) {
+        const statobjrec &o = statobj[i];
+        chimneys += o.kind == OBJ_CHIMNEY;
+        bool near = o.x >= bgoriginx - 25 && o.x < bgoriginx + 59 + 25 && o.z >= bgoriginz - 25 && o.z < bgoriginz + 109 + 25;
+        EXPECT_EQ(o.phase, near ? 1 : 0);
+        (near ? shown : far)++;
+    }
+    EXPECT_GT(shown, 0);
+    EXPECT_GT(far, 0);
+    EXPECT_EQ(hghfount + 1, chimneys);
+    btlstate.watching = 0;
+    delfount(MAPFOUNT);
 }
 
 // A map's sign is the side its sun shines from: shadows fall toward larger

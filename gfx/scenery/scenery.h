@@ -26,5 +26,26 @@ extern int16_t statbucket[STATCELLS][STATCELLS][STATBUCKET];
 
 // No objects and every bucket empty.
 void clearstatobjs();
+// The first free slot (hidden, not fading), or -1 with all 10000 in use.
+int newstatobj();
+// An object of a sprite file (-1 a model) and kind, in its bucket; its
+// number, or -1 for a negative kind or a full pool.
+int addstatobj(int file, int kind, float x, float y, float z, float rot, float scale, float bright);
+// Puts object n into the bucket of its cell (not a free slot; a full
+// bucket leaves it undrawn).
+void so2b(int n);
 // Empties every bucket and puts each object into the bucket of its cell.
 void rebuildso2b();
+// The object nearest to a ground point, or -1.
+int neareststat(float x, float z);
+// The objects in the rectangle stand fully drawn from the first frame.
+void markstatobjs(float x0, float z0, float w, float d);
+
+// The scenery pass of a frame: the cells around the camera within the
+// drawing rectangle, back to front, their objects and vegetation at a
+// detail that falls with distance; seconds moves the fades on.
+void drawstatobjs(float camx, float camy, float camz, int xmin, int zmin, int xmax, int zmax, float seconds);
+// The objects of one cell: models of a view class below minclass fade
+// out, those up to maxclass settle as billboards, those above it rise to
+// full models, at a quarter of the way a second.
+void drawstatcell(int cx, int cz, int minclass, int maxclass, float seconds);

@@ -15,6 +15,8 @@ constexpr uint16_t HF_BLOCKED = 0x1;
 constexpr uint16_t HF_WALL = 0x2;
 constexpr uint16_t HF_COLOUR5 = 0x4;
 constexpr uint16_t HF_SHADED = 0x10;
+constexpr uint16_t HF_NOTREES = 0x8;    // no tree of the vegetation in its cell
+constexpr uint16_t HF_NOBUSHES = 0x20;  // no undergrowth in its cell, no grass on it
 
 struct hfieldrec {
     int32_t width, depth;            // vertices along x and z

@@ -257,6 +257,7 @@ const IconRun iconruns[] = {
     {"misc.trs", 85, 9, true},   // gems by path
     {"misc.trs", 109, 1, false}, // enchantment
     {"misc.trs", 113, 1, false}, // star
+    {"misc.trs", 114, 17, true}, // paths, empty slots, random magic, personal gems, laboratory
     {"misc.trs", 138, 1, false}, // resources
     {"misc.trs", 151, 1, false}, // research
     {"misc.trs", 157, 27, true}, // sites: 157 + 3 x path + min(level, 2)

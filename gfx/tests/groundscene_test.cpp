@@ -300,13 +300,19 @@ TEST_F(GroundScene, TheMenuBackdropFadesIntoItsFog)
 {
     open("wait 6\nshot city\nwait 1\n");
     backdropvariant = 3;
+    // The ground alone: the town's houses, trees and grass stand in the
+    // rows measured (the scenery's own tests look at them).
+    auto scenery = scenehooks.scenery, grass = scenehooks.grass;
+    scenehooks.scenery = scenehooks.grass = nullptr;
     RunScreen(0, 4);
     for (int i = 0; i < 6; i++) RunScreen(0, 9);
+    scenehooks.scenery = scenery, scenehooks.grass = grass;
     Shot s = LoadShot(win->shot("city"));
     ASSERT_TRUE(s.ok());
     Rgb fog = {skyfog.fogcol[0] * 255, skyfog.fogcol[1] * 255, skyfog.fogcol[2] * 255};
-    // Rows of the middle of the view, from the bottom up to near the
-    // horizon (which lies above 200 there).
+    // Rows of the middle of the view, from the bottom up to the horizon at
+    // the view's middle: the streets lie 5 below the eye, so the fog, which
+    // starts 67 away, takes the ground in the last rows below the horizon.
     auto away = [&](float y) {
         Rgb c = MeanColour(s, 300, y, 200, 20);
         return std::abs(c.r - fog.r) + std::abs(c.g - fog.g) + std::abs(c.b - fog.b);
@@ -316,8 +322,8 @@ TEST_F(GroundScene, TheMenuBackdropFadesIntoItsFog)
     EXPECT_GT(nearby.g, nearby.b);
     EXPECT_GT(away(0), 60) << "the near ground is the map's, not the fog's";
     // Rows climbing toward the horizon come ever nearer the fog colour.
-    EXPECT_LT(away(100), away(0));
-    EXPECT_LT(away(180), away(100) * 0.75);
+    EXPECT_LT(away(262), away(0));
+    EXPECT_LT(away(282), away(262) * 0.75);
     // Near the top of the view the picture's upper rows.
     Rgb top = MeanColour(s, 0, 500, 800, 100), want = picturemean("dustsky1.tga", 0.15f, 0.8f, 0.85f, 1.0f);
     EXPECT_NEAR(top.r, want.r, 20);
@@ -371,7 +377,11 @@ TEST_F(GroundScene, TheDriftingSceneShowsFaintParticles)
     EXPECT_GT(InkShare(s, 0, 0, 800, 600, black, 4), 0.05) << "particles in view";
     Rgb mean = MeanColour(s, 0, 0, 800, 600);
     EXPECT_LT(mean.r + mean.g + mean.b, 150) << "faint";
-    EXPECT_GT(mean.g, mean.r) << "the bursts' greenish tone";
+    // Each burst's red and blue are drawn from 0.4-0.65, its green from
+    // 0.5-0.55: grey-green, no channel far from the others whatever the
+    // draws (which the wind's share of the drawing stream moves).
+    EXPECT_NEAR(mean.g, mean.r, 0.15 * mean.g) << "the bursts' grey-green tone";
+    EXPECT_NEAR(mean.g, mean.b, 0.15 * mean.g);
 }
 
 // After a video-mode change the ground is drawn as before: its lists, tile
