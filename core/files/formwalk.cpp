@@ -244,7 +244,7 @@ void formwalk::turnbody()
     section(*this, 0, 99999, [this](int) {
         int type = 0;
         unit(&type);
-        if (ok() && (type < 0 || type >= MAXMONSTER)) fail("a unit is of a type outside the table");
+        if (judgetypes && ok() && (type < 0 || type >= MAXMONSTER)) fail("a unit is of a type outside the table");
     });
     section(*this, 0, 5999, [this](int) { com(); });
     section(*this, 0, 0x7FFFFFFF, [this](int) { sovrant(); });
@@ -259,7 +259,7 @@ void formwalk::turnbody()
     skip(15 * 2);
     section(*this, 0, 1999, [this](int) {
         int type = 0;
-        if (mess(&type) == MSG_SCOUT && ok() && type >= MAXMONSTER) fail("a scout report names a type outside the table");
+        if (mess(&type) == MSG_SCOUT && judgetypes && ok() && type >= MAXMONSTER) fail("a scout report names a type outside the table");
     });
     skip(400 + 6400);
     if (i32() == 1) history();
