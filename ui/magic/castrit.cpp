@@ -50,8 +50,12 @@ bool isglobalench(int e) { return e >= 0 && e <= highestench && e < MAXENCH && e
 bool needsland(int s)
 {
     if (s < 0 || s >= MAXSPELL) return false;
+    // A unit or an enchantment is the target of these, whatever the spell
+    // says of targets: hosting reads their target as nothing else.
+    int e = spell[s].effect;
+    if (e == EFF_GIFTOFREASON || e == EFF_DISPEL) return false;
     int a = spellfx(s, SFX_NEEDSTARGET);
-    return a > 0 || (a == 0 && landeffect(spell[s].effect));
+    return a > 0 || (a == 0 && landeffect(e));
 }
 
 int enchspell(int e)
@@ -110,19 +114,19 @@ int castrit(int c, int s, int g)
     const spellrow &sp = spell[s];
     const int u = k.unr, nation = unit[u].owner, lnr = unit[u].lnr;
     int target = 0;
-    if (needsland(s)) {
+    if (sp.effect == EFF_GIFTOFREASON) {
+        target = pickunit("Cast Gift of Reason on", nation, lnr, 0, -1, 1, 1, 0, 0);
+        if (target < 0) return 0;
+    } else if (sp.effect == EFF_DISPEL) {
+        target = choosedispel("Dispel which enchantment");
+        if (target < 0) return 0;
+    } else if (needsland(s)) {
         int start = ritualtarget(nation, c, s);
         if (start < 1) start = lnr;
         int picked = chooseland(nation, start, "Select target province for %s", sp.name);
         target = stc(c, s, picked, 1);
     } else if (sp.effect >= 10082 && sp.effect <= 10084) {
         target = lnr >= 1 && lnr <= nbrlands ? lnr : 0;
-    } else if (sp.effect == EFF_GIFTOFREASON) {
-        target = pickunit("Cast Gift of Reason on", nation, lnr, 0, -1, 1, 1, 0, 0);
-        if (target < 0) return 0;
-    } else if (sp.effect == EFF_DISPEL) {
-        target = choosedispel("Dispel which enchantment");
-        if (target < 0) return 0;
     }
     // A refused target takes nothing: the gems are asked for only now.
     if (target < 0) return 0;

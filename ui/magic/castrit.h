@@ -12,7 +12,8 @@
 // A commander outside 0..highestcom is fatal "castrit: bad cnr".
 int castrit(int cnr, int splnr, int itemgranted);
 
-// Whether the ritual is aimed at a province picked on the map.
+// Whether the ritual is aimed at a province picked on the map: never the
+// gift of reason (a unit) nor the dispel (an enchantment).
 bool needsland(int splnr);
 
 // The global enchantments, one a line, and "Cancel": the entry of the
