@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <unistd.h>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/rng.h"
 #include "core/base/str.h"
 #include "core/content/fxids.h"
 #include "core/content/item.h"
@@ -38,6 +40,7 @@
 #include "ui/orders/changeoneorder.h"
 #include "ui/orders/ordermenu.h"
 #include "ui/tests/orderwindow.h"
+#include "ui/wishbox.h"
 #include "world/maps/mapview.h"
 
 namespace {
@@ -233,8 +236,11 @@ TEST_F(RitualScreen, TheProvincePickedOnTheMapIsJudgedFirst)
         if (k.refusal) script += message(k.refusal);
         SeamScript(script.c_str());
         size_t from = logsize();
+        const rngstaterec drawn = rngstate;
         int r = castrit(lead, s, 0);
         EXPECT_TRUE(finished());
+        EXPECT_TRUE(drawn.index == rngstate.index && drawn.shift == rngstate.shift && drawn.xorw == rngstate.xorw)
+            << "the game's generator was drawn";
         std::string log = logsince(from);
         char cast[120];
         snprintf(cast, sizeof cast, "castritual %s is casting %s\n", com[lead].name, spell[s].name);
@@ -297,8 +303,10 @@ TEST_F(RitualScreen, TargetsBesideTheMap)
          "waittext \"Dispel which enchantment\"\nclickon \"Gift of Health\"\nwaittext \"Boost spell with magic "
          "gems\"\nkey u\nkey u\nkey u\nkey d\nwait 1\nkey Return\n",
          1, slot, 2},
-        {"no enchantment", [] { return ritual("Dispel", 10030, 4, 500); },
-         "waittext \"Dispel which enchantment\"\nkey Escape\n", 0, 0, 0},
+        {"no enchantment, after a look at the card", [] { return ritual("Dispel", 10030, 4, 500); },
+         "waittext \"Dispel which enchantment\"\nclickon \"Gift of Health\" 1 right\nwaitbox \"Gift of Health\"\n"
+         "key Escape\nwaittext \"Dispel which enchantment\"\nkey Escape\n",
+         0, 0, 0},
         {"the boost cancelled", [] { return ritual("Dispel", 10030, 4, 500); },
          "waittext \"Dispel which enchantment\"\nclickon \"Gift of Health\"\nwaittext \"Boost spell with magic "
          "gems\"\nclickon \"Cancel\"\n",
@@ -337,6 +345,29 @@ TEST_F(RitualScreen, TargetsBesideTheMap)
             EXPECT_EQ(kingdom[FIXHUMAN].treasury[path], before) << "the gems back, or never taken";
         }
     }
+}
+
+// In a window the wish is asked in the entry box, whatever the console
+// holds: a console at its end does not answer "nothing" for the player.
+TEST_F(RitualScreen, TheWishIsAskedInTheWindowWhateverTheConsoleHolds)
+{
+    std::string empty = dir.path("empty.txt");
+    fclose(fopen(empty.c_str(), "w"));
+    int keep = dup(0);
+    ASSERT_NE(freopen(empty.c_str(), "r", stdin), nullptr);
+    SeamScript("waitbox \"what do you wish for\"\ntype \"gold\"\nkey Return\n");
+    int r = askwish(lead);
+    EXPECT_TRUE(finished());
+    // A cancelled entry wishes for nothing.
+    SeamScript("waitbox \"what do you wish for\"\nclickon \"Cancel\"\n");
+    int cancelled = askwish(lead);
+    EXPECT_TRUE(finished());
+    dup2(keep, 0);
+    close(keep);
+    clearerr(stdin);
+    EXPECT_EQ(r, 1);
+    EXPECT_EQ(com[lead].hosta3, WISH_GOLD);
+    EXPECT_EQ(cancelled, -1);
 }
 
 // The gem dialog's rule: a fixed-cost ritual takes exactly its cost and
