@@ -623,4 +623,24 @@ TEST_F(RitualScreen, RitualsOrderedOnScreenAreCastInTheHostedTurn)
     EXPECT_GT(trolls(), trollsafter);
 }
 
+using RitualDeath = OrderGame;
+
+TEST_F(RitualDeath, FatalTexts)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const int s = name2spell("Crumble"), freecom = highestcom + 1;
+    ASSERT_LT(com[freecom].unr, 0);
+    struct {
+        std::function<void()> call;
+        const char *message;
+    } cases[] = {
+        {[&] { castrit(-1, s, 0); }, "castrit: bad cnr"},
+        {[&] { castrit(freecom, s, 0); }, "castrit: bad cnr"},
+        {[&] { choosevis(-1, s, 0); }, "choosevis: bad cnr"},
+        {[&] { choosevis(MAXCOMS, s, 0); }, "choosevis: bad cnr"},
+        {[&] { choosevis(freecom, s, 0); }, "choosevis: bad unr"},
+    };
+    for (auto &t : cases) EXPECT_EXIT(t.call(), testing::ExitedWithCode(1), t.message) << t.message;
+}
+
 }  // namespace
