@@ -18,6 +18,7 @@
 #include "core/state/kingdoms.h"
 #include "core/state/lands.h"
 #include "core/state/units.h"
+#include "ui/battle/viewer.h"
 #include "ui/stats/stats.h"
 
 namespace fs = std::filesystem;
@@ -120,6 +121,12 @@ public:
         return n;
     }
     std::string title() const { return std::string("the battles of ") + nation[FIXHUMAN].name; }
+    // The replay watched: its announcement passed, then left with 'q'.
+    static std::string watch(int lnr, int def, int att)
+    {
+        return std::string("waittext \"") + nation[att].name + " attacking " + nation[def].name + " in " +
+               land[lnr].name + "\"\nkey Escape\nwait 5\nkey q\n";
+    }
 };
 
 TEST_F(BattleList, TheRecordsOfAProvinceListedAndReplayed)
@@ -137,9 +144,11 @@ TEST_F(BattleList, TheRecordsOfAProvinceListedAndReplayed)
     EXPECT_EQ(battlerows(FIXHUMAN, home, 2, FIXTUREGAME).size(), 1u);
 
     const int from = int(log().size());
-    Dump d = run("waitbox \"" + title() + "\"\ndump d\nclickon \"" + text + "\" 2\nwaitbox \"" + title() +
-                     "\"\ndump e\nclickon \"Exit\"\n",
+    const long frames = viewer.frames;
+    Dump d = run("waitbox \"" + title() + "\"\ndump d\nclickon \"" + text + "\" 2\n" +
+                     watch(home, FIXHUMAN, FIXCOMPUTERS[0]) + "waitbox \"" + title() + "\"\ndump e\nclickon \"Exit\"\n",
                  [this] { viewvcrs(FIXHUMAN, home, 3, FIXTUREGAME); });
+    EXPECT_GT(viewer.frames, frames) << "the replay was watched";
     EXPECT_TRUE(SeamDone());
     int listed = 0;
     for (const DumpArea &a : d.areas)
@@ -168,12 +177,14 @@ TEST_F(BattleList, OneRecordReplaysAtOnceAndNoneLeaves)
     const tables kept = now();
     struct Case {
         int lnr, seed;
-    } cases[] = {{away, 502}, {capital(FIXCOMPUTERS[1]), -1}};
+        std::string script;
+    } cases[] = {{away, 502, watch(away, FIXCOMPUTERS[0], FIXHUMAN)}, {capital(FIXCOMPUTERS[1]), -1, ""}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.lnr);
         const int from = int(log().size());
         NewBox();
-        run("", [&] { viewvcrs(FIXHUMAN, c.lnr, 3, FIXTUREGAME); });
+        run(c.script, [&] { viewvcrs(FIXHUMAN, c.lnr, 3, FIXTUREGAME); });
+        EXPECT_TRUE(SeamDone());
         EXPECT_EQ(box.title, std::string()) << "no list was shown";
         std::string l = log().substr(from);
         if (c.seed > 0) EXPECT_EQ(played(l, c.seed), 1) << l;
