@@ -124,11 +124,13 @@ void forge(int lnr, int cnr)
             int it = items[i];
             const itemrow &r = item[it];
             bool inplay = mayforge(cnr, it) == -2;
-            if (i + 1 == items.size() || (i + 1) % PERROW == 0) SetNewLine(1);
             if (inplay) AddColourIcon40(ROW_ITEM + it, ITEMFILE, r.pic, 4, 1, 1, 1, 0.4f);
             else AddIcon40(ROW_ITEM + it, ITEMFILE, r.pic, 4);
             AddTooltip("%s  (rclick) info", r.name);
-            SetNewLine(0);
+            if ((i + 1) % PERROW == 0) {
+                SetNewLine(1);
+                SetNewLine(0);
+            }
         }
         SetNewLine(1);
         if (items.empty()) {
@@ -211,10 +213,10 @@ void alch(int lnr, int cnr)
             AddTooltip("(%c) Convert two astral pearls to one %s", key, gemword[g]);
             AddShortcut(ROW_TOGEM + g, key);
             AddIcon30(0, MISCFILE, GEMICON + ASTRAL, 4);
-            SetNewLine(1);
             AddIcon30(ROW_TOPEARL + g, MISCFILE, GEMICON + g, 4);
             AddTooltip("(%c) Convert two %ss to one astral pearl", key - 'a' + 'A', gemword[g]);
             AddShortcut(ROW_TOPEARL + g, key - 'a' + 'A');
+            SetNewLine(1);
             if (g == FIRE || g == EARTH) {
                 AddIcon30(ROW_TOGOLD + g, MISCFILE, GOLDICON, 4);
                 AddTooltip("Convert one %s to gold", gemword[g]);

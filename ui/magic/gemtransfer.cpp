@@ -109,8 +109,8 @@ void tgems(int cnr1, int cnr2)
             AddTooltip("%s, (left click) select another commander", com[coms[i]].name);
         }
         TabTo(165);
-        SetNewLine(1);
         AddColourSprite(0, MISCFILE, LABICON, 4, 1, 1, 1, lab ? 1 : 0.5f);
+        SetNewLine(1);
         SetTextScale(1);
         for (int k = 0; k < KINDS; k++) {
             SetNewLine(0);
@@ -125,13 +125,13 @@ void tgems(int cnr1, int cnr2)
                 AddColourBox(id, 20, 0, 0, 0, 0);
             }
             TabTo(180);
-            SetNewLine(1);
             if (lab) {
                 AddBoxText(ROW_TREASURY + k, "%d", kingdom[nation].treasury[k]);
                 AddTooltip("%s, (left click) increase", gemname[k]);
             } else {
                 AddColourText(0, 0.5f, 0.5f, 0.5f, 1, "%d", kingdom[nation].treasury[k]);
             }
+            SetNewLine(1);
         }
         BoxAlign(IT_CENTRE);
         AddBoxText(ID_EXIT, "Exit");

@@ -127,8 +127,8 @@ void viewench(int nation)
             band(row++);
             SetNewLine(0);
             if (r.nation >= 0 && r.nation < 80) AddIcon30(0, FLAGFILE, r.nation + 1, 4);
-            SetNewLine(1);
             AddBoxText(ROW_ENCH + e, "\xa4%s", spell[r.xid].name);
+            SetNewLine(1);
         }
         for (; row < EMPTYROWS; row++) {
             band(row);
@@ -177,9 +177,9 @@ void viewrt(int nation, int lnr)
                 AddTooltip("Income %d %s per month", income, gemname[g]);
             }
             TabTo(210);
-            SetNewLine(1);
             AddBoxText(ROW_POOL + g, "pool");
             AddTooltip("Bring in all magic resources of this type from commanders located in provinces with a lab.");
+            SetNewLine(1);
         }
         if (giver >= 0) {
             AddGap(2);
@@ -211,17 +211,21 @@ void viewmit(int nation, int lnr, int cnr)
         SetBoxTitle("Magic Item Treasury");
         SetTextScale(1.5f);
         BoxAlign(IT_LEFT);
+        SetNewLine(0);
         for (int s = 0; s < STORESIZE; s++) {
-            SetNewLine((s + 1) % PERROW == 0);
             int it = store[s];
             if (it < 1 || it >= MAXITEM) {
                 AddColourBox(0, 40, 1, 1, 1, 0.08f);
-                continue;
+            } else {
+                AddIcon40(ROW_SLOT + s, ITEMFILE, item[it].pic, 4);
+                if (!lab) AddTooltip("%s, (right click) info", item[it].name);
+                else if (cnr >= 0) AddTooltip("Give %s to %s, (right click) info", item[it].name, com[cnr].name);
+                else AddTooltip("Give %s to a commander, (right click) info", item[it].name);
             }
-            AddIcon40(ROW_SLOT + s, ITEMFILE, item[it].pic, 4);
-            if (!lab) AddTooltip("%s, (right click) info", item[it].name);
-            else if (cnr >= 0) AddTooltip("Give %s to %s, (right click) info", item[it].name, com[cnr].name);
-            else AddTooltip("Give %s to a commander, (right click) info", item[it].name);
+            if ((s + 1) % PERROW == 0) {
+                SetNewLine(1);
+                SetNewLine(0);
+            }
         }
         SetNewLine(1);
         SetTextScale(1);
@@ -268,9 +272,9 @@ void viewlab(int nation, int lnr)
         AddTooltip("(F6) Global Enchantments");
         AddScaledSprite(ID_RESOURCES, MISCFILE, LABMENUICON + 2, 4, 2.5f);
         AddTooltip("(F7) Magic Resource Treasury");
-        SetNewLine(1);
         AddScaledSprite(ID_ITEMS, MISCFILE, LABMENUICON + 3, 4, 2.5f);
         AddTooltip("(F8) Magic Item Treasury");
+        SetNewLine(1);
         const int keys[4][2] = {{'r', key_f[5]}, {'e', key_f[6]}, {'t', key_f[7]}, {'i', key_f[8]}};
         for (int i = 0; i < 4; i++)
             for (int key : keys[i]) AddShortcut(ID_RESEARCH + i, key);

@@ -12,6 +12,7 @@
 #include "core/content/fxids.h"
 #include "core/content/item.h"
 #include "core/content/nation.h"
+#include "core/rules/create.h"
 #include "core/rules/gemcosts.h"
 #include "core/rules/provcounts.h"
 #include "core/state/ench.h"
@@ -50,7 +51,7 @@ TEST_F(GemRules, TheForgeListsWhatMayBeForgedByCategory)
     ASSERT_GT(item[beyond].mainlevel, 3);
     std::vector<int> misc = forgeitems(mage, 6);
     EXPECT_EQ(std::count(misc.begin(), misc.end(), beyond), 0);
-    int artifact = itemof(ICLASS_MISC, 3, 4, 4);
+    int artifact = itemof(ICLASS_MISC, 3, 4, 4, true);
     ASSERT_GT(artifact, 0);
     setinplay(artifact, 1);
     treasury()[item[artifact].mainpath] = 0;
@@ -65,7 +66,7 @@ TEST_F(GemRules, TheForgeListsWhatMayBeForgedByCategory)
 TEST_F(GemRules, AForgeChoiceGivesTheOrderAndTakesThePrices)
 {
     const int one = itemof(ICLASS_ONEHAND, 3, 0, 3), two = itemof(ICLASS_MISC, 3, 0, 3, true);
-    const int artifact = itemof(ICLASS_MISC, 3, 4, 4);
+    const int artifact = itemof(ICLASS_MISC, 3, 4, 4, true);
     ASSERT_GT(one, 0);
     ASSERT_GT(two, 0) << "an item of two paths";
     ASSERT_GT(artifact, 0);
@@ -235,11 +236,7 @@ TEST_F(GemRules, PoolingTakesGemsAtHeldLaboratoriesOnly)
     for (int l = 1; l <= nbrlands && !away; l++)
         if (l != home && land[l].lab == 0) away = l;
     ASSERT_GT(away, 0);
-    int third = -1;
-    for (int c = 0; c <= highestcom && third < 0; c++) {
-        int u = com[c].unr;
-        if (c != mage && c != other && u >= 0 && unit[u].owner == FIXHUMAN && unit[u].hp > 0) third = c;
-    }
+    int third = newcom(unit[body(mage)].type, FIXHUMAN);
     ASSERT_GE(third, 0);
     unit[body(third)].lnr = int16_t(away);
     unit[body(other)].home = -2;

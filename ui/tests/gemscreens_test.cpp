@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "core/content/item.h"
 #include "core/content/spell.h"
 #include "core/files/worldfile.h"
+#include "core/rules/equip.h"
 #include "core/rules/gemcosts.h"
 #include "core/state/ench.h"
 #include "core/state/kingdoms.h"
@@ -34,6 +36,8 @@
 
 namespace {
 
+std::function<void(const char *)> onmark;
+
 class GemScreen : public GemGame {
 public:
     std::unique_ptr<ScriptedWindow> win;
@@ -50,12 +54,16 @@ public:
         guistate = guistaterec{};
         SetBoxFade(0);
         dbglevel = 1;
+        seammark = [](const char *name) {
+            if (onmark) onmark(name);
+        };
     }
     void TearDown() override
     {
         if (win) RunScreen(0, 0);
         win.reset();
         seammark = nullptr;
+        onmark = nullptr;
         mouse.wheel = 0;
         guistate = guistaterec{};
         dbglevel = 0;
@@ -85,7 +93,7 @@ std::string n(int v) { return std::to_string(v); }
 // gives the order and takes the prices shown.
 TEST_F(GemScreen, TheForge)
 {
-    const int artifact = itemof(ICLASS_MISC, 3, 4, 4);
+    const int artifact = itemof(ICLASS_MISC, 3, 4, 4, true);
     const int cheap = itemof(ICLASS_MISC, 3, 0, 3);
     ASSERT_GT(artifact, 0);
     ASSERT_GT(cheap, 0);
@@ -103,11 +111,11 @@ TEST_F(GemScreen, TheForge)
     size_t at = logsize();
     // The cheap item is refused while too dear; the test gives the gems
     // when the message is up, and the second click forges it.
-    script("waitbox \"Forge Magic Item\"\ndump first\nclickid 7\nwait 1\ndump misc\nmark fade\n"
+    script("waitbox \"Forge Magic Item\"\ndump first\nwait 1\nclickid 7\nwait 1\ndump misc\nwait 1\nmark fade\n"
            "clickid " + n(1000 + artifact) + "\nwaittext \"Ok\"\nkey Return\nwaitbox \"Forge Magic Item\"\n"
            "clickid " + dear + "\nwaittext \"Ok\"\nmark gems\nkey Return\nwaitbox \"Forge Magic Item\"\nclickid " +
            dear + "\n");
-    seammark = [&](const char *name) {
+    onmark = [&](const char *name) {
         if (strcmp(name, "gems") == 0) {
             treasury()[path] = 100;
             return;
@@ -143,7 +151,7 @@ TEST_F(GemScreen, AlchemyByKeysAndClicks)
     treasury()[0] = 1;
     treasury()[6] = 3;
     const int gold = kingdom[FIXHUMAN].gold;
-    script("waitbox \"\"\nwaittext \"Alchemy\"\nkey f\nwait 1\nkey N\nwait 1\nclickid 300\nwait 1\ndump after\n"
+    script("waitbox \"\"\nwaittext \"Alchemy\"\nkey f\nwait 1\nkey N\nwait 1\nclickid 300\nwait 1\ndump after\nwait 1\n"
            "key Escape\n");
     alch(home, mage);
     EXPECT_TRUE(finished());
@@ -179,7 +187,7 @@ TEST_F(GemScreen, GemTransferOnScreen)
 {
     treasury()[0] = 5;
     com[other].gems[0] = 2;
-    script("waitbox \"Transfer Magic Resources\"\ndump first\nclickid 100\nwait 1\nclickid 200 right\nwait 1\n"
+    script("waitbox \"Transfer Magic Resources\"\ndump first\nwait 1\nclickid 100\nwait 1\nclickid 200 right\nwait 1\n"
            "clickid 300\nwait 1\nclickid 2\nwaitbox \"Select commander\"\nkey Escape\n"
            "waitbox \"Transfer Magic Resources\"\nkey Escape\n");
     tgems(mage, -1);
@@ -196,7 +204,7 @@ TEST_F(GemScreen, GemTransferOnScreen)
 
     // Away from the laboratory the treasury is only shown.
     land[home].lab = 0;
-    script("waitbox \"Transfer Magic Resources\"\ndump nolab\nclickid 100\nwait 1\nkey Escape\n");
+    script("waitbox \"Transfer Magic Resources\"\ndump nolab\nwait 1\nclickid 100\nwait 1\nkey Escape\n");
     tgems(mage, other);
     EXPECT_TRUE(finished());
     EXPECT_EQ(dumped("nolab").findid(300), nullptr);
@@ -212,8 +220,8 @@ TEST_F(GemScreen, TheLaboratoryAndItsScreens)
     for (enchrec &e : ench) e = enchrec{};
     highestench = -1;
     size_t at = logsize();
-    script("waitbox \"Arcane Laboratory\"\ndump menu\nkey e\nwaitbox \"Global Enchantments\"\ndump none\nkey F6\n"
-           "waitbox \"Arcane Laboratory\"\nkey t\nwaitbox \"Magic Resource Treasury\"\ndump rt\nclickid 23\nwait 1\n"
+    script("waitbox \"Arcane Laboratory\"\ndump menu\nwait 1\nkey e\nwaitbox \"Global Enchantments\"\ndump none\nwait 1\nkey F6\n"
+           "waitbox \"Arcane Laboratory\"\nkey t\nwaitbox \"Magic Resource Treasury\"\ndump rt\nwait 1\nclickid 23\nwait 1\n"
            "key F7\nwaitbox \"Arcane Laboratory\"\nkey i\nwaitbox \"Magic Item Treasury\"\nkey F8\n"
            "waitbox \"Arcane Laboratory\"\nkey Escape\n");
     com[mage].gems[3] = 6;
@@ -238,7 +246,7 @@ TEST_F(GemScreen, TheLaboratoryAndItsScreens)
     ench[0].id = 20, ench[0].xid = int16_t(s), ench[0].lnr = -1, ench[0].nation = 1;
     highestench = 0;
     const std::string name = std::string("\xa4") + spell[s].name;
-    script("waitbox \"Global Enchantments\"\ndump one\nclickid 1000\nwaitbox \"" + std::string(spell[s].name) +
+    script("waitbox \"Global Enchantments\"\ndump one\nwait 1\nclickid 1000\nwaitbox \"" + std::string(spell[s].name) +
            "\"\nkey Escape\nwaitbox \"Global Enchantments\"\nkey Escape\n");
     viewench(FIXHUMAN);
     EXPECT_TRUE(finished());
@@ -256,14 +264,11 @@ TEST_F(GemScreen, TheItemTreasury)
     int16_t *store = kingdom[FIXHUMAN].store;
     store[0] = int16_t(sword);
     store[1] = int16_t(boots);
-    // The scout cannot wear boots when his feet slot is taken: the boots
+    // The mage cannot wear boots when his feet slot is taken: the boots
     // stay in the store.
     for (int s = 0; s < 8; s++) com[mage].items[s] = 0;
-    int feet = -1;
-    for (int s = 0; s < 8; s++)
-        if (getitem(mage, boots) == s) feet = s;
-    ASSERT_GE(feet, 0);
-    script("waitbox \"Magic Item Treasury\"\ndump store\nclickid 100\nwait 1\nclickid 101\nwait 1\nkey Escape\n");
+    ASSERT_GE(getitem(mage, boots), 0) << "his feet slot taken";
+    script("waitbox \"Magic Item Treasury\"\ndump store\nwait 1\nclickid 100\nwait 1\nclickid 101\nwait 1\nkey Escape\n");
     viewmit(FIXHUMAN, home, mage);
     EXPECT_TRUE(finished());
     EXPECT_EQ(store[0], 0) << "the sword went to the mage";
@@ -296,7 +301,7 @@ TEST_F(GemScreen, TheItemTreasury)
 
 TEST_F(GemScreen, TheTemple)
 {
-    script("waitbox \"Temple\"\ndump temple\nkey Escape\n");
+    script("waitbox \"Temple\"\ndump temple\nwait 1\nkey Escape\n");
     viewtmpl(home);
     EXPECT_TRUE(finished());
     templerates r = templeof(FIXHUMAN);
