@@ -323,8 +323,20 @@ TEST_F(GemScreen, ForgingAndEmpowermentAreHosted)
 {
     const int it = itemof(ICLASS_ONEHAND, 3, 0, 3);
     ASSERT_GT(it, 0);
+    const int path = item[it].mainpath;
+    // The mage carries gems of the item's path, pooled at the laboratory
+    // before he forges.
+    const int a = mage;
+    reshape([&] { com[a].gems[path] = 7; });
+    ASSERT_FALSE(HasFatalFailure());
+    script("waitbox \"Arcane Laboratory\"\nkey F7\nwaitbox \"Magic Resource Treasury\"\nclickid " + n(20 + path) +
+           "\nwait 1\nkey Escape\nwaitbox \"Arcane Laboratory\"\nkey Escape\n");
+    viewlab(FIXHUMAN, home);
+    ASSERT_TRUE(finished());
+    ASSERT_EQ(treasury()[path], 107);
+    ASSERT_EQ(com[mage].gems[path], 0);
     mayforge(mage, it);
-    const int price = forgeprices[0], path = item[it].mainpath;
+    const int price = forgeprices[0];
     script("waitbox \"Forge Magic Item\"\nclickid " + n(1000 + it) + "\n");
     forge(home, mage);
     ASSERT_TRUE(finished());
@@ -334,8 +346,8 @@ TEST_F(GemScreen, ForgingAndEmpowermentAreHosted)
     win.reset();
     ASSERT_EQ(com[mage].hostord, 11);
     ASSERT_EQ(com[other].hostord, 5);
-    const int left = treasury()[path], deathleft = treasury()[5];
-    EXPECT_EQ(left, 100 - price - (path == 5 ? 60 : 0));
+    const int left = treasury()[path];
+    EXPECT_EQ(left, 107 - price - (path == 5 ? 60 : 0));
 
     endturn();
     if (HasFailure()) return;
@@ -344,14 +356,18 @@ TEST_F(GemScreen, ForgingAndEmpowermentAreHosted)
     EXPECT_EQ(com[mage].hosta2, price);
     EXPECT_EQ(treasury()[path], left);
 
+    size_t at = logsize();
     RunResult r = hostrun(savedir(), "-T -g fixture");
     ASSERT_EQ(r.status, 0) << r.err << r.out;
+    std::string hosted = logfrom(at);
+    ASSERT_NE(hosted.find("host: makeitems"), std::string::npos) << "the host's log read";
+    EXPECT_EQ(hosted.find("***** Warning: nation 0 ("), std::string::npos) << "no wealth report";
+    EXPECT_EQ(hosted.find("***** Warning: order"), std::string::npos);
     loadworld(FIXTUREGAME);
     bool stored = false;
     for (int16_t s : kingdom[FIXHUMAN].store) stored = stored || s == it;
     EXPECT_TRUE(stored) << item[it].name << " forged into the store";
     EXPECT_EQ(com[other].paths[5], 4);
-    (void)deathleft;
 }
 
 }  // namespace
