@@ -356,10 +356,10 @@ TEST_F(GemScreen, ForgingAndEmpowermentAreHosted)
     EXPECT_EQ(com[mage].hosta2, price);
     EXPECT_EQ(treasury()[path], left);
 
-    size_t at = logsize();
     RunResult r = hostrun(savedir(), "-T -g fixture");
     ASSERT_EQ(r.status, 0) << r.err << r.out;
-    std::string hosted = logfrom(at);
+    // The host's run writes the log afresh.
+    std::string hosted = slurp("log.txt");
     ASSERT_NE(hosted.find("host: makeitems"), std::string::npos) << "the host's log read";
     EXPECT_EQ(hosted.find("***** Warning: nation 0 ("), std::string::npos) << "no wealth report";
     EXPECT_EQ(hosted.find("***** Warning: order"), std::string::npos);
