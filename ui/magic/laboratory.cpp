@@ -51,7 +51,10 @@ int rowof(int id, int base, int n) { return id >= base && id < base + n ? id - b
 
 bool alive(int u) { return u >= 0 && u < MAXUNITS && unit[u].hp > 0; }
 bool onmap(int u) { return alive(u) && unit[u].lnr >= 1 && unit[u].lnr < MAXLANDS; }
-bool heldlab(int nation, int lnr) { return lnr > 0 && lnr < MAXLANDS && land[lnr].lab > 0 && land[lnr].castle == nation; }
+bool heldlab(int nation, int lnr)
+{
+    return lnr > 0 && lnr < MAXLANDS && land[lnr].lab > 0 && land[lnr].castle == nation;
+}
 
 // A band behind the row being built, every other row.
 void band(int row)

@@ -220,8 +220,9 @@ TEST_F(GemScreen, TheLaboratoryAndItsScreens)
     for (enchrec &e : ench) e = enchrec{};
     highestench = -1;
     size_t at = logsize();
-    script("waitbox \"Arcane Laboratory\"\ndump menu\nwait 1\nkey e\nwaitbox \"Global Enchantments\"\ndump none\nwait 1\nkey F6\n"
-           "waitbox \"Arcane Laboratory\"\nkey t\nwaitbox \"Magic Resource Treasury\"\ndump rt\nwait 1\nclickid 23\nwait 1\n"
+    script("waitbox \"Arcane Laboratory\"\ndump menu\nwait 1\nkey e\nwaitbox \"Global Enchantments\"\n"
+           "dump none\nwait 1\nkey F6\nwaitbox \"Arcane Laboratory\"\nkey t\nwaitbox \"Magic Resource Treasury\"\n"
+           "dump rt\nwait 1\nclickid 23\nwait 1\n"
            "key F7\nwaitbox \"Arcane Laboratory\"\nkey i\nwaitbox \"Magic Item Treasury\"\nkey F8\n"
            "waitbox \"Arcane Laboratory\"\nkey Escape\n");
     com[mage].gems[3] = 6;
@@ -268,7 +269,8 @@ TEST_F(GemScreen, TheItemTreasury)
     // stay in the store.
     for (int s = 0; s < 8; s++) com[mage].items[s] = 0;
     ASSERT_GE(getitem(mage, boots), 0) << "his feet slot taken";
-    script("waitbox \"Magic Item Treasury\"\ndump store\nwait 1\nclickid 100\nwait 1\nclickid 101\nwait 1\nkey Escape\n");
+    script("waitbox \"Magic Item Treasury\"\ndump store\nwait 1\nclickid 100\nwait 1\nclickid 101\nwait 1\n"
+           "key Escape\n");
     viewmit(FIXHUMAN, home, mage);
     EXPECT_TRUE(finished());
     EXPECT_EQ(store[0], 0) << "the sword went to the mage";
