@@ -4,6 +4,7 @@
 // empowerment given on screen carried out by the hosted turn.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -247,10 +248,21 @@ TEST_F(GemScreen, TheLaboratoryAndItsScreens)
     ench[0].id = 20, ench[0].xid = int16_t(s), ench[0].lnr = -1, ench[0].nation = 1;
     highestench = 0;
     const std::string name = std::string("\xa4") + spell[s].name;
-    script("waitbox \"Global Enchantments\"\ndump one\nwait 1\nclickid 1000\nwaitbox \"" + std::string(spell[s].name) +
-           "\"\nkey Escape\nwaitbox \"Global Enchantments\"\nkey Escape\n");
+    // The caster's flag stands on the row of the name.
+    bool flag = false;
+    onmark = [&](const char *) {
+        const guiarea *row = nullptr;
+        for (int i = 0; i <= areas && !row; i++)
+            if (area[i].h > 0 && area[i].id == 1000) row = &area[i];
+        for (int i = 0; i <= areas && row; i++)
+            if (area[i].h > 0 && area[i].sprfile == 8 && area[i].sprnr == 2 && std::abs(area[i].y - row->y) < 15)
+                flag = true;
+    };
+    script("waitbox \"Global Enchantments\"\ndump one\nwait 1\nmark flag\nclickid 1000\nwaitbox \"" +
+           std::string(spell[s].name) + "\"\nkey Escape\nwaitbox \"Global Enchantments\"\nkey Escape\n");
     viewench(FIXHUMAN);
     EXPECT_TRUE(finished());
+    EXPECT_TRUE(flag) << "nation 1's flag";
     Dump one = dumped("one");
     const DumpArea *row = one.findid(1000);
     ASSERT_NE(row, nullptr);
@@ -293,12 +305,18 @@ TEST_F(GemScreen, TheItemTreasury)
               std::string::npos);
     EXPECT_EQ(store[1], boots);
 
-    // Without a commander, the transfer dialog gives it.
+    // Without a commander, the transfer dialog gives it: to the other
+    // commander, whose feet are free.
     land[home].lab = 1;
-    script("waitbox \"Magic Item Treasury\"\nclickid 101\nwaitbox \"Transfer item to\"\nkey Escape\n"
-           "waitbox \"Magic Item Treasury\"\nkey Escape\n");
+    for (int16_t &i : com[other].items) i = 0;
+    script("waitbox \"Magic Item Treasury\"\nclickid 101\nwaitbox \"Transfer item to\"\nclickid " +
+           n(100000 + body(other)) + "\nwaitbox \"Magic Item Treasury\"\nkey Escape\n");
     viewmit(FIXHUMAN, home, -1);
     EXPECT_TRUE(finished());
+    EXPECT_LT(store[1], 1) << "given from the store";
+    has = false;
+    for (int s = 0; s < 8; s++) has = has || com[other].items[s] == boots;
+    EXPECT_TRUE(has);
 }
 
 TEST_F(GemScreen, TheTemple)
