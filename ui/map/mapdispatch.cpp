@@ -258,8 +258,25 @@ void takerequests()
     gotoland = gotocom = -1;
 }
 
+// Ids after which the units are where they were: the screen's own
+// selection, view and filters, and move orders (which move nobody yet).
+static bool keepsunits(int id)
+{
+    if (id == 0 || std::abs(id) == ID_MAP) return true;
+    if (id >= ROW_TOKEN && id < ROW_TOKEN + MAXCOMS) return true;
+    if (id >= ID_FILTERS && id <= ID_FILTERS + 8) return true;
+    switch (id) {
+    case ID_CAPITAL: case ID_DEFAULTZOOM: case ID_WHOLEMAP: case ID_FILLSCREEN: case ID_SELECTALL:
+    case ID_PAGEBACK: case ID_PAGEON: case ID_NEXTIDLE: case ID_GROW: case ID_SHRINK: case ID_PANELS:
+    case ID_TABDOWN: case ID_TABUP: case ID_DESELECT: case ID_ENDTURN:
+        return true;
+    default: return false;
+    }
+}
+
 int dispatchmap(int id)
 {
+    if (!keepsunits(id)) forgetleaders();
     mapscreenrec &m = mapscreen;
     int n = m.nation, lnr = m.lnr;
     if (id >= ID_ORDER && id <= ID_ORDERLAST) {

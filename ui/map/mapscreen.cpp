@@ -131,6 +131,7 @@ void mapscreenenter(int lnr, int nation, int battles, const char *gname, int tur
     strcpyn(m.gname, gname ? gname : "", sizeof m.gname);
 
     fixgroups();
+    forgetleaders();
     cas(nation);
     setinfolevels(nation, 1);
 

@@ -43,7 +43,29 @@ int joiningnumber(int nation)
     return g != 0 ? g : getfreearmynr(nation);
 }
 
+// Whether the commander leads units here, as comunits counts them. Each
+// count walks the unit table, so the counts are kept until the screen is
+// told that units may have changed hands (forgetleaders).
+struct leadercache {
+    int valid = 0;
+    int count[MAXCOMS];
+};
+leadercache leaders;
+
+bool leads(int cnr)
+{
+    if (!leaders.valid) {
+        std::fill(leaders.count, leaders.count + MAXCOMS, -1);
+        leaders.valid = 1;
+    }
+    int &n = leaders.count[cnr];
+    if (n < 0) n = comunits(cnr, nullptr, nullptr);
+    return n > 0;
+}
+
 }  // namespace
+
+void forgetleaders() { leaders.valid = 0; }
 
 tokengridrec tokengrid(float s)
 {
@@ -162,7 +184,7 @@ void addtokens(float top, int perrow)
         int gems = 0;
         for (int g : com[c].gems) gems += g;
         if (gems > 0) AGR(0, x + 2, my, ms, ms, 0.2f, 0.9f, 0.4f, 1), my -= ms + 1;
-        if (comunits(c, nullptr, nullptr) > 0) AGR(0, x + 2, my, ms, ms, 0.9f, 0.9f, 0.9f, 1);
+        if (leads(c)) AGR(0, x + 2, my, ms, ms, 0.9f, 0.9f, 0.9f, 1);
         hostordertext(c, text);
         AddSpriteArea(ROW_TOKEN + c, SPR_UNITS, monster[unit[u].type].sprite, 0, x + (w - SPRITEH * s) / 2,
                       y + LINEH * s + 4, SPRITEH * s, SPRITEH * s);

@@ -28,6 +28,10 @@ int selected(int cnr);
 // A left click on the commander's token with the modifier keys held.
 void tokenclick(int cnr, int ctrl, int shift, int alt);
 
+// The units each commander leads are counted again at the next pass: after
+// anything that may have moved units between squads or provinces.
+void forgetleaders();
+
 // The tokens of the current province's commanders on the page, with the
 // page buttons; top is the grid's upper edge and perrow the tokens a row
 // (after the report box took its share).
