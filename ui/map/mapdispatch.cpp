@@ -26,6 +26,7 @@
 #include "ui/info/unitbox.h"
 #include "ui/info/unitlinks.h"
 #include "ui/magic/research.h"
+#include "ui/magic/spellcard.h"
 #include "ui/map/mapscreen.h"
 #include "ui/map/mapview.h"
 #include "ui/map/overlays.h"

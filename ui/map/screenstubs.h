@@ -11,14 +11,13 @@ void hiremercs(int nation, int lnr);
 // moving to dest (dest >= 0).
 void tu(int nation, int lnr, int cnr, int dest);
 // The fort box, the site box, the temple, the laboratory menu, the global
-// enchantments, the magic resource treasury and the spell card.
+// enchantments and the magic resource treasury.
 void castlebox(int nation, int lnr, int forttype);
 void featbox(int site);
 void viewtmpl(int lnr);
 void viewlab(int nation, int lnr);
 void viewench(int nation);
 void viewrt(int nation, int lnr);
-void spellcard(int spell);
 // The statistics screens and the battle replays of a province.
 void viewvcrs(int nation, int lnr, int records, const char *gname);
 void scoregraphs(int nation);
