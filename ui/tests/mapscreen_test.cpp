@@ -433,6 +433,49 @@ TEST_F(MapScreen, WholeMapAndFilledScreen)
     mapview = kept;
 }
 
+// A go-to-commander request for a commander in another province first
+// takes the screen there: the selection and every arrow are cleared, and
+// he is selected alone (the nation's name asks for its god; the fixture's
+// god sleeps off the map, so the lead stands for him).
+TEST_F(MapScreen, GoingToACommanderElsewhere)
+{
+    int king = lead;
+    kingdom[FIXHUMAN].king_cnr = int16_t(king);
+    int at = unit[body(king)].lnr;
+    int start = -1;
+    for (int l = 1; l <= nbrlands && start < 0; l++)
+        if (l != at && comsin(FIXHUMAN, l).empty()) start = l;
+    ASSERT_GT(start, 0);
+    int other = more(start, "Waiting");
+    com[other].arrowtime = 1;
+    com[lead].arrowtime = 1;
+    ASSERT_EQ(play(token(other) + "wait 1\nclickid " + std::to_string(ID_NATION) + "\nwait 1\nkey e\n", start),
+              ID_ENDTURN);
+    EXPECT_EQ(mapscreen.lnr, at);
+    EXPECT_EQ(selectedlist(), std::vector<int>{king});
+    EXPECT_EQ(com[other].arrowtime, 0);
+    EXPECT_EQ(com[lead].arrowtime, 0);
+}
+
+// Keys that make no group leave the game's generator as it was: the
+// screen draws for looks from the visual generator only.
+TEST_F(MapScreen, TheGamesGeneratorIsLeftAlone)
+{
+    int nb = openneighbour(home, [&](int l) { return mapmove(scout, l) != 0; });
+    ASSERT_GT(nb, 0);
+    com[scout].armynr = 9;  // a group already: the click draws no number
+    std::vector<int> want, got;
+    seedrnd(123);
+    for (int i = 0; i < 8; i++) want.push_back(rnd(1000));
+    seedrnd(123);
+    entryview(home);
+    ASSERT_EQ(play(token(scout) + "click " + pixel(nb) + "\nkey 1\nkey End\nkey n\nkey h\nkey <\nkey e\n"),
+              ID_ENDTURN);
+    ASSERT_EQ(order(scout), (given{2, nb}));
+    for (int i = 0; i < 8; i++) got.push_back(rnd(1000));
+    EXPECT_EQ(got, want);
+}
+
 // 'e' ends the turn; a turn with reports opens the report list before the
 // map (the map would wait for ever under a script that first waits for the
 // list).
