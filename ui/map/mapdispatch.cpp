@@ -25,6 +25,7 @@
 #include "host/orders/orderrules.h"
 #include "ui/info/unitbox.h"
 #include "ui/info/unitlinks.h"
+#include "ui/magic/laboratory.h"
 #include "ui/magic/research.h"
 #include "ui/magic/spellcard.h"
 #include "ui/map/mapscreen.h"

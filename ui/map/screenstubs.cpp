@@ -15,10 +15,6 @@ void castlebox(int nation, int lnr, int forttype)
     dbgprint1("castlebox %d %d %d: not shown yet\n", nation, lnr, forttype);
 }
 void featbox(int site) { dbgprint1("featbox %d: not shown yet\n", site); }
-void viewtmpl(int lnr) { dbgprint1("viewtmpl %d: not shown yet\n", lnr); }
-void viewlab(int nation, int lnr) { dbgprint1("viewlab %d %d: not shown yet\n", nation, lnr); }
-void viewench(int nation) { dbgprint1("viewench %d: not shown yet\n", nation); }
-void viewrt(int nation, int lnr) { dbgprint1("viewrt %d %d: not shown yet\n", nation, lnr); }
 void viewvcrs(int nation, int lnr, int records, const char *gname)
 {
     dbgprint1("viewvcrs %d %d %d %s: not shown yet\n", nation, lnr, records, gname);

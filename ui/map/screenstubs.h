@@ -10,14 +10,9 @@ void hiremercs(int nation, int lnr);
 // The army set-up of the nation's commanders in the province, or of those
 // moving to dest (dest >= 0).
 void tu(int nation, int lnr, int cnr, int dest);
-// The fort box, the site box, the temple, the laboratory menu, the global
-// enchantments and the magic resource treasury.
+// The fort box and the site box.
 void castlebox(int nation, int lnr, int forttype);
 void featbox(int site);
-void viewtmpl(int lnr);
-void viewlab(int nation, int lnr);
-void viewench(int nation);
-void viewrt(int nation, int lnr);
 // The statistics screens and the battle replays of a province.
 void viewvcrs(int nation, int lnr, int records, const char *gname);
 void scoregraphs(int nation);

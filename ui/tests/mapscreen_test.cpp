@@ -509,11 +509,12 @@ TEST_F(MapScreen, KeysReachTheirScreens)
         {"key F2", "scoregraphs 0"},
         {"key F3", "halloffame 0"},
         {"key F4", "pretenders"},
-        {"key F6", "viewench 0"},
-        {"key F7", "viewrt 0 " + s(L)},
-        {"key F8", "viewmit 0 " + s(L) + " -1"},
-        {"key l", "viewlab 0 " + s(L)},
-        {"key o", "viewtmpl " + s(L)},
+        // Screens drawn already: their boxes come up and are left.
+        {"key F6\nwaitbox \"Global Enchantments\"\nkey Escape", ""},
+        {"key F7\nwaitbox \"Magic Resource Treasury\"\nkey Escape", ""},
+        {"key F8\nwaitbox \"Magic Item Treasury\"\nkey Escape", ""},
+        {"key l\nwaitbox \"Arcane Laboratory\"\nkey Escape", "viewlab lnr " + s(L)},
+        {"key o\nwaitbox \"Temple\"\nkey Escape", ""},
         {"key x", "taxbox 0 " + s(L)},
         {"key d", "buydefence 0 " + s(L)},
         {"key ?", "viewkeys"},
@@ -530,7 +531,10 @@ TEST_F(MapScreen, KeysReachTheirScreens)
     script += "key e\n";
     ASSERT_EQ(play(script), ID_ENDTURN);
     std::string l = log();
-    for (const row &r : rows) EXPECT_NE(l.find(r.logged), std::string::npos) << r.line << ": " << r.logged;
+    for (const row &r : rows) {
+        if (r.logged.empty()) continue;
+        EXPECT_NE(l.find(r.logged), std::string::npos) << r.line << ": " << r.logged;
+    }
 }
 
 // Keys of screens the province does not allow do nothing: recruitment and
