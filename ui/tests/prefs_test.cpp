@@ -14,6 +14,10 @@
 #include "core/base/config.h"
 #include "core/base/paths.h"
 #include "gfx/frame/frame.h"
+#include "gfx/gl/bindtex.h"
+#include "gfx/gl/camera.h"
+#include "gfx/models/vantle.h"
+#include "gfx/sprites/sprcache.h"
 #include "gfx/frame/scene.h"
 #include "gfx/gl/glsetup.h"
 #include "gfx/gl/texture.h"
@@ -58,6 +62,35 @@ protected:
         frame.noswap = 0;
         clearparts();
         ToolkitTest::TearDown();
+    }
+    // The city backdrop with its scenery faded in (half a second a frame);
+    // the view the next frame is drawn from.
+    struct View {
+        camerarec cam;
+        campathrec path;
+    };
+    View cityscene()
+    {
+        backdropvariant = 3;
+        settings.animbg = 1;
+        settings.battledetail = 10;
+        NewBox();
+        RunScreen(0, 4);
+        for (int i = 0; i < 12; i++) {
+            frame.clock -= 500;
+            RunScreen(0, 9);
+        }
+        return {camera, campath};
+    }
+    // A frame of the scene from the view, without a box, as a shot.
+    Shot shotfrom(const View &v, const std::string &name)
+    {
+        camera = v.cam;
+        campath = v.path;
+        NewBox();
+        SeamScript(("shot " + name + "\n").c_str());
+        RunScreen(0, 9);
+        return LoadShot(win->shot(name));
     }
     // The preferences file read back into the defaults.
     static settingsrec readback()
@@ -194,6 +227,134 @@ TEST_F(Prefs, TheMenuOpensTheVideoAndAudioScreens)
     EXPECT_EQ(found["again"], "");
     EXPECT_TRUE(SeamDone()) << "left at line " << SeamLine();
     EXPECT_EQ(box.fade, 1) << "fade-in on when left";
+}
+
+// The mean colours of a 4 x 4 grid of blocks agree within tol.
+std::string sameview(const Shot &a, const Shot &b, double tol)
+{
+    if (!a.ok() || !b.ok()) return "no shot";
+    std::string why;
+    for (int by = 0; by < 4; by++)
+        for (int bx = 0; bx < 4; bx++) {
+            Rgb p = MeanColour(a, bx * 200.0f, by * 150.0f, 200, 150), q = MeanColour(b, bx * 200.0f, by * 150.0f, 200, 150);
+            if (std::fabs(p.r - q.r) > tol || std::fabs(p.g - q.g) > tol || std::fabs(p.b - q.b) > tol)
+                why += "block " + std::to_string(bx) + "," + std::to_string(by) + ": " + std::to_string(int(p.r)) + " " +
+                       std::to_string(int(p.g)) + " " + std::to_string(int(p.b)) + " against " +
+                       std::to_string(int(q.r)) + " " + std::to_string(int(q.g)) + " " + std::to_string(int(q.b)) + "; ";
+        }
+    return why;
+}
+
+// A texture's parameter (binding it for the question only).
+int texparam(unsigned tex, GLenum what, bool level = false)
+{
+    GLint v = 0;
+    glBindTexture(GL_TEXTURE_2D, tex);
+    if (level) glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, what, &v);
+    else glGetTexParameteriv(GL_TEXTURE_2D, what, &v);
+    RestoreBinding();
+    return v;
+}
+
+// The minification filters of the model textures made since the last
+// change and of the font, and how many model textures there are.
+std::string filtersnow()
+{
+    std::map<int, int> models;
+    for (int t = 0; t <= highestvtex; t++)
+        if (vtex[t].gl) models[texparam(unsigned(vtex[t].gl), GL_TEXTURE_MIN_FILTER)]++;
+    std::string s = "font " + std::to_string(texparam(glyph['A'].tex, GL_TEXTURE_MIN_FILTER)) + " models";
+    for (auto [f, n] : models) s += " " + std::to_string(f);
+    return s;
+}
+
+TEST_F(Prefs, FilteringMakesTheTexturesAgainWithItsSwitches)
+{
+    settings.filtering = 2;
+    texsw = texswitchrec{};
+    View v = cityscene();
+    Shot before = shotfrom(v, "before");
+    found.clear();
+    onmark = [](const char *name) {
+        std::string m = name;
+        if (m == "items") {
+            found[m] = checkitems({{"Best quality", 4, "Lower settings will make the game run faster but with chunkier graphics"},
+                                   {"Standard", 3, "Lower settings will make the game run faster but with chunkier graphics"},
+                                   {"Low quality", 2, "Lower settings will make the game run faster but with chunkier graphics"},
+                                   {"Off", 1, "Lower settings will make the game run faster but with chunkier graphics"},
+                                   {"Exit", 999, ""}});
+            found["selected"] = std::to_string(int(areatext("Standard")->p[0]));
+            fetchspr(1, 1, 0);
+            found["sprite"] = std::to_string(spritetex[1][1][0].tex != 0);
+        } else {
+            const guiarea *best = areatext("Best quality"), *off = areatext("Off");
+            found[m] = std::to_string(settings.filtering) + " " + std::to_string(texsw.minlinear) +
+                       std::to_string(texsw.maglinear) + std::to_string(texsw.trilinear) + " " + filtersnow() +
+                       " selected " + std::to_string(int(best->p[0])) + std::to_string(int(off->p[0]));
+            found[m + "sprite"] = std::to_string(spritetex[1][1][0].tex);
+        }
+    };
+    seammark = markhook;
+    SeamScript("waitbox \"Filter Settings\"\nmark items\nclickon \"Off\"\nwaitbox \"Filter Settings\"\nmark off\n"
+               "clickon \"Best quality\"\nwaitbox \"Filter Settings\"\nmark best\nclickon \"Low quality\"\n"
+               "waitbox \"Filter Settings\"\nmark low\nclickon \"Standard\"\nwaitbox \"Filter Settings\"\nkey Return\n");
+    int level = dbglevel;
+    dbglevel = 1;
+    filterprefs();
+    dbglevel = level;
+    dbgflush();
+    onmark = nullptr;
+    EXPECT_EQ(found["items"], "");
+    EXPECT_EQ(found["selected"], "1") << "the current level";
+    EXPECT_EQ(found["sprite"], "1");
+    // Off: nearest everywhere, mipmaps kept for the models; Best: trilinear;
+    // Low: linear mipmaps.
+    EXPECT_EQ(found["off"], "0 000 font 9728 models 9984 selected 01");
+    EXPECT_EQ(found["best"], "3 111 font 9987 models 9987 selected 10");
+    EXPECT_EQ(found["low"], "1 110 font 9985 models 9985 selected 00");
+    EXPECT_EQ(found["offsprite"], "0") << "the sprites are made again on their next use";
+    std::string log = this->log();
+    EXPECT_NE(log.find("filtering 2\n"), std::string::npos);
+    EXPECT_NE(log.find("filtering 0\n"), std::string::npos);
+    Shot after = shotfrom(v, "after");
+    EXPECT_EQ(sameview(before, after, 6), "") << "back at the first level the scene is drawn as before";
+}
+
+TEST_F(Prefs, TreeQualityShrinksTheModelTextures)
+{
+    settings.treequal = 3;
+    View v = cityscene();
+    Shot before = shotfrom(v, "before");
+    found.clear();
+    onmark = [](const char *name) {
+        std::string m = name;
+        if (m == "items") {
+            const char *tip = "Lower settings will make the game run faster";
+            found[m] = checkitems({{"Highest", 5, tip}, {"High", 4, tip}, {"Standard", 3, tip}, {"Low", 2, tip},
+                                   {"Lowest", 1, tip}, {"Exit", 999, ""}});
+        }
+        // The widest model texture made since the change, and the row's width.
+        int widest = 0, rowwidth = 0;
+        for (int t = 0; t <= highestvtex; t++)
+            if (vtex[t].gl) {
+                int w = texparam(unsigned(vtex[t].gl), GL_TEXTURE_WIDTH, true);
+                if (w > widest) widest = w, rowwidth = vtex[t].w;
+            }
+        found[m + "shrink"] = std::to_string(settings.treequal) + " " + std::to_string(vantle_texshrink) + " " +
+                              std::to_string(rowwidth / std::max(widest, 1));
+    };
+    seammark = markhook;
+    SeamScript("waitbox \"Tree Quality\"\nmark items\nclickon \"Lowest\"\nwaitbox \"Tree Quality\"\nmark lowest\n"
+               "clickon \"Low\"\nwaitbox \"Tree Quality\"\nmark low\nclickon \"Standard\"\nwaitbox \"Tree Quality\"\n"
+               "key Escape\n");
+    treeprefs();
+    onmark = nullptr;
+    EXPECT_EQ(found["items"], "");
+    EXPECT_EQ(found["itemsshrink"], "3 0 1");
+    EXPECT_EQ(found["lowestshrink"], "1 2 4");
+    EXPECT_EQ(found["lowshrink"], "2 1 2");
+    Shot after = shotfrom(v, "after");
+    EXPECT_EQ(sameview(before, after, 6), "") << "back at the first quality the scene is drawn as before";
 }
 
 }  // namespace
