@@ -357,4 +357,137 @@ TEST_F(Prefs, TreeQualityShrinksTheModelTextures)
     EXPECT_EQ(sameview(before, after, 6), "") << "back at the first quality the scene is drawn as before";
 }
 
+// The display now: the state, the surface's size and the full-screen
+// resolution chosen.
+std::string displaynow()
+{
+    return std::string(displaystate == DISP_FULLSCREEN ? "full " : "window ") + std::to_string(screenw) + "x" +
+           std::to_string(screenh) + " fs " + std::to_string(settings.fsw) + "x" + std::to_string(settings.fsh) +
+           " stored " + std::to_string(storedfsw) + "x" + std::to_string(storedfsh);
+}
+
+enum { REFUSE_NONE, REFUSE_FULL, REFUSE_WINDOW };
+int refusing;
+int refuse(int, int, int fullscreen)
+{
+    return !(refusing == REFUSE_FULL && fullscreen) && !(refusing == REFUSE_WINDOW && !fullscreen);
+}
+
+TEST_F(Prefs, TheVideoScreenSwitchesTheDisplayAndSurvivesARefusal)
+{
+    const char *const defaults = "waitbox \"Video Preferences\"\nclickon \"Restore default settings\"\n";
+    const char *const toggle = "waitbox \"Video Preferences\"\nclickon \"Fullscreen\"\n";
+    struct Case {
+        const char *what;
+        int fsw, fsh, refused;
+        std::string script;
+        const char *want;  // the display at the mark, then the message box's text ("" none)
+    } cases[] = {
+        {"the defaults from 1024 x 768 switch to 800 x 600 full screen", 1024, 768, REFUSE_NONE,
+         std::string(defaults) + "wait 2\nmark after\n", "full 800x600 fs 800x600 stored 800x600"},
+        {"the defaults from 800 x 600 do not switch", 800, 600, REFUSE_NONE, std::string(defaults) + "wait 2\nmark after\n",
+         "window 320x240 fs 800x600 stored 800x600"},
+        {"the defaults refused: the window stays, the old resolution too", 1024, 768, REFUSE_FULL,
+         std::string(defaults) +
+             "waittext \"Full screen at 800x600 failed: the game stays in a window.\"\nclickon \"Ok\"\n"
+             "waitbox \"Video Preferences\"\nmark after\n",
+         "window 320x240 fs 1024x768 stored 1024x768"},
+        {"Fullscreen goes full screen at the chosen resolution", 640, 480, REFUSE_NONE,
+         std::string(toggle) + "wait 2\nmark after\n", "full 640x480 fs 640x480 stored 640x480"},
+        {"Fullscreen refused: the window stays", 640, 480, REFUSE_FULL,
+         std::string(toggle) +
+             "waittext \"Full screen at 640x480 failed: the game stays in a window.\"\nclickon \"Ok\"\n"
+             "waitbox \"Video Preferences\"\nmark after\n",
+         "window 320x240 fs 640x480 stored 640x480"},
+        {"Fullscreen twice: back in the window", 640, 480, REFUSE_NONE,
+         std::string(toggle) + "wait 2\n" + toggle + "wait 2\nmark after\n", "window 320x240 fs 640x480 stored 640x480"},
+        {"the window refused: full screen stays", 640, 480, REFUSE_WINDOW,
+         std::string(toggle) + "wait 2\n" + toggle +
+             "waittext \"The window failed: the game stays in full screen.\"\nclickon \"Ok\"\n"
+             "waitbox \"Video Preferences\"\nmark after\n",
+         "full 640x480 fs 640x480 stored 640x480"},
+    };
+    onmark = [](const char *name) { found[name] = displaynow(); };
+    seammark = markhook;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (IsFullscreen()) SwitchDisplay(0, 0);
+        settings.animbg = 0;
+        settings.fsw = c.fsw, settings.fsh = c.fsh;
+        SetFullscreenSize(c.fsw, c.fsh);
+        refusing = c.refused;
+        videomodeok = refuse;
+        found.clear();
+        SeamScript((c.script + "key Escape\n").c_str());
+        videoprefs();
+        videomodeok = nullptr;
+        EXPECT_EQ(found["after"], c.want);
+        EXPECT_TRUE(SeamDone()) << "left at line " << SeamLine();
+        settingsrec r = readback();
+        EXPECT_EQ(r.fullscreen, IsFullscreen()) << "the file keeps the display as left";
+        EXPECT_EQ(r.fsw, settings.fsw);
+        EXPECT_TRUE(HaveGLWindow());
+    }
+}
+
+TEST_F(Prefs, TheResolutionsAreGreyedAboveTheLargestModeAndSwitchAtOnceInFullScreen)
+{
+    ProbeModes([](int w, int h) { return w <= 1280 && h <= 1024 ? 1 : 0; });
+    settings.fsw = 1024, settings.fsh = 768;
+    SetFullscreenSize(1024, 768);
+    found.clear();
+    onmark = [](const char *name) {
+        std::string m = name;
+        if (m == "rows") {
+            static const struct {
+                const char *text;
+                int id;  // 0 greyed
+            } rows[] = {{"640x400", 2},   {"640x480", 3},   {"800x600", 4},   {"1024x768", 5},  {"1152x864", 6},
+                        {"1280x800", 19}, {"1280x854", 15}, {"1280x960", 16}, {"1280x1024", 7}, {"1440x900", 0},
+                        {"1600x1200", 0}, {"1600x1280", 0}, {"1680x1050", 0}, {"1792x1344", 0}, {"1920x1440", 0},
+                        {"2048x1536", 0}, {"2304x1728", 0}, {"2400x1800", 0}};
+            std::string why, selected;
+            for (const auto &row : rows) {
+                const guiarea *a = areatext(row.text);
+                if (!a) why += std::string("no row ") + row.text + "; ";
+                else if (a->id != row.id) why += std::string(row.text) + " id " + std::to_string(a->id) + "; ";
+                if (a && a->p[0] > 0) selected += row.text;
+            }
+            found[m] = why + "selected " + selected;
+        } else {
+            found[m] = displaynow();
+        }
+    };
+    seammark = markhook;
+    videomodeok = refuse;
+    refusing = REFUSE_NONE;
+    SeamScript("waitbox \"Fullscreen Resolution\"\nmark rows\nclickon \"800x600\"\nwaitbox \"Fullscreen Resolution\"\n"
+               "mark windowed\nkey Return alt\nwaitbox \"Fullscreen Resolution\"\nmark full\n"
+               "clickon \"1280x960\"\nwaitbox \"Fullscreen Resolution\"\nmark switched\n"
+               "clickon \"1440x900\"\nwait 2\nmark greyed\nkey Escape\n");
+    int level = dbglevel;
+    dbglevel = 1;
+    resolutionprefs();
+    EXPECT_EQ(found["rows"], "selected 1024x768");
+    EXPECT_EQ(found["windowed"], "window 320x240 fs 800x600 stored 800x600") << "kept for the next switch";
+    EXPECT_EQ(found["full"], "full 800x600 fs 800x600 stored 800x600");
+    EXPECT_EQ(found["switched"], "full 1280x960 fs 1280x960 stored 1280x960");
+    EXPECT_EQ(found["greyed"], "full 1280x960 fs 1280x960 stored 1280x960");
+    // A mode the display refuses after all: logged, and the last one back.
+    refusing = REFUSE_FULL;
+    SeamScript("waitbox \"Fullscreen Resolution\"\nclickon \"640x480\"\nwaitbox \"Fullscreen Resolution\"\n"
+               "mark refused\nkey Escape\n");
+    int calls = 0;
+    static int *callsp;
+    callsp = &calls;
+    // The first try is refused, the way back is not.
+    videomodeok = [](int w, int, int) { return ++*callsp == 1 ? 0 : 1; };
+    resolutionprefs();
+    dbglevel = level;
+    dbgflush();
+    EXPECT_EQ(found["refused"], "full 1280x960 fs 1280x960 stored 1280x960");
+    EXPECT_EQ(calls, 2);
+    EXPECT_NE(log().find("Resolution change failed\n"), std::string::npos);
+}
+
 }  // namespace
