@@ -490,4 +490,137 @@ TEST_F(Prefs, TheResolutionsAreGreyedAboveTheLargestModeAndSwitchAtOnceInFullScr
     EXPECT_NE(log().find("Resolution change failed\n"), std::string::npos);
 }
 
+TEST_F(Prefs, TheBattleDetailScreenSetsTheLevelAndHoldsTheDetailWhileUp)
+{
+    SetBattleDetail(10);
+    settings.battledetail = -1;
+    settings.grass = 1;
+    settings.animbg = 0;
+    frame.adaptive = 1;
+    frame.detailpct = 90;
+    found.clear();
+    onmark = [](const char *name) {
+        std::string m = name;
+        if (m == "items") {
+            found[m] = checkitems({{"Too High", 16,
+                                    "Warning, this setting really is too high and will be extremly slow on some "
+                                    "battlefields"},
+                                   {"Very High", 14, ""},
+                                   {"High", 12, ""},
+                                   {"Normal", 10, ""},
+                                   {"Low", 8, ""},
+                                   {"Very Low", 6, ""},
+                                   {"Draw grass", 20, ""},
+                                   {"Benchmark", 1, ""},
+                                   {"Exit", 999, ""}});
+            found["normal"] = std::to_string(int(areatext("Normal")->p[0]));
+        }
+        // The estimate shown: a rate once a few frames have gone.
+        std::string rate = "none";
+        for (int i = 0; i <= areas; i++) {
+            std::string t = area[i].h > 0 ? area[i].text : "";
+            if (t.size() > 18 && t.substr(t.size() - 18) == " frames per second")
+                rate = std::stod(t) > 0 && t.find('.') == t.size() - 20 ? "shown" : t;
+        }
+        found[m] = (m == "items" ? found[m] : std::string()) + std::to_string(settings.battledetail) + " parts " +
+                   std::to_string(maxparts) + " pct " + std::to_string(frame.detailpct) + " adaptive " +
+                   std::to_string(frame.adaptive) + " animbg " + std::to_string(settings.animbg) + " grass " +
+                   std::to_string(settings.grass) + " rate " + rate;
+        // What the frames change meanwhile goes back to full detail.
+        frame.detailpct = 90;
+    };
+    seammark = markhook;
+    SeamScript("waitbox \"Battle Graphics Quality\"\nwait 3\nmark items\nclickon \"High\"\nwait 1\nmark high\n"
+               "clickon \"Very Low\"\nwait 1\nmark verylow\nclickon \"Too High\"\nwait 1\nmark toohigh\n"
+               "clickon \"Draw grass\"\nwait 1\nmark nograss\nkey Escape\n");
+    battlegfxprefs();
+    EXPECT_EQ(found["items"], "-1 parts 20000 pct 100 adaptive 0 animbg 1 grass 1 rate shown")
+        << "unset counts as Normal";
+    EXPECT_EQ(found["normal"], "1");
+    EXPECT_EQ(found["high"], "12 parts 24000 pct 100 adaptive 0 animbg 1 grass 1 rate shown");
+    EXPECT_EQ(found["verylow"], "6 parts 10000 pct 100 adaptive 0 animbg 1 grass 1 rate shown");
+    // 100,000 particles, as many as the pool holds.
+    EXPECT_EQ(found["toohigh"], "16 parts " + std::to_string(MAXPARTS) + " pct 100 adaptive 0 animbg 1 grass 1 rate shown");
+    EXPECT_EQ(found["nograss"], "16 parts " + std::to_string(MAXPARTS) + " pct 90 adaptive 0 animbg 1 grass 0 rate shown");
+    EXPECT_EQ(frame.adaptive, 1) << "restored";
+    EXPECT_EQ(settings.animbg, 0) << "restored";
+    EXPECT_EQ(settings.grass, 0);
+}
+
+const char *const systemtip = "Game must be restarted for any sound system change to take effect";
+
+TEST_F(Prefs, TheAudioScreenStartsTheMixerOnceAndOtherwiseOnlyMutes)
+{
+    sound_quit();
+    settings.soundsystem = 0;
+    settings.mainmusic = settings.battlemusic = 1;
+    settings.animbg = 0;
+    soundoff = 0;
+    firstsoundsystem = -1;
+    found.clear();
+    onmark = [](const char *name) {
+        std::string m = name;
+        if (m == "items")
+            found[m] = checkitems(
+                {{"Enable sound", 10, ""},
+                 {"Medieval main music", 14, ""},
+                 {"No main music", 15, ""},
+                 {"Medieval music for battles", 12, ""},
+                 {"No music for battles", 11, ""},
+                 {"Default", 20, (std::string("Use the default audio driver. ") + systemtip).c_str()},
+                 {"Direct Sound", 21,
+                  (std::string("Use the Direct Sound audio driver. This is usually the default one and it offers the "
+                               "best performance. ") +
+                   systemtip)
+                      .c_str()},
+                 {"Waveout", 22, (std::string("Use Windows standard sound driver. ") + systemtip).c_str()},
+                 {"Restore default settings", 998, ""},
+                 {"Exit", 999, ""}});
+        std::string sel;
+        for (const char *row : {"Medieval main music", "No main music", "Medieval music for battles",
+                                "No music for battles", "Default", "Direct Sound", "Waveout"})
+            sel += std::to_string(int(areatext(row)->p[0]));
+        // The menu track's channel: its pan, loop and fade.
+        std::string track = "no track";
+        for (int c = 0; c <= sndhighest; c++)
+            if (sndchan[c].row == 71)
+                track = "track pan " + std::to_string(sndchan[c].pan) + " loop " + std::to_string(sndchan[c].loop) +
+                        (sndchan[c].speed < 0 && sndchan[c].target == 0 ? " fading" : "");
+        found[m + "state"] = "system " + std::to_string(settings.soundsystem) + " open " + std::to_string(soundopen) +
+                             " off " + std::to_string(soundoff) + " main " + std::to_string(settings.mainmusic) +
+                             " battle " + std::to_string(settings.battlemusic) + " rows " + sel + " " + track;
+    };
+    seammark = markhook;
+    SeamScript("waitbox \"Audio Preferences\"\nmark items\nclickon \"Enable sound\"\nwaitbox \"Audio Preferences\"\n"
+               "mark on\nclickon \"Enable sound\"\nwaitbox \"Audio Preferences\"\nmark off\n"
+               "clickon \"Enable sound\"\nwaitbox \"Audio Preferences\"\nmark onagain\n"
+               "clickon \"No main music\"\nwaitbox \"Audio Preferences\"\nmark nomain\n"
+               "clickon \"Medieval main music\"\nwaitbox \"Audio Preferences\"\nmark main\n"
+               "clickon \"No main music\"\nwaitbox \"Audio Preferences\"\nmark fade\n"
+               "clickon \"No music for battles\"\nclickon \"Waveout\"\nwaitbox \"Audio Preferences\"\nmark waveout\n"
+               "clickon \"Direct Sound\"\nwaitbox \"Audio Preferences\"\nmark dsound\n"
+               "clickon \"Restore default settings\"\nwaitbox \"Audio Preferences\"\nmark defaults\n"
+               "clickon \"No music for battles\"\nclickon \"No main music\"\nclickon \"Waveout\"\nkey Escape\n");
+    audioprefs();
+    EXPECT_EQ(found["items"], "");
+    EXPECT_EQ(found["itemsstate"], "system 0 open 0 off 0 main 1 battle 1 rows 1010100 no track");
+    EXPECT_EQ(found["onstate"], "system 1 open 1 off 0 main 1 battle 1 rows 1010100 no track");
+    EXPECT_EQ(found["offstate"], "system 0 open 1 off 1 main 1 battle 1 rows 1010100 no track") << "only muted";
+    EXPECT_EQ(found["onagainstate"], "system 1 open 1 off 0 main 1 battle 1 rows 1010100 no track");
+    EXPECT_EQ(found["nomainstate"], "system 1 open 1 off 0 main 0 battle 1 rows 0110100 no track");
+    EXPECT_EQ(found["mainstate"], "system 1 open 1 off 0 main 1 battle 1 rows 1010100 track pan 129 loop 0");
+    EXPECT_EQ(found["fadestate"], "system 1 open 1 off 0 main 0 battle 1 rows 0110100 track pan 129 loop 0 fading");
+    EXPECT_EQ(found["waveoutstate"].substr(0, 50), "system 5 open 1 off 0 main 0 battle 0 rows 0101001")
+        << "stored; this platform's mixer goes on as it is";
+    EXPECT_EQ(found["dsoundstate"].substr(0, 50), "system 4 open 1 off 0 main 0 battle 0 rows 0101010");
+    EXPECT_EQ(found["defaultsstate"].substr(0, 50), "system 1 open 1 off 0 main 1 battle 1 rows 1010100");
+    EXPECT_EQ(firstsoundsystem, 1);
+    settingsrec r = readback();
+    EXPECT_EQ(r.soundsystem, 5);
+    EXPECT_EQ(r.mainmusic, 0);
+    EXPECT_EQ(r.battlemusic, 0);
+    sound_quit();
+    soundoff = 0;
+}
+
 }  // namespace
