@@ -27,8 +27,12 @@
 #include "gfx/text/font.h"
 #include "gfx/window/seam.h"
 #include "gfx/window/window.h"
+#include "ui/prefs/glreload.h"
 #include "ui/prefs/prefs.h"
+#include "ui/map/mapview.h"
+#include "ui/tests/fixturegame.h"
 #include "ui/tests/toolkitfixture.h"
+#include "world/maps/mapview.h"
 
 namespace {
 
@@ -621,6 +625,99 @@ TEST_F(Prefs, TheAudioScreenStartsTheMixerOnceAndOtherwiseOnlyMutes)
     EXPECT_EQ(r.battlemusic, 0);
     sound_quit();
     soundoff = 0;
+}
+
+// The GL textures and display lists alive now, by name.
+std::string liveglobjects()
+{
+    std::string s;
+    int textures = 0, lists = 0;
+    for (GLuint t = 1; t < 20000; t++)
+        if (glIsTexture(t)) textures++, s += "texture " + std::to_string(t) + " ";
+    for (GLuint l = 1; l < 60000; l++)
+        if (glIsList(l)) lists++;
+    if (lists) s += std::to_string(lists) + " display lists";
+    return s;
+}
+
+TEST_F(Prefs, FlushReleasesEveryGLObjectAndReloadDrawsTheSceneAgain)
+{
+    // Every owner's objects in use: the town with its models, scenery,
+    // vegetation, ground patches, sky and smoke; a box with its frame, text
+    // and a tooltip; a sprite; the background picture.
+    View v = cityscene();
+    settings.fade = 1;
+    NewBox();
+    SetBoxTitle("Objects");
+    AddBoxText(1, "Text");
+    AddTooltip("A tip");
+    AddSprite(2, 1, 1, 0);
+    PlaceBox(-1, -1);
+    RunScreen(0, 9);
+    RunScreen(0, 10);
+    RunScreen(0, 9);
+    ASSERT_NE(liveglobjects(), "");
+    Shot before = shotfrom(v, "before");
+    ASSERT_TRUE(before.ok());
+    EXPECT_GT(InkShare(before, 0, 0, 800, 600, {0, 0, 0}), 0.9) << "the town fills the window";
+    int level = dbglevel;
+    dbglevel = 2;
+    flushopengl();
+    EXPECT_EQ(liveglobjects(), "") << "left over after the release";
+    reloadopengl();
+    dbglevel = level;
+    dbgflush();
+    std::string log = this->log();
+    size_t f = log.find("flushopengl\n"), m = log.find("  mem ok\n", f), r = log.find("reloadopengl\n", m),
+           done = log.find("  opengl reloaded\n", r);
+    EXPECT_NE(done, std::string::npos) << log.substr(f == std::string::npos ? 0 : f, 2000);
+    Shot after = shotfrom(v, "after");
+    EXPECT_EQ(sameview(before, after, 6), "");
+}
+
+// The world map's textures of a game's map picture go with the rest.
+class PrefsMap : public FixtureGame {
+public:
+    std::unique_ptr<ScriptedWindow> win;
+    settingsrec keep = settings;
+    void SetUp() override
+    {
+        if (!getenv("DISPLAY")) GTEST_SKIP() << "no display";
+        FixtureGame::SetUp();
+        if (HasFatalFailure()) return;
+        settings.textonly = 0;
+        settings.minframems = 0;
+        SetMapViewport(0, 0, 800, 600);
+        SetSceneMode(4);
+        win = std::make_unique<ScriptedWindow>("", 320, 240);
+        ASSERT_TRUE(win->open);
+        strcpyn(datapath, fixturedata().c_str(), PATHLEN);
+    }
+    void TearDown() override
+    {
+        win.reset();
+        settings = keep;
+        FixtureGame::TearDown();
+    }
+};
+
+TEST_F(PrefsMap, TheWorldMapIsReleasedAndDrawnAgain)
+{
+    mapview.cx = 800, mapview.cy = 600, mapview.zoom = 1;
+    NewBox();
+    RunScreen(0, 6);
+    SeamScript("shot before\n");
+    RunScreen(0, 6);
+    ASSERT_NE(liveglobjects(), "");
+    flushopengl();
+    EXPECT_EQ(liveglobjects(), "") << "left over after the release";
+    reloadopengl();
+    SeamScript("shot after\n");
+    RunScreen(0, 6);
+    Shot before = LoadShot(win->shot("before"));
+    ASSERT_TRUE(before.ok());
+    EXPECT_GT(InkShare(before, 0, 0, 800, 600, {0, 0, 0}), 0.9) << "the map fills the window";
+    EXPECT_EQ(sameview(before, LoadShot(win->shot("after")), 4), "");
 }
 
 }  // namespace
