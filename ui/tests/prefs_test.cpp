@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "battle/setup/battlemap.h"
+#include "core/base/clock.h"
 #include "core/base/config.h"
 #include "core/base/paths.h"
 #include "gfx/frame/frame.h"
@@ -673,6 +675,51 @@ TEST_F(Prefs, FlushReleasesEveryGLObjectAndReloadDrawsTheSceneAgain)
     EXPECT_NE(done, std::string::npos) << log.substr(f == std::string::npos ? 0 : f, 2000);
     Shot after = shotfrom(v, "after");
     EXPECT_EQ(sameview(before, after, 6), "");
+}
+
+// What each frame of a benchmark was: its scene mode and when it ended.
+struct Timed {
+    int mode;
+    int noswap;  // drawn without being shown
+    uint32_t at;
+};
+std::vector<Timed> timed;
+void (*windkept)(float);
+
+TEST_F(Prefs, TheBenchmarkCountsTheFramesAfterTheFirstAndShowsNothingWhenHidden)
+{
+    LoadBackdropMap((builddata() + "/battlemaps/plain0.d3m").c_str(), 0, 0);
+    settings.minframems = 20;
+    settings.animbg = 0;
+    frame.detailpct = 90;
+    // Frames slow enough that one more or less shows in the rate.
+    timed.clear();
+    windkept = scenehooks.wind;
+    scenehooks.wind = [](float dt) {
+        if (windkept) windkept(dt);
+        SDL_Delay(40);
+        timed.push_back({scenemode.last, frame.noswap, getticks()});
+    };
+    int drawn = frame.drawn;
+    float fps = BenchmarkFPS(250, 1);
+    scenehooks.wind = windkept;
+    EXPECT_EQ(settings.minframems, 20);
+    EXPECT_EQ(settings.animbg, 0);
+    EXPECT_EQ(frame.noswap, 0);
+    EXPECT_EQ(frame.detailpct, 90);
+    ASSERT_GE(timed.size(), 4u);
+    EXPECT_EQ(timed[0].mode, 1) << "one frame of the battle view first";
+    for (size_t i = 0; i < timed.size(); i++) {
+        if (i > 0) EXPECT_EQ(timed[i].mode, 3);
+        EXPECT_EQ(timed[i].noswap, 1) << "hidden frames are never shown";
+    }
+    EXPECT_EQ(frame.drawn - drawn, int(timed.size()));
+    // Timed from the end of the first frame of the scene, which is not
+    // counted.
+    const Timed &first = timed[1], &last = timed.back();
+    EXPECT_GE(last.at - first.at, 250u);
+    double want = double(timed.size() - 2) * 1000 / double(last.at - first.at);
+    EXPECT_NEAR(fps, want, want * 0.08) << timed.size() << " frames";
 }
 
 // The world map's textures of a game's map picture go with the rest.
