@@ -6,6 +6,8 @@
 #include <SDL_opengl.h>
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -720,6 +722,43 @@ TEST_F(Prefs, TheBenchmarkCountsTheFramesAfterTheFirstAndShowsNothingWhenHidden)
     EXPECT_GE(last.at - first.at, 250u);
     double want = double(timed.size() - 2) * 1000 / double(last.at - first.at);
     EXPECT_NEAR(fps, want, want * 0.08) << timed.size() << " frames";
+}
+
+// The program's first start, with no preferences file: the benchmark's
+// rate chooses the detail and the filtering, and the file written keeps
+// them, so that the next start measures nothing.
+TEST(FirstStart, ChoosesTheDetailFromTheMeasuredRate)
+{
+    if (!getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    ScratchDir d;
+    std::string fresh = d.path("fresh");
+    std::filesystem::create_directories(fresh);
+    ScriptRun r = RunScripted("wait 1\n", "-d", "SOV3_CONF=" + fresh);
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    size_t at = r.log.find("Benchmark, fps ");
+    ASSERT_NE(at, std::string::npos) << r.log;
+    float fps = 0;
+    int path = -9;
+    ASSERT_EQ(sscanf(r.log.c_str() + at, "Benchmark, fps %f (renderpath %d)", &fps, &path), 2);
+    EXPECT_EQ(path, 1);
+    EXPECT_GT(fps, 0);
+    settingsrec keep = settings;
+    char keepconf[PATHLEN];
+    strcpyn(keepconf, confpath, PATHLEN);
+    strcpyn(confpath, fresh.c_str(), PATHLEN);
+    defaultsettings();
+    readconfig();
+    settingsrec f = settings;
+    settings = keep;
+    strcpyn(confpath, keepconf, PATHLEN);
+    EXPECT_EQ(f.battledetail, fps >= 45 ? 12 : fps >= 15 ? 10 : 8) << fps;
+    EXPECT_EQ(f.filtering, fps >= 20 ? 3 : settingsrec{}.filtering) << fps;
+    EXPECT_EQ(f.animbg, fps < 5 ? 0 : 1) << fps;
+    EXPECT_EQ(f.grass, settingsrec{}.grass) << "the grass setting comes back";
+
+    ScriptRun again = RunScripted("wait 1\n", "-d", "SOV3_CONF=" + fresh);
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.log.find("Benchmark, fps "), std::string::npos) << "measured once";
 }
 
 // The world map's textures of a game's map picture go with the rest.
