@@ -12,6 +12,7 @@
 #include "gfx/frame/frame.h"
 #include "gfx/gl/camera.h"
 #include "gfx/terrain/detail.h"
+#include "gfx/terrain/heightfield.h"
 #include "ui/prefs/prefs.h"
 #include "ui/prefs/prefsbox.h"
 
@@ -22,12 +23,33 @@ enum { ID_BENCHMARK = 1, ID_GRASS = 20 };
 // The estimate's weight after a change: the new rate shows at once.
 constexpr float RESTARTWEIGHT = 0.1f;
 
+// Camera path 3 flies over the 512 x 512 menu town, its eye a few units
+// above the streets. A smaller field (the battle maps) would leave the camera
+// beyond its edge, timing frames of empty sky: the path is laid over the
+// field instead, at the same heights above its ground.
+constexpr int PATHFIELD = 512;
+static void fitcampath()
+{
+    if (hfield.width >= PATHFIELD && hfield.depth >= PATHFIELD) return;
+    if (hfield.width < 2 || hfield.depth < 2) return;
+    float lowest = campath.key[0][1];
+    for (int k = 1; k < 2 * campath.segments; k++)
+        if (campath.key[k][1] < lowest) lowest = campath.key[k][1];
+    for (int k = 0; k < 2 * campath.segments; k++) {
+        float *key = campath.key[k];
+        key[0] *= float(hfield.width) / PATHFIELD;
+        key[2] *= float(hfield.depth) / PATHFIELD;
+        key[1] = HfHeight(key[0], key[2]) + 3 + key[1] - lowest;
+    }
+}
+
 float BenchmarkFPS(int ms, int hidden)
 {
     int noswap = frame.noswap, framems = settings.minframems, animbg = settings.animbg, pct = frame.detailpct;
     frame.noswap = hidden;
     ResetCamPath();
     SetCamPath(3);
+    fitcampath();
     NewBox();
     RunScreen(0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -28,6 +28,7 @@
 #include "gfx/particles/particles.h"
 #include "gfx/sound/sound.h"
 #include "gfx/terrain/detail.h"
+#include "gfx/terrain/heightfield.h"
 #include "gfx/text/font.h"
 #include "gfx/window/seam.h"
 #include "gfx/window/window.h"
@@ -683,6 +684,7 @@ TEST_F(Prefs, FlushReleasesEveryGLObjectAndReloadDrawsTheSceneAgain)
 struct Timed {
     int mode;
     int noswap;  // drawn without being shown
+    int over;    // the camera over the field
     uint32_t at;
 };
 std::vector<Timed> timed;
@@ -700,7 +702,8 @@ TEST_F(Prefs, TheBenchmarkCountsTheFramesAfterTheFirstAndShowsNothingWhenHidden)
     scenehooks.wind = [](float dt) {
         if (windkept) windkept(dt);
         SDL_Delay(40);
-        timed.push_back({scenemode.last, frame.noswap, getticks()});
+        int over = camera.x > 0 && camera.z > 0 && camera.x < hfield.width && camera.z < hfield.depth;
+        timed.push_back({scenemode.last, frame.noswap, over, getticks()});
     };
     int drawn = frame.drawn;
     float fps = BenchmarkFPS(250, 1);
@@ -713,6 +716,9 @@ TEST_F(Prefs, TheBenchmarkCountsTheFramesAfterTheFirstAndShowsNothingWhenHidden)
     EXPECT_EQ(timed[0].mode, 1) << "one frame of the battle view first";
     for (size_t i = 0; i < timed.size(); i++) {
         if (i > 0) EXPECT_EQ(timed[i].mode, 3);
+        // The first frame of the scene is drawn from where its entry puts
+        // the camera; the path moves it from then on.
+        if (i > 1) EXPECT_EQ(timed[i].over, 1) << "the path lies over the battle map";
         EXPECT_EQ(timed[i].noswap, 1) << "hidden frames are never shown";
     }
     EXPECT_EQ(frame.drawn - drawn, int(timed.size()));
@@ -722,6 +728,13 @@ TEST_F(Prefs, TheBenchmarkCountsTheFramesAfterTheFirstAndShowsNothingWhenHidden)
     EXPECT_GE(last.at - first.at, 250u);
     double want = double(timed.size() - 2) * 1000 / double(last.at - first.at);
     EXPECT_NEAR(fps, want, want * 0.08) << timed.size() << " frames";
+
+    // Shown, the frames are the battle map's ground under the sky.
+    SeamScript("wait 3\nshot bench\n");
+    BenchmarkFPS(100, 0);
+    Shot s = LoadShot(win->shot("bench"));
+    ASSERT_TRUE(s.ok());
+    EXPECT_GT(InkShare(s, 0, 0, 800, 200, {0, 0, 0}), 0.9) << "ground below";
 }
 
 // The program's first start, with no preferences file: the benchmark's
