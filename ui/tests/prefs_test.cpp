@@ -680,6 +680,44 @@ TEST_F(Prefs, FlushReleasesEveryGLObjectAndReloadDrawsTheSceneAgain)
     EXPECT_EQ(sameview(before, after, 6), "");
 }
 
+// Alt+Enter over the menus' backdrop: every object released and reloaded
+// on each switch, the waiting call ending once with 0 so that the screen is
+// built again, and the scene drawn as before.
+TEST_F(Prefs, AltEnterOverTheBackdropReloadsEverythingAndEndsTheCallOnce)
+{
+    settings.animbg = 1;
+    SetFullscreenSize(320, 240);
+    int level = dbglevel;
+    dbglevel = 1;
+    NewBox();
+    AddBoxText(1, "Ok");
+    PlaceBox(-1, -1);
+    SeamScript("waittext \"Ok\"\nwait 3\nshot before\nkey Return alt\n");
+    EXPECT_EQ(RunScreen(1, 9), 0);
+    EXPECT_EQ(displaystate, DISP_FULLSCREEN);
+    EXPECT_TRUE(SeamDone());
+    SeamScript("waittext \"Ok\"\nwait 3\nshot full\nkey Return alt\n");
+    EXPECT_EQ(RunScreen(1, 9), 0) << "a second switch, a second end";
+    EXPECT_EQ(displaystate, DISP_WINDOWED);
+    SeamScript("waittext \"Ok\"\nwait 3\nshot after\nwait 1\nclickon \"Ok\"\n");
+    EXPECT_EQ(RunScreen(1, 9), 1) << "no end left over";
+    dbglevel = level;
+    dbgflush();
+    std::string log = this->log();
+    int flushes = 0, reloads = 0;
+    for (size_t at = 0; (at = log.find("flushopengl\n", at)) != std::string::npos; at++) flushes++;
+    for (size_t at = 0; (at = log.find("  opengl reloaded\n", at)) != std::string::npos; at++) reloads++;
+    EXPECT_EQ(flushes, 2);
+    EXPECT_EQ(reloads, 2);
+    for (const char *name : {"before", "full", "after"})
+        ASSERT_TRUE(std::filesystem::exists(win->shot(name))) << name;
+    Shot before = LoadShot(win->shot("before"));
+    ASSERT_TRUE(before.ok());
+    EXPECT_GT(InkShare(before, 0, 0, 800, 600, {0, 0, 0}), 0.9) << "sky and ground";
+    EXPECT_EQ(sameview(before, LoadShot(win->shot("full")), 6), "") << "in full screen";
+    EXPECT_EQ(sameview(before, LoadShot(win->shot("after")), 6), "") << "back in the window";
+}
+
 // What each frame of a benchmark was: its scene mode and when it ended.
 struct Timed {
     int mode;
