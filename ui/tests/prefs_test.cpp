@@ -5,7 +5,9 @@
 // textures again, and the battle detail screen.
 #include <SDL_opengl.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -32,6 +34,7 @@
 #include "gfx/text/font.h"
 #include "gfx/window/seam.h"
 #include "gfx/window/window.h"
+#include "gfx/gl/globjects.h"
 #include "ui/prefs/glreload.h"
 #include "ui/prefs/prefs.h"
 #include "ui/map/mapview.h"
@@ -678,6 +681,39 @@ TEST_F(Prefs, FlushReleasesEveryGLObjectAndReloadDrawsTheSceneAgain)
     EXPECT_NE(done, std::string::npos) << log.substr(f == std::string::npos ? 0 : f, 2000);
     Shot after = shotfrom(v, "after");
     EXPECT_EQ(sameview(before, after, 6), "");
+}
+
+// The owners in the order the pair calls them, each with the economy
+// switch it was called under: released from the models to the background
+// picture; reloaded particles first without economy, then the sky, the
+// font and the terrain tile with the texture quality's, then the rest.
+std::vector<std::string> calls;
+template <int O> void recordrelease() { calls.push_back("release " + std::to_string(O)); }
+template <int O> void recordreload() { calls.push_back("reload " + std::to_string(O) + " " + std::to_string(texsw.economy)); }
+template <int... O> void recordall(std::integer_sequence<int, O...>)
+{
+    ((globj[O] = {nullptr, recordrelease<O>, recordreload<O>}), ...);
+}
+
+TEST_F(Prefs, TheReleaseAndReloadGoThroughTheOwnersInTheirOrder)
+{
+    globjrec keep[NGLOWNERS];
+    std::copy(globj, globj + NGLOWNERS, keep);
+    recordall(std::make_integer_sequence<int, NGLOWNERS>());
+    settings.texqual = 3;
+    calls.clear();
+    flushopengl();
+    reloadopengl();
+    std::copy(keep, keep + NGLOWNERS, globj);
+    std::vector<std::string> want;
+    for (int o : {GLO_MODELS, GLO_GUI, GLO_FONT, GLO_PARTICLES, GLO_SKY, GLO_SPRITES, GLO_TILE, GLO_PATCHES,
+                  GLO_WORLDMAP, GLO_PICTURE})
+        want.push_back("release " + std::to_string(o));
+    want.push_back("reload " + std::to_string(GLO_PARTICLES) + " 0");
+    for (int o : {GLO_SKY, GLO_FONT, GLO_TILE}) want.push_back("reload " + std::to_string(o) + " 1");
+    for (int o : {GLO_MODELS, GLO_GUI, GLO_SPRITES, GLO_PATCHES, GLO_WORLDMAP, GLO_PICTURE})
+        want.push_back("reload " + std::to_string(o) + " 1");
+    EXPECT_EQ(calls, want);
 }
 
 // Alt+Enter over the menus' backdrop: every object released and reloaded
