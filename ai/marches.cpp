@@ -19,18 +19,6 @@
 constexpr int ORD_MOVE = 1;
 constexpr int MAXGATHERSCORE = 9;
 
-namespace {
-
-// Nobody is asked while a computer army's move is judged: every question
-// of mapmove gets "stay still".
-struct noquestions {
-    int (*kept)(const char *, int) = movequestion;
-    noquestions() { movequestion = nullptr; }
-    ~noquestions() { movequestion = kept; }
-};
-
-}  // namespace
-
 int ai_travel(int cnr, int target)
 {
     if (cnr < 0 || cnr >= MAXCOMS) return 0;
@@ -38,6 +26,8 @@ int ai_travel(int cnr, int target)
     if (b < 0 || b >= MAXUNITS || unit[b].hp <= 0) return 0;
     int owner = unit[b].owner, from = unit[b].lnr;
     if (from <= 0 || !held(owner, from) || !ai_avail(cnr)) return 0;
+    // Nobody is asked while a computer army's move is judged: every
+    // question of mapmove gets "stay still".
     noquestions quiet;
     int flags = moveflags(cnr), answer = 0;
     // Each step lies nearer the target than the one before; the cap only

@@ -11,7 +11,22 @@
 #include "bench/framebench.h"
 #include "core/base/paths.h"
 #include "core/base/str.h"
+#include "core/content/content.h"
+#include "core/content/descr.h"
+#include "core/content/fxids.h"
+#include "core/content/item.h"
+#include "core/content/monster.h"
+#include "core/content/spell.h"
+#include "core/content/spellbook.h"
+#include "core/content/spells.h"
+#include "core/state/kingdoms.h"
+#include "core/state/lands.h"
 #include "core/state/messages.h"
+#include "core/state/units.h"
+#include "ui/info/unitbox.h"
+#include "ui/info/unitrows.h"
+#include "ui/magic/choosespell.h"
+#include "ui/magic/schoolspells.h"
 #include "ui/messages/messages.h"
 #include "ui/toolkit/gui.h"
 
@@ -125,6 +140,56 @@ void BM_MessageScreen2000(benchmark::State &state)
 }
 BENCHMARK(BM_MessageScreen2000)->Unit(benchmark::kMicrosecond);
 
+// The unit box of a commander with everything to show: eight items, thirty
+// gems, nine paths and forty icons, its rows worked out and the box built
+// and placed (every rebuild after a click does this).
+int fullcommander()
+{
+    if (!descr[0]) loadcontent();
+    clearallunits();
+    clearallcoms();
+    constexpr int T = 2990;
+    monsterrow &m = monster[T];
+    m = monsterrow{};
+    snprintf(m.name, sizeof m.name, "%s", "Archmage of the Eight Winds");
+    m.hp = 30, m.size = 2, m.mor = 12, m.mr = 16, m.str = 10, m.att = 10, m.def = 10, m.prec = 10, m.ap = 12;
+    m.mapmove = 2;
+    m.fxid[0] = UFX_ITEMSLOTS, m.fxval[0] = 0x7c86;  // two hands, head, body, feet, three misc
+    m.weapons[0] = 1;
+    m.armors[0] = 6;
+    m.mflags2 = MF2_GOODLEADER;
+    unit[0].type = T, unit[0].owner = 0, unit[0].hp = 30, unit[0].lnr = 1, unit[0].home = 1, unit[0].cnr = 0;
+    unit[0].xp = 400;                            // five stars
+    unit[0].aff = 0xc7fc1d37u;                   // six marks of their own and fourteen wounds
+    unit[0].ben = (1u << 1) | (1u << 8) | (1u << 17) | (1u << 19) | (1u << 20) | (1u << 23);
+    unit[0].ben2 = (1u << 0) | (1u << 3) | (1u << 6) | (1u << 14) | (1u << 16) | (1u << 22) | (1u << 23) |
+                   (1u << 26) | (1u << 28);
+    highestunit = 0;
+    comrec &c = com[0];
+    snprintf(c.name, sizeof c.name, "%s", "Ardath");
+    c.unr = 0;
+    const char *items[8] = {"Fire Sword", "Enchanted Shield", "Stone Helm", "Copper Plate",
+                            "Vine Whip", "Blood Knife", "Raw Hide Shield", "Bear Claw Talisman"};
+    for (int i = 0; i < 8; i++) c.items[i] = int16_t(name2item(items[i]));
+    for (int p = 0; p < 9; p++) c.paths[p] = int8_t(1 + p % 3), c.gems[p] = 4;
+    highestcom = 0;
+    nbrlands = 10;
+    return 0;
+}
+
+void BM_UnitBoxFullCommander(benchmark::State &state)
+{
+    if (!window(state)) return;
+    int u = fullcommander();
+    state.counters["icons"] = double(abilitystrip(u).size());
+    for (auto _ : state) unitboxlayout(u, nullptr, 0);
+    state.counters["areas"] = areas + 1;
+    clearallunits();
+    clearallcoms();
+    highestunit = highestcom = -1;
+}
+BENCHMARK(BM_UnitBoxFullCommander)->Unit(benchmark::kMicrosecond);
+
 // One draw of the list's areas, finished by the renderer.
 void BM_DrawMessageList(benchmark::State &state)
 {
@@ -136,5 +201,52 @@ void BM_DrawMessageList(benchmark::State &state)
     }
 }
 BENCHMARK(BM_DrawMessageList)->Unit(benchmark::kMicrosecond);
+
+// A mage of nation 0 with level 9 in every path, in province 1 on land,
+// whose nation's book holds every spell of the content.
+int archmage()
+{
+    static bool loaded = false;
+    if (!loaded) loadcontent(), loaded = true;
+    nbrlands = 1;
+    geo[1].spec = 0;
+    unit[0] = unitrec{};
+    unit[0].type = 1;
+    unit[0].owner = 0;
+    unit[0].hp = 10;
+    unit[0].lnr = 1;
+    highestunit = 0;
+    com[0] = comrec{};
+    com[0].unr = 0;
+    for (int8_t &p : com[0].paths) p = 9;
+    highestcom = 0;
+    int n = 0;
+    for (int s = 1; s < countspells() && n < BOOKSIZE - 1; s++) spellstuff[0].spellbook[n++] = int16_t(s);
+    spellstuff[0].spellbook[n] = -1;
+    return 0;
+}
+
+// The caster's battle spells over the whole book: rows, box and layout.
+void BM_SpellChoiceWholeBook(benchmark::State &state)
+{
+    if (!window(state)) return;
+    int c = archmage();
+    const int all[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+    for (auto _ : state) buildspellchoice("Choose a spell", c, 0, all);
+    state.counters["items"] = box.items + 1;
+    state.counters["areas"] = areas + 1;
+}
+BENCHMARK(BM_SpellChoiceWholeBook)->Unit(benchmark::kMicrosecond);
+
+// The Construction school's list, every spell of it at every level.
+void BM_ConstructionList(benchmark::State &state)
+{
+    if (!window(state)) return;
+    archmage();
+    for (auto _ : state) buildschoolspells(-1, SCH_CONSTRUCTION, 100);
+    state.counters["items"] = box.items + 1;
+    state.counters["areas"] = areas + 1;
+}
+BENCHMARK(BM_ConstructionList)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

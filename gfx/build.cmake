@@ -54,7 +54,7 @@ add_custom_command(
   COMMENT "Painting the skies, the backgrounds and the GUI's borders")
 
 add_custom_command(
-  OUTPUT ${SOV3_DATA_DIR}/misc.trs ${SOV3_DATA_DIR}/misc2.trs
+  OUTPUT ${SOV3_DATA_DIR}/misc.trs ${SOV3_DATA_DIR}/misc2.trs ${SOV3_DATA_DIR}/res.trs
   COMMAND genmisc ${SOV3_DATA_DIR}
   DEPENDS genmisc
   COMMENT "Drawing the GUI's and the map's icons")
@@ -67,15 +67,16 @@ add_custom_command(
 
 add_custom_target(gfxdata ALL DEPENDS ${SOV3_DATA_DIR}/sov3mod.v3f ${SOV3_DATA_DIR}/trees.v3f ${SOV3_DATA_DIR}/horror_32x32.bmp ${CMAKE_BINARY_DIR}/gensound.stamp
   ${SOV3_DATA_DIR}/mapstuff.trs ${SOV3_PICTURES} ${SOV3_DATA_DIR}/maps/eye.tga ${SOV3_DATA_DIR}/misc.trs
-  ${SOV3_DATA_DIR}/misc2.trs)
+  ${SOV3_DATA_DIR}/misc2.trs ${SOV3_DATA_DIR}/res.trs)
 add_dependencies(sov3game gfxdata)
 
-# The unit sprites and the flags are drawn from the built-in content, so
-# their generator links the game (and comes after it, not before).
+# The unit sprites, the flags and the item pictures are drawn from the
+# built-in content, so their generator links the game (and comes after it,
+# not before).
 add_executable(genarmy ${CMAKE_SOURCE_DIR}/tools/gendata/genarmy.cpp $<TARGET_OBJECTS:sov3game>)
 target_include_directories(genarmy PRIVATE ${CMAKE_SOURCE_DIR} ${SDL_INCLUDE_DIR})
 target_link_libraries(genarmy PRIVATE trswriter ${GAME_LIBS})
-set(SOV3_ARMY army army2 army3 army4 army5 army6 army7 army8 army9 army10 army11 army12 flag)
+set(SOV3_ARMY army army2 army3 army4 army5 army6 army7 army8 army9 army10 army11 army12 flag item)
 list(TRANSFORM SOV3_ARMY PREPEND ${SOV3_DATA_DIR}/)
 list(TRANSFORM SOV3_ARMY APPEND .trs)
 add_custom_command(
@@ -83,7 +84,7 @@ add_custom_command(
   COMMAND genarmy ${SOV3_DATA_DIR}
   DEPENDS genarmy
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-  COMMENT "Drawing the unit sprites and the flags")
+  COMMENT "Drawing the unit sprites, the flags and the items")
 add_custom_target(armydata ALL DEPENDS ${SOV3_ARMY})
 set(gfx_TEST_DEPENDS armydata)
 # The graphics tests write their own small archives and pictures.

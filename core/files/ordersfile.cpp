@@ -13,6 +13,7 @@
 #include "core/files/fileheader.h"
 #include "core/files/formwalk.h"
 #include "core/state/gameinfo.h"
+#include "core/state/gamelists.h"
 #include "core/state/kingdoms.h"
 #include "core/state/lands.h"
 #include "core/files/records.h"
@@ -84,18 +85,22 @@ static void takekingdom(kingdomrec &w, const kingdomrec &f)
     memcpy(w.armymem, f.armymem, sizeof w.armymem);
 }
 
-// The renaming the unit box allows: only where the game allows it, never
-// the god, the prophet, a famous commander or a mercenary.
-static bool mayrename(int n, int c, const comrec &w)
+int renamerefusal(int n, int c)
 {
-    if (!(gameinfo.options & OPT_RENAMING)) return false;
-    if (kingdom[n].king_cnr == c || kingdom[n].prophet == c) return false;
-    return w.heroab == 0 && unit[w.unr].home != -2;
+    if (!(gameinfo.options & OPT_RENAMING)) return RENAME_OFF;
+    if (n < 0 || n >= MAXKINGDOMS || c < 0 || c >= MAXCOMS || com[c].unr < 0 || com[c].unr >= MAXUNITS)
+        return RENAME_NOCOM;
+    if (kingdom[n].king_cnr == c) return RENAME_GOD;
+    if (kingdom[n].prophet == c) return RENAME_PROPHET;
+    if (com[c].heroab != 0 || ishero(c)) return RENAME_FAMOUS;
+    if (unit[com[c].unr].home == -2) return RENAME_MERCENARY;
+    return RENAME_OK;
 }
 
 static void takecom(int n, int c, comrec &w, const comrec &f)
 {
-    if (mayrename(n, c, w)) memcpy(w.name, f.name, sizeof w.name);
+    // w is still the world's record: com[c] as the rule reads it.
+    if (renamerefusal(n, c) == RENAME_OK) memcpy(w.name, f.name, sizeof w.name);
     for (int k = 0; k < 5; k++)
         if (ownsquad(n, f.sqd[k])) w.sqd[k] = f.sqd[k];
     memcpy(w.items, f.items, sizeof w.items);

@@ -28,6 +28,15 @@ int get2hdata(int n, FILE *f, int keep);
 int check2hdata(int n, FILE *f);
 extern char refused2h[300];
 
+// Whether nation n's player may give commander c a new name: the one rule
+// of the unit box and of the orders intake, so that a name the box accepts
+// is the name hosting keeps. RENAME_OK, or why not: the game does not
+// allow renaming, the commander is the nation's god or prophet, he is
+// famous (a hero ability, or a place in the Hall of Fame), or he belongs to
+// a mercenary band; RENAME_NOCOM for no such nation or commander.
+enum { RENAME_OK, RENAME_OFF, RENAME_GOD, RENAME_PROPHET, RENAME_FAMOUS, RENAME_MERCENARY, RENAME_NOCOM };
+int renamerefusal(int n, int c);
+
 // Writes nation n's orders file: header, body and checksum, put in place
 // whole (see commitfile). A computer number of 0 takes getcompnbr's.
 void write2h(int n, const char *gname, int turn, int gnumber, int compnbr);

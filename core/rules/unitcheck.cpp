@@ -4,6 +4,7 @@
 
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
+#include "core/base/notice.h"
 #include "core/state/kingdoms.h"
 #include "core/content/monster.h"
 #include "core/content/nation.h"
@@ -25,11 +26,20 @@ void dumpunit(int unr)
     dbgprint1("\n");
 }
 
+void (*uniterrorbox)(int unr) = nullptr;
+
 void uniterror(int cond, const char *message, int unr)
 {
     if ((cond & 0xffff) == 0) return;
+    // The box reads the unit through the same getters that may have found
+    // the fault: a second one while it is up goes straight to the end.
+    static bool showing = false;
     dumpunit(unr);
     OkMsg("Nagot gick fel\n\n unit %d\n\n%s", unr, message);
+    if (!showing && uniterrorbox && windowshown() && unr >= 0 && unr < MAXUNITS) {
+        showing = true;
+        uniterrorbox(unr);
+    }
     fatal(message);
 }
 

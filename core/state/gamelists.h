@@ -15,6 +15,9 @@ constexpr int MAXITEMS = 400;
 
 // Commanders of the Hall of Fame, best first; -1 empty.
 extern int16_t score[HOFLEN];
+// 1 when the commander is among the first entries of the Hall of Fame, as
+// many as the game's Hall of Fame size.
+int ishero(int cnr);
 
 // Score history, one short per series, turn and nation. Series: Provinces,
 // Forts, Income, Gem Income, Research, Sovrant, Army Size, Victory Points.

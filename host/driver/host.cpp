@@ -35,6 +35,7 @@
 #include "host/bodies/deadeater.h"
 #include "host/events/events.h"
 #include "host/magic/globalench.h"
+#include "host/orders/moverules.h"
 #include "host/bodies/healing.h"
 #include "host/events/horrors.h"
 #include "host/economy/income.h"
@@ -313,6 +314,9 @@ void host(const char *gname, int turn)
         return;
     }
     strcpyn(hostgame, gname, sizeof hostgame);
+    // A turn screen of this process may have set its question hook: hosting
+    // moves armies as the files say, asking nobody.
+    noquestions quiet;
     stepstart = wallclock();
     // The game's folder is this run's until the new turn is in place; a
     // commit an ended run left there is finished first.

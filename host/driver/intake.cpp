@@ -394,6 +394,7 @@ static bool checkdead(int n)
 static void checkmerged(int n)
 {
     unitindexscope index;
+    noquestions quiet;
     bool dead = checkdead(n);
     for (int c = 0; c <= highestcom; c++)
         if (carried(n, c) && !checkorder1(c)) checkplace(c);

@@ -32,3 +32,14 @@ constexpr int MOVEQ_REMOVE = 1;
 constexpr int MOVEQ_STAY = 2;
 // removable is 0 when "remove" is not offered (a mercenary commander).
 extern int (*movequestion)(const char *question, int removable);
+
+// Nobody is asked while one lives: the question hook is taken away and put
+// back as it was. Hosting and the computer players judge moves under it,
+// so that a screen's answer never reaches a turn being hosted.
+struct noquestions {
+    int (*kept)(const char *, int) = movequestion;
+    noquestions() { movequestion = nullptr; }
+    ~noquestions() { movequestion = kept; }
+    noquestions(const noquestions &) = delete;
+    noquestions &operator=(const noquestions &) = delete;
+};

@@ -21,13 +21,16 @@
 #include "core/files/ordersfile.h"
 #include "core/files/worldfile.h"
 #include "core/rules/building.h"
+#include "core/rules/combat.h"
 #include "core/rules/getters.h"
 #include "core/state/cleargame.h"
 #include "core/state/gameinfo.h"
 #include "core/state/kingdoms.h"
 #include "core/state/lands.h"
 #include "core/state/units.h"
+#include "core/state/gamelists.h"
 #include "host/driver/intake.h"
+#include "host/orders/moverules.h"
 #include "host/tests/hostgame.h"
 #include "core/state/messages.h"
 
@@ -498,6 +501,13 @@ TEST_F(Intake, WhatOfAFileIsTaken)
              EXPECT_STRNE(com[god0()].name, "Godfrey");
          },
          nullptr},
+        // The unit box refuses the famous a new name; the file cannot give one.
+        {"a name for a commander of the Hall of Fame",
+         [] {
+             gameinfo.options |= OPT_RENAMING;
+             score[0] = int16_t(second0());
+         },
+         [] { strcpyn(com[second0()].name, "Bob", 36); }, [] { EXPECT_STRNE(com[second0()].name, "Bob"); }, nullptr},
     };
     for (const Rule &r : rules) {
         SCOPED_TRACE(r.what);
@@ -600,6 +610,42 @@ TEST_F(Intake, WhatTheScreensNeverWriteStaysAsTheWorldHasIt)
     EXPECT_EQ(memcmp(books.data(), spellstuff, sizeof spellstuff), 0);
     EXPECT_EQ(highestunit, hu);
     EXPECT_EQ(highestcom, hc);
+}
+
+// The orders are judged with nobody to ask: a question hook a turn screen
+// of the same process left set is not called for an army that cannot move.
+int movesasked = 0;
+int recordmove(const char *, int)
+{
+    movesasked++;
+    return MOVEQ_REMOVE;
+}
+
+TEST_F(Intake, MovesAreJudgedWithoutQuestions)
+{
+    auto stuck = [] {
+        int still = -1;
+        for (int m = 1; m < MAXMONSTER && still < 0; m++)
+            if (monster[m].name[0] && monster[m].mapmove == 0 && monster[m].hp > 0) still = m;
+        ASSERT_GE(still, 0);
+        int god = god0(), body = com[god].unr;
+        for (int u = 0; u <= highestunit; u++)
+            if (u != body && unit[u].hp > 0 && unit[u].snr != -1 && unit[u].snr == com[god].sqd[0])
+                unit[u].type = int16_t(still);
+    };
+    writeturn(stuck, [] {
+        com[god0()].hostord = 1;
+        com[god0()].hosta1 = 2;
+    });
+    load();
+    ASSERT_EQ(armymove(god0()), 0) << "an army that cannot move";
+    int (*kept)(const char *, int) = movequestion;
+    movesasked = 0;
+    movequestion = recordmove;
+    take(0);
+    EXPECT_EQ(movesasked, 0);
+    EXPECT_EQ(movequestion, recordmove) << "put back";
+    movequestion = kept;
 }
 
 // An order whose code or arguments lie outside their tables is cancelled.

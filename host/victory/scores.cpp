@@ -49,15 +49,6 @@ void sortscorelist()
     }
 }
 
-int ishero(int c)
-{
-    if (c < 0) return 0;
-    int h = gameinfo.hofsize < HOFLEN ? gameinfo.hofsize : HOFLEN;
-    for (int i = 0; i < h; i++)
-        if (score[i] == c) return 1;
-    return 0;
-}
-
 // What the figures and the history count of every nation at once: one
 // pass over the provinces and one over the units.
 struct tally {

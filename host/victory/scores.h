@@ -8,7 +8,8 @@ int heroscore(int cnr);
 // Best first, by hero value.
 void sortscorelist();
 // 1 when the commander is among the first entries of the Hall of Fame, as
-// many as the game's Hall of Fame size.
+// many as the game's Hall of Fame size (kept with the Hall of Fame in
+// core/state/gamelists, where the renaming rule reads it too).
 int ishero(int cnr);
 void host_scorelist();
 // The nine score figures of every nation in play.

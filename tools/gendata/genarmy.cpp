@@ -14,6 +14,9 @@
 //
 // Flag frame 0 is the neutral flag; frame nation + 1 is that nation's, in
 // its content colour with a pattern of its own.
+//
+// "item.trs" (archive 2) holds a picture for every item picture number of
+// the content (an item row's `pic`); numbers no item uses are empty.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -21,6 +24,7 @@
 #include "core/base/dbg.h"
 #include "core/content/armor.h"
 #include "core/content/content.h"
+#include "core/content/item.h"
 #include "core/content/monster.h"
 #include "core/content/nation.h"
 #include "core/content/weapon.h"
@@ -31,6 +35,7 @@ namespace {
 // The first army number of each army archive (archive 11 + index); the
 // last archive runs to the end of the sprite table.
 constexpr int ARMYFILES = 12;
+constexpr int MAXITEMPICTURES = 500;  // the sprites an archive's textures hold
 constexpr int armybase[ARMYFILES + 1] = {0, 308, 520, 786, 990, 1262, 1588, 1906, 2086, 2486, 2782, 3200, 3700};
 const char *armyname[ARMYFILES] = {"army.trs",  "army2.trs", "army3.trs",  "army4.trs",  "army5.trs",  "army6.trs",
                                    "army7.trs", "army8.trs", "army9.trs", "army10.trs", "army11.trs", "army12.trs"};
@@ -418,6 +423,164 @@ Col partner(Col c)
     return lum > 0.5f ? mix(c, rgb(0.08f, 0.07f, 0.06f), 0.7f) : mix(c, rgb(0.96f, 0.94f, 0.86f), 0.75f);
 }
 
+// -- item.trs (archive 2): one picture per item picture number --
+//
+// An item shows what it is: a weapon by its kind, a shield, an armour, a
+// helmet, boots, or for the rest a ring, an amulet, a cloak, a stone, an
+// orb, a book, a crown or a charm by its name; in metal or wood with the
+// colour of its main path in a gem or a glow. Each picture number takes the
+// look of the first item that uses it, tinted by the number so that no two
+// pictures are alike.
+
+const Col ITEMPATH[9] = {rgb(0.90f, 0.32f, 0.12f), rgb(0.66f, 0.82f, 0.94f), rgb(0.20f, 0.40f, 0.86f),
+                         rgb(0.55f, 0.40f, 0.24f), rgb(0.70f, 0.44f, 0.90f), rgb(0.36f, 0.36f, 0.38f),
+                         rgb(0.24f, 0.66f, 0.24f), rgb(0.60f, 0.06f, 0.10f), rgb(0.95f, 0.80f, 0.26f)};
+
+TrsSprite itempicture(int it, int pic)
+{
+    const itemrow &r = item[it];
+    Rng rng(uint32_t(pic) * 7919u + 17u);
+    Col glow = ITEMPATH[r.mainpath >= 0 && r.mainpath < 9 ? r.mainpath : 0];
+    Col metal = mix(IRON, glow, 0.15f + 0.25f * rng.next());
+    metal = lit(metal, 0.85f + 0.3f * rng.next());
+    Col wood = lit(WOOD, 0.8f + 0.4f * rng.next());
+    Canvas c(40, 40);
+    Pen p{c, 40};
+    auto gem = [&](float x, float y, float rr) {
+        p.circle(x, y, rr, glow, 0.4f);
+        p.circle(x - rr * 0.35f, y - rr * 0.35f, rr * 0.3f, rgb(1, 1, 1), 0);
+    };
+    const char *n = r.name ? r.name : "";
+    switch (r.type) {
+    case ICLASS_ONEHAND:
+    case ICLASS_TWOHAND:
+    case ICLASS_BOTHHANDS:
+        switch (armof(r.wpn)) {
+        case POLE:
+            p.line(0.15f, 0.90f, 0.78f, 0.22f, 0.035f, wood);
+            p.poly({{0.72f, 0.20f}, {0.90f, 0.08f}, {0.82f, 0.30f}}, metal, 0.4f);
+            if (has(n, "trident")) {
+                p.line(0.74f, 0.26f, 0.70f, 0.08f, 0.02f, metal);
+                p.line(0.80f, 0.30f, 0.94f, 0.26f, 0.02f, metal);
+            }
+            gem(0.45f, 0.57f, 0.06f);
+            break;
+        case AXE:
+            p.line(0.22f, 0.90f, 0.62f, 0.15f, 0.035f, wood);
+            p.poly({{0.50f, 0.15f}, {0.84f, 0.10f}, {0.86f, 0.42f}, {0.58f, 0.34f}}, metal, 0.4f);
+            gem(0.68f, 0.26f, 0.05f);
+            break;
+        case CLUB:
+            p.line(0.25f, 0.88f, 0.58f, 0.35f, 0.04f, wood);
+            p.circle(0.64f, 0.27f, 0.16f, metal, 0.4f);
+            for (int i = 0; i < 6; i++) {
+                float a = i * 1.047f;
+                p.circle(0.64f + std::cos(a) * 0.17f, 0.27f + std::sin(a) * 0.17f, 0.04f, metal, 0);
+            }
+            gem(0.64f, 0.27f, 0.06f);
+            break;
+        case BOW:
+        case CROSSBOW:
+        case SLING:
+            for (int i = 0; i < 8; i++) {
+                float a0 = -1.2f + i * 0.3f, a1 = a0 + 0.3f;
+                p.line(0.30f + std::cos(a0) * 0.42f, 0.5f + std::sin(a0) * 0.42f, 0.30f + std::cos(a1) * 0.42f,
+                       0.5f + std::sin(a1) * 0.42f, 0.035f, wood);
+            }
+            p.line(0.30f + std::cos(-1.2f) * 0.42f, 0.5f + std::sin(-1.2f) * 0.42f, 0.30f + std::cos(1.2f) * 0.42f,
+                   0.5f + std::sin(1.2f) * 0.42f, 0.012f, rgb(0.9f, 0.9f, 0.85f));
+            gem(0.72f, 0.5f, 0.06f);
+            break;
+        case STAFF:
+        case NATURAL:
+        case NONE:
+            p.line(0.22f, 0.92f, 0.66f, 0.26f, 0.035f, wood);
+            p.circle(0.70f, 0.20f, 0.12f, glow, 0.4f);
+            p.circle(0.66f, 0.16f, 0.04f, rgb(1, 1, 1), 0);
+            break;
+        case SHORT:
+            p.line(0.30f, 0.78f, 0.42f, 0.64f, 0.04f, wood);
+            p.line(0.34f, 0.60f, 0.48f, 0.74f, 0.025f, GOLD);
+            p.poly({{0.40f, 0.62f}, {0.74f, 0.24f}, {0.48f, 0.70f}}, metal, 0.4f);
+            gem(0.28f, 0.80f, 0.05f);
+            break;
+        default:
+            p.line(0.18f, 0.86f, 0.32f, 0.70f, 0.04f, wood);
+            p.line(0.22f, 0.62f, 0.40f, 0.80f, 0.03f, GOLD);
+            p.poly({{0.30f, 0.66f}, {0.84f, 0.12f}, {0.88f, 0.16f}, {0.36f, 0.72f}}, metal, 0.4f);
+            gem(0.31f, 0.71f, 0.05f);
+            break;
+        }
+        break;
+    case ICLASS_SHIELD:
+        if (rng.next() < 0.5f) {
+            p.circle(0.5f, 0.5f, 0.40f, lit(metal, 0.8f), 0.3f);
+            p.circle(0.5f, 0.5f, 0.33f, has(n, "hide") || has(n, "totem") ? wood : metal, 0.4f);
+        } else {
+            p.poly({{0.14f, 0.12f}, {0.86f, 0.12f}, {0.86f, 0.50f}, {0.5f, 0.92f}, {0.14f, 0.50f}}, metal, 0.35f);
+        }
+        gem(0.5f, 0.45f, 0.1f);
+        break;
+    case ICLASS_ARMOR:
+        p.poly({{0.22f, 0.18f}, {0.78f, 0.18f}, {0.72f, 0.86f}, {0.28f, 0.86f}}, metal, 0.35f);
+        p.poly({{0.08f, 0.24f}, {0.26f, 0.16f}, {0.30f, 0.42f}, {0.12f, 0.44f}}, lit(metal, 0.85f));
+        p.poly({{0.92f, 0.24f}, {0.74f, 0.16f}, {0.70f, 0.42f}, {0.88f, 0.44f}}, lit(metal, 0.85f));
+        p.box(0.40f, 0.14f, 0.60f, 0.22f, rgb(0.1f, 0.08f, 0.07f));
+        gem(0.5f, 0.48f, 0.07f);
+        break;
+    case ICLASS_HELMET:
+        p.circle(0.5f, 0.52f, 0.32f, metal, 0.35f);
+        p.box(0.16f, 0.52f, 0.84f, 0.70f, lit(metal, 0.9f));
+        p.box(0.30f, 0.56f, 0.70f, 0.62f, rgb(0.1f, 0.08f, 0.07f));
+        if (has(n, "horn")) {
+            p.poly({{0.20f, 0.40f}, {0.04f, 0.10f}, {0.26f, 0.30f}}, BONE);
+            p.poly({{0.80f, 0.40f}, {0.96f, 0.10f}, {0.74f, 0.30f}}, BONE);
+        }
+        gem(0.5f, 0.36f, 0.06f);
+        break;
+    case ICLASS_BOOTS:
+        p.box(0.18f, 0.16f, 0.40f, 0.74f, lit(wood, 0.8f), 0.04f);
+        p.box(0.18f, 0.66f, 0.56f, 0.84f, lit(wood, 0.8f), 0.06f);
+        p.box(0.52f, 0.12f, 0.74f, 0.66f, wood, 0.04f);
+        p.box(0.52f, 0.60f, 0.90f, 0.78f, wood, 0.06f);
+        gem(0.63f, 0.30f, 0.05f);
+        break;
+    default:
+        if (has(n, "ring") || has(n, "band")) {
+            for (int i = 0; i < 16; i++) {
+                float a0 = i * 0.3927f, a1 = a0 + 0.3927f;
+                p.line(0.5f + std::cos(a0) * 0.26f, 0.58f + std::sin(a0) * 0.22f, 0.5f + std::cos(a1) * 0.26f,
+                       0.58f + std::sin(a1) * 0.22f, 0.045f, GOLD);
+            }
+            gem(0.5f, 0.32f, 0.11f);
+        } else if (has(n, "cloak") || has(n, "robe") || has(n, "cape")) {
+            p.poly({{0.38f, 0.12f}, {0.62f, 0.12f}, {0.86f, 0.88f}, {0.14f, 0.88f}}, mix(glow, wood, 0.3f), 0.35f);
+            gem(0.5f, 0.18f, 0.06f);
+        } else if (has(n, "stone") || has(n, "orb") || has(n, "eye") || has(n, "crystal")) {
+            p.circle(0.5f, 0.5f, 0.30f, glow, 0.45f);
+            p.circle(0.40f, 0.40f, 0.08f, rgb(1, 1, 1), 0);
+            p.box(0.30f, 0.78f, 0.70f, 0.88f, GOLD, 0.03f);
+        } else if (has(n, "book") || has(n, "tome") || has(n, "scroll")) {
+            p.box(0.20f, 0.18f, 0.80f, 0.84f, mix(glow, wood, 0.5f), 0.04f, 0.3f);
+            p.box(0.26f, 0.22f, 0.76f, 0.78f, rgb(0.92f, 0.88f, 0.74f));
+            gem(0.51f, 0.50f, 0.09f);
+        } else if (has(n, "crown") || has(n, "circlet") || has(n, "diadem")) {
+            p.box(0.18f, 0.50f, 0.82f, 0.72f, GOLD, 0.02f, 0.3f);
+            for (int i = 0; i < 3; i++) p.poly({{0.18f + i * 0.22f, 0.52f}, {0.29f + i * 0.22f, 0.24f}, {0.40f + i * 0.22f, 0.52f}}, GOLD);
+            gem(0.5f, 0.61f, 0.07f);
+        } else {
+            // An amulet, charm or talisman on its cord.
+            p.line(0.22f, 0.12f, 0.5f, 0.46f, 0.015f, wood);
+            p.line(0.78f, 0.12f, 0.5f, 0.46f, 0.015f, wood);
+            p.circle(0.5f, 0.60f, 0.20f, GOLD, 0.4f);
+            gem(0.5f, 0.60f, 0.11f);
+        }
+        break;
+    }
+    c.rim();
+    return c.sprite();
+}
+
 bool save(const std::string &path, const std::vector<TrsSprite> &sprites)
 {
     if (writetrs(path.c_str(), sprites)) return true;
@@ -484,5 +647,14 @@ int main(int argc, char **argv)
         flags.push_back(flagof(n, c, partner(c)));
     }
     ok = save(dir + "/flag.trs", flags) && ok;
+
+    std::vector<TrsSprite> items;
+    for (int it = 1; it < itemend(); it++) {
+        int pic = item[it].pic;
+        if (pic < 0 || pic >= MAXITEMPICTURES) continue;
+        if (items.size() <= size_t(pic)) items.resize(size_t(pic) + 1, TrsSprite(1, 1));
+        if (items[size_t(pic)].w == 1) items[size_t(pic)] = itempicture(it, pic);
+    }
+    ok = save(dir + "/item.trs", items) && ok;
     return ok ? 0 : 1;
 }

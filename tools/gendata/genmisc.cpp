@@ -1,5 +1,6 @@
-// Draws the GUI's and the map's icons: the sprite archives "misc.trs"
-// (archive 24) and "misc2.trs" (archive 25): genmisc <data directory>.
+// Draws the GUI's and the map's icons: the sprite archives "res.trs"
+// (archive 10, the ability icons), "misc.trs" (archive 24) and "misc2.trs"
+// (archive 25): genmisc <data directory>.
 // The table below is the whole list of what they hold (README.md repeats
 // it); a number not in it is an empty one-pixel sprite.
 #include <cstdio>
@@ -399,6 +400,16 @@ TrsSprite fieldspell(int path)
     return finish(c);
 }
 
+// A required level of a spell's path, drawn small and many in a row: a
+// bead of the path's colour round its mark.
+TrsSprite pathbead(int path)
+{
+    Canvas c(16, 16);
+    c.circle(8, 8, 7, lit(PATHCOL[path], 0.8f), 0.3f);
+    pathmark(c, path, 8, 8, 5, lit(PATHCOL[path], 1.7f));
+    return finish(c);
+}
+
 // -- archive 25 --
 
 // Arrows point up, 32 wide and 64 long: the tip in the top half keeps its
@@ -512,14 +523,454 @@ TrsSprite knob(int)
     return finish(c, false);
 }
 
+// -- archive 10: the ability icon sheet --
+//
+// Each icon is a 30-pixel badge: a disc in the colour of what it is (an
+// affliction red, a benefit blue, a body's nature green, magic violet, a
+// blessing gold, the land brown) with a mark of its own on it.
+
+const Col BAD = rgb(0.62f, 0.20f, 0.16f), GOOD = rgb(0.26f, 0.42f, 0.62f), BODY = rgb(0.32f, 0.50f, 0.28f),
+          MAGIC = rgb(0.44f, 0.28f, 0.62f), HOLY = rgb(0.74f, 0.60f, 0.24f), LAND = rgb(0.50f, 0.38f, 0.24f),
+          GREY = rgb(0.44f, 0.44f, 0.46f);
+const Col WHITE = rgb(0.96f, 0.95f, 0.90f), RED = rgb(0.85f, 0.16f, 0.12f), BONE = rgb(0.90f, 0.88f, 0.78f),
+          GREEN = rgb(0.36f, 0.72f, 0.26f), BLUE = rgb(0.50f, 0.70f, 0.95f), STONE = rgb(0.60f, 0.58f, 0.54f),
+          BLACK = rgb(0.08f, 0.07f, 0.07f), VIOLET = rgb(0.78f, 0.60f, 0.98f);
+
+void badge(Canvas &c, Col bg)
+{
+    c.circle(15, 15, 14, lit(bg, 0.7f), 0.3f);
+    c.circle(15, 15, 12.2f, bg, 0.35f);
+}
+
+void skull(Canvas &c, float cx, float cy, float r, Col col)
+{
+    c.circle(cx, cy - r * 0.15f, r, col, 0.2f);
+    c.box(cx - r * 0.55f, cy + r * 0.4f, cx + r * 0.55f, cy + r * 1.05f, col, 1);
+    c.circle(cx - r * 0.42f, cy - r * 0.1f, r * 0.28f, BLACK, 0);
+    c.circle(cx + r * 0.42f, cy - r * 0.1f, r * 0.28f, BLACK, 0);
+}
+
+void eye(Canvas &c, float cx, float cy, float r, Col white, Col iris)
+{
+    c.ellipse(cx, cy, r, r * 0.55f, white, 0.1f);
+    c.circle(cx, cy, r * 0.42f, iris, 0);
+    c.circle(cx, cy, r * 0.18f, BLACK, 0);
+}
+
+void heart(Canvas &c, float cx, float cy, float r, Col col)
+{
+    c.circle(cx - r * 0.45f, cy - r * 0.2f, r * 0.55f, col, 0.2f);
+    c.circle(cx + r * 0.45f, cy - r * 0.2f, r * 0.55f, col, 0.2f);
+    c.polygon({{cx - r * 0.98f, cy}, {cx + r * 0.98f, cy}, {cx, cy + r * 1.05f}}, col);
+}
+
+void shield(Canvas &c, float cx, float cy, float r, Col col)
+{
+    c.polygon({{cx - r, cy - r}, {cx + r, cy - r}, {cx + r, cy + r * 0.2f}, {cx, cy + r * 1.2f}, {cx - r, cy + r * 0.2f}},
+              col, 0.35f);
+}
+
+void sword(Canvas &c, float hx, float hy, float tx, float ty, Col blade)
+{
+    float len = std::hypot(tx - hx, ty - hy), dx = (tx - hx) / len, dy = (ty - hy) / len;
+    float gx = hx + dx * 4, gy = hy + dy * 4;
+    c.stroke(gx, gy, tx, ty, 1.5f, blade);
+    c.stroke(gx + dy * 3.5f, gy - dx * 3.5f, gx - dy * 3.5f, gy + dx * 3.5f, 1.1f, GOLD);
+    c.stroke(hx, hy, gx, gy, 1.2f, WOOD);
+}
+
+void cloud(Canvas &c, float cx, float cy, float r, Col col)
+{
+    c.circle(cx - r * 0.5f, cy + r * 0.1f, r * 0.5f, col, 0.2f);
+    c.circle(cx + r * 0.1f, cy - r * 0.25f, r * 0.62f, col, 0.2f);
+    c.circle(cx + r * 0.6f, cy + r * 0.15f, r * 0.45f, col, 0.2f);
+    c.box(cx - r * 0.9f, cy + r * 0.1f, cx + r * 1.0f, cy + r * 0.6f, col, 2);
+}
+
+void bolt(Canvas &c, float cx, float cy, float r, Col col)
+{
+    c.polygon({{cx + r * 0.3f, cy - r}, {cx - r * 0.5f, cy + r * 0.15f}, {cx, cy + r * 0.15f}}, col);
+    c.polygon({{cx, cy - r * 0.15f}, {cx + r * 0.5f, cy - r * 0.15f}, {cx - r * 0.3f, cy + r}}, col);
+}
+
+void snowflake(Canvas &c, float cx, float cy, float r, Col col)
+{
+    for (int i = 0; i < 3; i++) {
+        float a = i * PI / 3 + PI / 2;
+        c.stroke(cx - std::cos(a) * r, cy - std::sin(a) * r, cx + std::cos(a) * r, cy + std::sin(a) * r, 1.1f, col);
+    }
+    c.circle(cx, cy, r * 0.25f, col, 0);
+}
+
+void sun(Canvas &c, float cx, float cy, float r, Col col)
+{
+    star(c, cx, cy, r, 12, 0.7f, col);
+    c.circle(cx, cy, r * 0.55f, lit(col, 1.1f), 0.2f);
+}
+
+void waves(Canvas &c, float y, int n, Col col)
+{
+    for (int k = 0; k < n; k++)
+        for (int i = 0; i < 4; i++) {
+            float x = 5.0f + i * 5.5f, yy = y + k * 5.0f;
+            c.stroke(x, yy, x + 2.75f, yy - 2, 1.0f, col);
+            c.stroke(x + 2.75f, yy - 2, x + 5.5f, yy, 1.0f, col);
+        }
+}
+
+void wing(Canvas &c, float cx, float cy, float r, Col col, bool left)
+{
+    float s = left ? -1.0f : 1.0f;
+    for (int f = 0; f < 4; f++)
+        c.stroke(cx, cy, cx + s * r * (1.0f - f * 0.12f), cy - r * 0.8f + f * r * 0.45f, 1.6f - f * 0.2f,
+                 lit(col, 1.0f - f * 0.08f));
+}
+
+void slash(Canvas &c) { c.stroke(6, 24, 24, 6, 1.6f, RED); }
+
+void ring(Canvas &c, float cx, float cy, float r, Col col)
+{
+    for (int i = 0; i < 24; i++) {
+        float a0 = i * PI / 12, a1 = a0 + PI / 12;
+        c.stroke(cx + std::cos(a0) * r, cy + std::sin(a0) * r, cx + std::cos(a1) * r, cy + std::sin(a1) * r, 0.8f, col);
+    }
+}
+
+void spiral(Canvas &c, float cx, float cy, float r, Col col)
+{
+    float px = cx, py = cy;
+    for (int i = 1; i <= 40; i++) {
+        float a = i * 0.45f, rr = r * i / 40.0f;
+        float x = cx + std::cos(a) * rr, y = cy + std::sin(a) * rr;
+        c.stroke(px, py, x, y, 0.8f, col);
+        px = x, py = y;
+    }
+}
+
+void figure(Canvas &c, float cx, float base, float h, Col col)
+{
+    c.circle(cx, base - h * 0.82f, h * 0.18f, col, 0.2f);
+    c.polygon({{cx - h * 0.22f, base}, {cx - h * 0.15f, base - h * 0.62f}, {cx + h * 0.15f, base - h * 0.62f},
+               {cx + h * 0.22f, base}},
+              col, 0.3f);
+}
+
+void leaf(Canvas &c, float cx, float cy, float r, Col col)
+{
+    c.ellipse(cx, cy, r * 0.45f, r, col, 0.3f);
+    c.stroke(cx, cy - r * 0.9f, cx, cy + r * 1.2f, 0.6f, lit(col, 0.55f));
+}
+
+void hourglass(Canvas &c, Col col)
+{
+    c.polygon({{9, 7}, {21, 7}, {15, 15}}, col);
+    c.polygon({{9, 23}, {21, 23}, {15, 15}}, col);
+    c.box(8, 5, 22, 7, WOOD);
+    c.box(8, 23, 22, 25, WOOD);
+}
+
+void tower(Canvas &c, Col col)
+{
+    c.box(10, 10, 20, 25, col, 0, 0.3f);
+    for (int i = 0; i < 3; i++) c.box(10.0f + i * 4, 7, 12.0f + i * 4, 10, col);
+    c.box(13.5f, 18, 16.5f, 25, BLACK, 1);
+}
+
+void bowl(Canvas &c, Col col)
+{
+    c.polygon({{7, 15}, {23, 15}, {19, 22}, {11, 22}}, col, 0.3f);
+    c.box(6, 14, 24, 16, lit(col, 1.2f));
+}
+
+void mountain(Canvas &c, Col col)
+{
+    c.polygon({{4, 23}, {13, 8}, {22, 23}}, col, 0.3f);
+    c.polygon({{12, 23}, {19, 12}, {26, 23}}, lit(col, 0.85f));
+    c.polygon({{11, 10.5f}, {13, 8}, {15, 10.5f}}, WHITE);
+}
+
+void tree(Canvas &c, Col col)
+{
+    c.box(14, 17, 16, 25, WOOD);
+    c.polygon({{8, 19}, {15, 5}, {22, 19}}, col, 0.3f);
+}
+
+void clover(Canvas &c, Col col)
+{
+    for (int i = 0; i < 4; i++) {
+        float a = i * PI / 2;
+        c.circle(15 + std::cos(a) * 4.5f, 13 + std::sin(a) * 4.5f, 3.6f, col, 0.2f);
+    }
+    c.stroke(15, 14, 18, 25, 0.9f, lit(col, 0.7f));
+}
+
+void paw(Canvas &c, Col col)
+{
+    c.ellipse(15, 18, 5, 4, col, 0.2f);
+    for (int i = 0; i < 4; i++) c.circle(8.5f + i * 4.3f, 11.0f - (i == 1 || i == 2) * 2.0f, 2, col, 0);
+}
+
+void horns(Canvas &c, Col col)
+{
+    c.polygon({{9, 14}, {6, 4}, {12, 12}}, col);
+    c.polygon({{21, 14}, {24, 4}, {18, 12}}, col);
+    c.circle(15, 17, 6.5f, rgb(0.70f, 0.18f, 0.14f), 0.3f);
+    c.circle(12.5f, 16, 1.2f, rgb(1, 0.8f, 0.2f), 0);
+    c.circle(17.5f, 16, 1.2f, rgb(1, 0.8f, 0.2f), 0);
+}
+
+void ship(Canvas &c, Col col)
+{
+    c.polygon({{5, 18}, {25, 18}, {21, 24}, {9, 24}}, WOOD, 0.3f);
+    c.stroke(15, 5, 15, 18, 0.8f, WOOD);
+    c.polygon({{15, 6}, {23, 16}, {15, 16}}, col);
+}
+
+void axe(Canvas &c, Col blade)
+{
+    c.stroke(9, 25, 20, 6, 1.3f, WOOD);
+    c.polygon({{16, 7}, {24, 5}, {25, 14}, {19, 12}}, blade, 0.4f);
+}
+
+void flagbanner(Canvas &c, Col col)
+{
+    c.stroke(9, 5, 9, 26, 1, WOOD);
+    c.polygon({{10, 6}, {23, 6}, {23, 16}, {10, 16}}, col, 0.3f);
+    c.polygon({{16, 16}, {23, 16}, {23, 20}}, col);
+}
+
+void chain(Canvas &c, Col col)
+{
+    for (int i = 0; i < 3; i++) {
+        float x = 8.0f + i * 7;
+        ring(c, x, 15, 3.5f, col);
+    }
+}
+
+void stoneblock(Canvas &c, Col col)
+{
+    c.polygon({{7, 11}, {15, 7}, {23, 11}, {23, 21}, {15, 25}, {7, 21}}, col, 0.4f);
+    c.stroke(15, 7, 15, 25, 0.5f, lit(col, 0.6f));
+}
+
+TrsSprite ability(int k)
+{
+    Canvas c(30, 30);
+    auto resistance = [&](Col bg, int path, bool weak) {
+        badge(c, bg);
+        shield(c, 15, 13, 8, weak ? rgb(0.40f, 0.30f, 0.30f) : rgb(0.78f, 0.78f, 0.80f));
+        if (path == 1) bolt(c, 15, 15, 6, rgb(0.98f, 0.92f, 0.30f));
+        else if (path == 2) snowflake(c, 15, 15, 5.5f, WHITE);
+        else if (path == 3) drop(c, 15, 16, 3.5f, GREEN);
+        else flame(c, 15, 21, 12, rgb(0.95f, 0.42f, 0.10f), rgb(1, 0.85f, 0.4f));
+        if (weak) slash(c);
+    };
+    switch (k) {
+    case 0: badge(c, BAD); c.box(8, 12, 22, 18, WHITE, 2); c.box(12, 8, 18, 22, WHITE, 2); c.box(13, 13, 17, 17, RED); break;
+    case 1: resistance(GOOD, 0, false); break;
+    case 2: resistance(GOOD, 2, false); break;
+    case 3: resistance(GOOD, 3, false); break;
+    case 4: resistance(GOOD, 1, false); break;
+    case 5: badge(c, GREY); skull(c, 15, 14, 7, BONE); break;
+    case 6: badge(c, BAD); eye(c, 15, 14, 9, WHITE, RED); c.stroke(7, 6, 13, 9, 0.9f, BLACK); c.stroke(23, 6, 17, 9, 0.9f, BLACK); break;
+    case 8: badge(c, BODY); heart(c, 14, 13, 7, RED); c.box(20, 17, 26, 19, WHITE); c.box(22, 15, 24, 21, WHITE); break;
+    case 9: badge(c, HOLY); ring(c, 10, 15, 4.5f, WHITE); ring(c, 20, 15, 4.5f, WHITE); break;
+    case 10: badge(c, rgb(0.30f, 0.50f, 0.70f)); snowflake(c, 15, 15, 9, WHITE); ring(c, 15, 15, 11, BLUE); break;
+    case 11: badge(c, rgb(0.72f, 0.36f, 0.14f)); sun(c, 15, 15, 9, rgb(1, 0.70f, 0.2f)); ring(c, 15, 15, 11.5f, RED); break;
+    case 12: badge(c, HOLY); ring(c, 15, 8, 6, WHITE); figure(c, 15, 26, 14, WHITE); break;
+    case 14: badge(c, rgb(0.16f, 0.34f, 0.62f)); waves(c, 10, 3, WHITE); break;
+    case 15: badge(c, BODY); waves(c, 18, 2, WHITE); c.ellipse(15, 10, 6, 3.5f, GREEN); break;
+    case 16: badge(c, BODY); waves(c, 20, 1, WHITE); c.ellipse(15, 12, 4, 2.5f, lit(GREEN, 0.7f)); break;
+    case 17: badge(c, HOLY); c.box(13, 5, 17, 25, WHITE, 1); c.box(7, 10, 23, 14, WHITE, 1); break;
+    case 18: badge(c, HOLY); star(c, 15, 16, 12, 5, 0.45f, rgb(1, 0.86f, 0.3f)); break;
+    case 19: badge(c, BODY); spiral(c, 15, 15, 9, rgb(0.70f, 0.86f, 0.40f)); break;
+    case 20: badge(c, BAD); bowl(c, WOOD); break;
+    case 21: badge(c, MAGIC); c.ellipse(15, 13, 7, 8, rgb(0.90f, 0.92f, 1, 1), 0.2f); c.circle(12.5f, 12, 1.4f, BLACK, 0); c.circle(17.5f, 12, 1.4f, BLACK, 0); break;
+    case 22: badge(c, HOLY); c.box(9, 11, 21, 22, rgb(0.90f, 0.72f, 0.55f), 3, 0.3f); for (int i = 0; i < 4; i++) c.box(9.5f + i * 3, 8, 12.0f + i * 3, 13, rgb(0.90f, 0.72f, 0.55f), 1); break;
+    case 23: badge(c, HOLY); crown(c, 6, 24, 6, 20, rgb(1, 0.85f, 0.35f)); break;
+    case 24: badge(c, HOLY); c.polygon({{5, 23}, {15, 6}, {25, 23}}, WHITE); eye(c, 15, 17, 5, rgb(1, 1, 1), HOLY); break;
+    case 25: badge(c, BODY); for (int i = 0; i < 2; i++) c.ellipse(11.0f + i * 8, 10.0f + i * 9, 3.5f, 4.5f, BLACK, 0); break;
+    case 26: badge(c, BODY); c.circle(11, 15, 6, rgb(0.85f, 0.70f, 0.55f)); c.circle(19, 15, 6, rgb(0.55f, 0.42f, 0.30f)); break;
+    case 27: badge(c, GREY); ring(c, 15, 14, 8, WHITE); c.stroke(11, 14, 19, 14, 1, WHITE); break;
+    case 28: badge(c, GOOD); wing(c, 15, 17, 11, WHITE, true); wing(c, 15, 17, 11, WHITE, false); break;
+    case 29: badge(c, BLACK); spiral(c, 15, 15, 10, RED); break;
+    case 30: badge(c, GREY); c.polygon({{6, 25}, {15, 5}, {24, 25}}, rgb(0.15f, 0.15f, 0.18f)); eye(c, 15, 17, 4, WHITE, BLACK); break;
+    case 33: badge(c, MAGIC); c.circle(11, 15, 5, WHITE, 0.2f); c.circle(19, 15, 5, VIOLET, 0.2f); break;
+    case 34: badge(c, MAGIC); ring(c, 15, 15, 8, WHITE); c.polygon({{21, 7}, {26, 12}, {20, 13}}, WHITE); break;
+    case 35: badge(c, HOLY); ring(c, 15, 15, 10, WHITE); sun(c, 15, 15, 6, rgb(1, 0.9f, 0.4f)); break;
+    case 36: badge(c, MAGIC); star(c, 15, 15, 11, 6, 0.4f, VIOLET); break;
+    case 38: badge(c, GREY); stoneblock(c, STONE); break;
+    case 40: badge(c, HOLY); star(c, 15, 15, 13, 16, 0.55f, WHITE); c.circle(15, 15, 5, rgb(0.95f, 0.80f, 0.55f), 0); break;
+    case 41: badge(c, GOOD); flagbanner(c, RED); break;
+    case 42: badge(c, BLACK); star(c, 15, 15, 10, 5, 0.38f, rgb(0.60f, 0.10f, 0.60f)); break;
+    case 43: badge(c, BODY); bowl(c, WOOD); c.stroke(7, 7, 23, 23, 1.4f, RED); break;
+    case 46: badge(c, GOOD); sword(c, 8, 24, 23, 6, WHITE); star(c, 21, 8, 4, 4, 0.3f, WHITE, 0); break;
+    case 47: badge(c, MAGIC); sword(c, 8, 24, 23, 6, VIOLET); break;
+    case 48: badge(c, BAD); shield(c, 15, 13, 8, rgb(0.60f, 0.36f, 0.18f)); break;
+    case 49: badge(c, BAD); shield(c, 15, 13, 8, STONE); c.stroke(13, 5, 17, 14, 0.9f, BLACK); c.stroke(17, 14, 13, 22, 0.9f, BLACK); break;
+    case 50: badge(c, rgb(0.72f, 0.36f, 0.14f)); c.stroke(6, 24, 22, 8, 0.9f, WOOD); c.polygon({{20, 6}, {25, 5}, {24, 10}}, STONE); flame(c, 10, 24, 8, RED, rgb(1, 0.8f, 0.3f)); break;
+    case 51: badge(c, MAGIC); c.ellipse(15, 15, 9, 5, WHITE, 0.2f); c.circle(11, 15, 1.8f, BLACK, 0); c.circle(19, 15, 1.8f, BLACK, 0); star(c, 22, 8, 3.5f, 4, 0.3f, WHITE, 0); break;
+    case 52: badge(c, BODY); clover(c, rgb(0.40f, 0.85f, 0.35f)); break;
+    case 53: badge(c, MAGIC); cloud(c, 15, 15, 9, rgb(0.85f, 0.85f, 0.92f)); break;
+    case 54: badge(c, BAD); chain(c, STONE); break;
+    case 57: badge(c, BAD); horns(c, BLACK); break;
+    case 58: badge(c, MAGIC); figure(c, 15, 26, 20, WHITE); bolt(c, 15, 15, 6, rgb(0.98f, 0.92f, 0.30f)); break;
+    case 59: badge(c, rgb(0.72f, 0.36f, 0.14f)); shield(c, 15, 13, 8, STONE); flame(c, 15, 21, 12, RED, rgb(1, 0.8f, 0.3f)); break;
+    case 60: badge(c, MAGIC); shield(c, 15, 13, 8, STONE); star(c, 15, 14, 6, 4, 0.35f, VIOLET, 0); break;
+    case 61: badge(c, BAD); heart(c, 15, 13, 8, RED); c.stroke(15, 6, 13, 14, 1, BLACK); c.stroke(13, 14, 16, 21, 1, BLACK); break;
+    case 62: badge(c, BAD); axe(c, STONE); break;
+    case 63: badge(c, BAD); star(c, 15, 15, 13, 10, 0.55f, rgb(0.95f, 0.45f, 0.20f)); axe(c, STONE); break;
+    case 65: badge(c, GOOD); for (int i = 0; i < 3; i++) figure(c, 9.0f + i * 6, 24.0f - (i == 1) * 2, 13, WHITE); break;
+    case 67: badge(c, MAGIC); c.circle(15, 15, 9, BLUE, 0.3f); c.stroke(6, 15, 24, 15, 0.6f, WHITE); ring(c, 15, 15, 9, WHITE); c.stroke(15, 6, 15, 24, 0.6f, WHITE); break;
+    case 68: badge(c, BAD); drop(c, 15, 15, 5, RED); sword(c, 22, 25, 10, 6, STONE); break;
+    case 69: badge(c, MAGIC); ring(c, 15, 15, 10, WHITE); star(c, 15, 15, 9, 5, 0.38f, WHITE); break;
+    case 70: badge(c, GOOD); spiral(c, 15, 15, 10, WHITE); shield(c, 15, 13, 4, rgb(0.75f, 0.88f, 0.98f)); break;
+    case 71: badge(c, LAND); c.polygon({{4, 22}, {15, 14}, {26, 22}}, rgb(0.90f, 0.76f, 0.45f)); sun(c, 20, 9, 4, rgb(1, 0.8f, 0.3f)); break;
+    case 72: badge(c, LAND); mountain(c, STONE); break;
+    case 73: badge(c, LAND); tree(c, rgb(0.20f, 0.50f, 0.20f)); break;
+    case 74: badge(c, LAND); for (int i = 0; i < 4; i++) c.stroke(8.0f + i * 4.5f, 24, 9.0f + i * 4.5f, 9.0f + (i % 2) * 4, 0.8f, rgb(0.40f, 0.60f, 0.30f)); waves(c, 22, 1, rgb(0.35f, 0.45f, 0.40f)); break;
+    case 75: resistance(BAD, 0, true); break;
+    case 76: resistance(BAD, 2, true); break;
+    case 77: badge(c, MAGIC); c.stroke(8, 8, 22, 22, 1.4f, WHITE); c.stroke(22, 8, 8, 22, 1.4f, VIOLET); ring(c, 15, 15, 4, WHITE); break;
+    case 78: badge(c, BAD); stoneblock(c, rgb(0.46f, 0.44f, 0.40f)); c.stroke(11, 9, 18, 22, 0.8f, BLACK); break;
+    case 79: badge(c, BAD); shield(c, 15, 13, 8, STONE); flame(c, 15, 21, 12, GREEN, rgb(0.7f, 1, 0.5f)); break;
+    case 80: badge(c, HOLY); sword(c, 8, 24, 23, 6, STONE); flame(c, 19, 15, 10, RED, rgb(1, 0.8f, 0.3f)); break;
+    case 81: badge(c, LAND); tower(c, STONE); c.stroke(4, 22, 12, 17, 1.6f, WOOD); break;
+    case 82: badge(c, LAND); c.circle(15, 17, 7, rgb(0.70f, 0.58f, 0.36f), 0.3f); c.box(12, 8, 18, 11, rgb(0.60f, 0.48f, 0.30f)); c.circle(15, 18, 2.2f, GOLD, 0); break;
+    case 83: badge(c, BODY); heart(c, 15, 13, 8, rgb(0.95f, 0.40f, 0.45f)); break;
+    case 84: badge(c, HOLY); c.box(13, 5, 17, 25, WHITE, 1); c.box(7, 10, 23, 14, WHITE, 1); eye(c, 15, 12, 4, WHITE, RED); break;
+    case 85: badge(c, GOOD); ship(c, WHITE); break;
+    case 86: badge(c, BODY); paw(c, rgb(0.40f, 0.28f, 0.18f)); break;
+    case 87: badge(c, LAND); for (int i = 0; i < 3; i++) leaf(c, 10.0f + i * 5, 14, 6, rgb(0.92f, 0.80f, 0.35f)); break;
+    case 88: badge(c, GOOD); tower(c, STONE); shield(c, 21, 19, 4, RED); break;
+    case 89: badge(c, LAND); c.polygon({{6, 12}, {24, 12}, {20, 17}, {10, 17}}, IRON, 0.4f); c.box(12, 17, 18, 23, IRON); c.box(8, 23, 22, 25, IRON); break;
+    case 90: badge(c, GOOD); eye(c, 15, 12, 8, WHITE, BLUE); c.stroke(7, 23, 23, 23, 1.2f, WOOD); break;
+    case 91: badge(c, BLACK); clover(c, rgb(0.30f, 0.30f, 0.30f)); break;
+    case 92: badge(c, MAGIC); ring(c, 15, 15, 11.5f, WHITE); c.ellipse(15, 13, 7, 8, rgb(0.90f, 0.92f, 1, 1), 0.2f); c.circle(12.5f, 12, 1.4f, VIOLET, 0); c.circle(17.5f, 12, 1.4f, VIOLET, 0); break;
+    case 93: badge(c, BAD); c.polygon({{6, 18}, {14, 8}, {25, 12}, {24, 17}, {14, 22}}, rgb(0.30f, 0.55f, 0.30f), 0.3f); c.polygon({{12, 9}, {10, 3}, {16, 8}}, BONE); c.circle(17, 12, 1.4f, rgb(1, 0.8f, 0.1f), 0); break;
+    case 94: badge(c, MAGIC); spiral(c, 11, 15, 5, WHITE); spiral(c, 19, 15, 5, WHITE); break;
+    case 95: badge(c, MAGIC); heart(c, 15, 12, 7, rgb(0.95f, 0.35f, 0.60f)); c.ellipse(15, 21, 5, 2, RED, 0); break;
+    case 96: badge(c, BLACK); eye(c, 15, 15, 9, rgb(0.55f, 0.85f, 0.55f), BLACK); break;
+    case 97: badge(c, BAD); eye(c, 15, 15, 9, WHITE, BLUE); c.stroke(5, 15, 25, 15, 1.6f, BLACK); break;
+    case 98: badge(c, BAD); c.stroke(8, 22, 22, 8, 1.5f, BONE); c.circle(7, 22, 2, BONE, 0); c.circle(23, 8, 2, BONE, 0); c.circle(8, 9, 1.5f, rgb(0.4f, 0.5f, 0.2f), 0); break;
+    case 99: badge(c, GREY); hourglass(c, rgb(0.90f, 0.80f, 0.55f)); break;
+    case 100: badge(c, BLACK); spiral(c, 15, 15, 11, VIOLET); break;
+    case 101: badge(c, BODY); cloud(c, 15, 15, 9, rgb(0.50f, 0.80f, 0.30f)); break;
+    case 102: badge(c, GREY); eye(c, 15, 15, 9, STONE, rgb(0.30f, 0.30f, 0.30f)); break;
+    case 103: badge(c, rgb(0.30f, 0.55f, 0.30f)); leaf(c, 15, 15, 8, rgb(0.55f, 0.90f, 0.45f)); break;
+    case 104: badge(c, rgb(0.70f, 0.55f, 0.20f)); sun(c, 15, 15, 9, rgb(1, 0.85f, 0.3f)); break;
+    case 105: badge(c, rgb(0.60f, 0.34f, 0.16f)); leaf(c, 15, 15, 8, rgb(0.90f, 0.50f, 0.15f)); break;
+    case 106: badge(c, rgb(0.40f, 0.50f, 0.66f)); snowflake(c, 15, 15, 9, WHITE); break;
+    case 107: badge(c, BODY); for (int i = 0; i < 5; i++) c.circle(8.0f + i * 3.5f, 12.0f + (i % 2) * 5, 3.2f, rgb(0.30f, 0.60f, 0.22f), 0.3f); break;
+    case 108: badge(c, HOLY); sword(c, 8, 24, 23, 6, STONE); skull(c, 19, 16, 4, BONE); break;
+    case 109: resistance(BAD, 3, true); break;
+    case 110: resistance(BAD, 1, true); break;
+    case 111: badge(c, BAD); c.ellipse(13, 13, 6, 5, rgb(0.70f, 0.40f, 0.20f), 0.3f); c.stroke(17, 17, 23, 23, 1.4f, BONE); c.circle(23, 23, 1.8f, BONE, 0); break;
+    default: return TrsSprite(1, 1);
+    }
+    return finish(c);
+}
+
+// The icon numbers the unit box's strip and the map's markers show.
+const int ABILITYICONS[] = {0,  1,  2,  3,  4,  5,  6,  8,  9,  10, 11, 12,  14,  15,  16,  17,  18,  19,  20,
+                            21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 33, 34,  35,  36,  38,  40,  41,  42,  43,
+                            46, 47, 48, 49, 50, 51, 52, 53, 54, 57, 58, 59,  60,  61,  62,  63,  65,  67,  68,
+                            69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80,  81,  82,  83,  84,  85,  86,  87,
+                            88, 89, 90, 91, 92, 93, 94, 95, 96, 97, 98, 99,  100, 101, 102, 103, 104, 105, 106,
+                            107, 108, 109, 110, 111};
+
+// -- archive 24: the unit box's marks --
+
+// A magic path's mark on a disc of its colour.
+TrsSprite pathicon(int path)
+{
+    Canvas c(32, 32);
+    c.circle(16, 16, 14, lit(PATHCOL[path], 0.55f), 0.3f);
+    c.circle(16, 16, 12, lit(PATHCOL[path], 0.8f), 0.3f);
+    pathmark(c, path, 16, 16, 9, lit(PATHCOL[path], 1.6f));
+    return finish(c);
+}
+
+// An empty body slot: 1 hand, 2 head, 3 body, 4 feet, 5 anything else.
+TrsSprite slotkind(int k)
+{
+    Canvas c(32, 32);
+    Col frame = rgb(0.36f, 0.30f, 0.24f), mark = rgb(0.70f, 0.64f, 0.54f);
+    c.box(2, 2, 30, 30, frame, 4, 0.2f);
+    c.box(4, 4, 28, 28, rgb(0.22f, 0.18f, 0.15f), 3);
+    switch (k + 1) {
+    case 1:
+        c.box(11, 12, 21, 24, mark, 3);
+        for (int i = 0; i < 4; i++) c.box(11.0f + i * 2.6f, 7, 13.0f + i * 2.6f, 14, mark, 1);
+        break;
+    case 2:
+        c.circle(16, 17, 8, mark, 0.2f);
+        c.box(8, 17, 24, 21, mark);
+        break;
+    case 3:
+        c.polygon({{8, 8}, {24, 8}, {22, 25}, {10, 25}}, mark, 0.2f);
+        c.box(13, 6, 19, 9, rgb(0.22f, 0.18f, 0.15f));
+        break;
+    case 4:
+        c.box(9, 7, 15, 22, mark);
+        c.box(9, 20, 23, 25, mark, 2);
+        break;
+    default:
+        ring(c, 16, 18, 6, mark);
+        c.polygon({{13, 8}, {19, 8}, {16, 12}}, mark);
+        break;
+    }
+    return finish(c);
+}
+
+TrsSprite randommagic(int)
+{
+    Canvas c(32, 32);
+    for (int i = 0; i < 8; i++) {
+        float a = i * PI / 4 - PI / 2;
+        c.circle(16 + std::cos(a) * 10, 16 + std::sin(a) * 10, 3.2f, PATHCOL[i], 0.3f);
+    }
+    c.circle(16, 16, 5, IVORY, 0.3f);
+    c.box(15, 12, 17, 17, DARK);
+    c.box(15, 18.5f, 17, 20.5f, DARK);
+    return finish(c);
+}
+
+// The personal gems: three of them in a cluster.
+TrsSprite gemcluster(int)
+{
+    Canvas c(32, 32);
+    const int paths[3] = {2, 0, 4};
+    const float at[3][2] = {{10, 18}, {22, 18}, {16, 10}};
+    for (int i = 0; i < 3; i++) {
+        float x = at[i][0], y = at[i][1];
+        Col g = PATHCOL[paths[i]];
+        c.polygon({{x - 6, y - 2}, {x - 3, y - 6}, {x + 3, y - 6}, {x + 6, y - 2}, {x, y + 7}}, lit(g, 0.8f), 0.3f);
+        c.polygon({{x - 2, y - 5}, {x, y - 5}, {x - 1, y - 3}}, rgb(1, 1, 1));
+    }
+    return finish(c);
+}
+
+TrsSprite laboratory(int)
+{
+    Canvas c(40, 40);
+    Col stone = rgb(0.55f, 0.52f, 0.60f);
+    c.box(10, 12, 30, 36, stone, 0, 0.3f);
+    c.polygon({{8, 13}, {20, 3}, {32, 13}}, rgb(0.36f, 0.24f, 0.50f), 0.3f);
+    c.box(17, 26, 23, 36, DARK, 2);
+    star(c, 20, 19, 4, 4, 0.35f, rgb(0.80f, 0.65f, 1.0f), 0);
+    return finish(c);
+}
+
 struct Row {
-    int archive;  // 24 misc.trs, 25 misc2.trs
+    int archive;  // 10 res.trs, 24 misc.trs, 25 misc2.trs
     int first, count;
     std::function<TrsSprite(int)> draw;  // given 0..count-1
     const char *what;
 };
 
 const Row rows[] = {
+    {10, 0, 112, ability, "ability icons (ABILITYICONS; the rest empty)"},
     {24, 5, 4, season, "the seasons: spring, summer, autumn, winter"},
     {24, 11, 1, victorypoint, "a victory point"},
     {24, 13, 1, [](int) { return battle(0); }, "a battle fought here"},
@@ -531,6 +982,11 @@ const Row rows[] = {
     {24, 85, 9, gem, "gems by path 0..8 (85 + 7: blood slaves)"},
     {24, 109, 1, enchantment, "an enchantment on the province"},
     {24, 113, 1, xpstar, "an experience star"},
+    {24, 114, 9, pathicon, "magic paths: 114 + path 0..8"},
+    {24, 123, 5, slotkind, "empty body slots: 122 + kind (hand, head, body, feet, misc)"},
+    {24, 128, 1, randommagic, "random magic"},
+    {24, 129, 1, gemcluster, "personal magic gems"},
+    {24, 130, 1, laboratory, "a laboratory"},
     {24, 138, 1, [](int) { return resources(0); }, "resources"},
     {24, 151, 1, research, "research"},
     {24, 157, 27, site, "magic sites: 157 + 3 x path + min(level, 2)"},
@@ -540,6 +996,7 @@ const Row rows[] = {
     {24, 224, 1, income, "income"},
     {24, 225, 1, [](int) { return resources(1); }, "resources queued for recruits"},
     {24, 226, 1, presence, "commanders present (drawn tinted)"},
+    {24, 240, 9, pathbead, "a spell's required levels: 240 + path"},
     {25, 11, 1, [](int) { return battle(1); }, "a battle report"},
     {25, 15, 1, [](int) { return arrow(0); }, "move arrow"},
     {25, 26, 1, banner, "the main menu's title banner"},
@@ -576,7 +1033,8 @@ int main(int argc, char **argv)
         return 2;
     }
     std::string dir = argv[1];
-    bool ok = build(24, (dir + "/misc.trs").c_str());
+    bool ok = build(10, (dir + "/res.trs").c_str());
+    ok = build(24, (dir + "/misc.trs").c_str()) && ok;
     ok = build(25, (dir + "/misc2.trs").c_str()) && ok;
     return ok ? 0 : 1;
 }

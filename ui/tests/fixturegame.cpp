@@ -16,7 +16,9 @@
 #include "core/files/fileheader.h"
 #include "core/files/turncommit.h"
 #include "core/files/turnfile.h"
+#include "core/files/ordersfile.h"
 #include "core/files/vcr.h"
+#include "core/files/worldfile.h"
 #include "core/mods/general.h"
 #include "core/mods/mods.h"
 #include "core/rules/visibility.h"
@@ -26,6 +28,9 @@
 #include "core/state/kingdoms.h"
 #include "core/state/lands.h"
 #include "gfx/window/msgbox.h"
+#include "host/driver/intake.h"
+#include "host/economy/wealth.h"
+#include "host/tests/hostgame.h"
 #include "world/gods/cost.h"
 #include "world/gods/random.h"
 #include "world/gods/save.h"
@@ -142,6 +147,62 @@ void loadfixtureturn(int nation)
 
     cas(nation);
     setinfolevels(nation, 1);
+}
+
+// The world file's turn and game number, read without touching the tables.
+static void worldheader(int *turn, int *gnumber)
+{
+    *turn = -1;
+    FILE *w = readfileheader(FIXTUREGAME, 0, -1, 0, -1, turn, nullptr, nullptr, nullptr);
+    ASSERT_NE(w, nullptr) << "no world file";
+    *gnumber = lastgamenbr;
+    fclose(w);
+}
+
+void changeworld(const std::function<void()> &change)
+{
+    int turn = -1, gnumber = 0;
+    worldheader(&turn, &gnumber);
+    if (testing::Test::HasFatalFailure()) return;
+    loadworld(FIXTUREGAME);
+    if (testing::Test::HasFatalFailure()) return;
+    change();
+    writefather(FIXTUREGAME, gnumber, turn);
+    writetrn(FIXHUMAN, FIXTUREGAME, gnumber, turn);
+    loadfixtureturn(FIXHUMAN);
+}
+
+static std::string logtail(size_t from)
+{
+    std::string log;
+    if (FILE *f = fopen("log.txt", "rb")) {
+        char b[4096];
+        size_t n;
+        while ((n = fread(b, 1, sizeof b, f)) > 0) log.append(b, n);
+        fclose(f);
+    }
+    return from < log.size() ? log.substr(from) : "";
+}
+
+endturnrec endturn(int nation, bool maylose)
+{
+    endturnrec r{0, 0};
+    int turn = -1, gnumber = 0;
+    worldheader(&turn, &gnumber);
+    if (testing::Test::HasFatalFailure()) return r;
+    write2h(nation, FIXTUREGAME, turn, gnumber, 0);
+    loadworld(FIXTUREGAME);
+    if (testing::Test::HasFatalFailure()) return r;
+    r.before = hostvalue(nation);
+    size_t from = logtail(0).size();
+    int taken = readorders(FIXTUREGAME, gnumber, nation);
+    std::string log = logtail(from);
+    EXPECT_EQ(taken, 1) << "the orders file was not taken:\n" << log;
+    EXPECT_EQ(log.find("***** Warning: order"), std::string::npos) << "the intake cancelled an order:\n" << log;
+    r.after = hostvalue(nation);
+    EXPECT_LE(r.after, r.before) << "the orders made the nation richer";
+    if (!maylose) EXPECT_EQ(r.after, r.before) << "the orders cost the nation something";
+    return r;
 }
 
 void FixtureGame::SetUp()

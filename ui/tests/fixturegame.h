@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "core/tests/scratchdir.h"
@@ -35,6 +36,24 @@ void makefixturegame(const std::string &save);
 // of every province). Fails the test when the turn file is missing or
 // damaged.
 void loadfixtureturn(int nation = FIXHUMAN);
+
+// The world of the game changed as hosting would have left it: the world
+// file loaded, change() run on the tables, the world file and the human's
+// turn file written again, and the human's turn loaded (loadfixtureturn).
+void changeworld(const std::function<void()> &change);
+
+// The human's turn ended as the client ends it and read as hosting reads
+// it: the orders file written from the tables as the screens left them
+// (write2h), the world loaded afresh (loadworld) and the file read through
+// the intake (readorders). The tables are then the world with the orders
+// taken. It fails the test when the file is not taken, when the intake's
+// checks cancel an order ("***** Warning: order"), or when the nation's
+// value as the wealth check takes it is higher after the file than before
+// (something minted) or, unless maylose, lower.
+struct endturnrec {
+    int before, after;  // hostvalue before and after the orders were read
+};
+endturnrec endturn(int nation = FIXHUMAN, bool maylose = false);
 
 class FixtureGame : public testing::Test {
 public:

@@ -232,7 +232,8 @@ TEST_F(MessageScreens, ResearchAndAGoToWithoutATargetComeBackToTheList)
 {
     land[3].owner = 1;
     int research = report(0, MSG_RESEARCH, 0, "New spells"), province = report(0, MSG_LAND, 3, "Unrest");
-    EXPECT_EQ(play("waitbox \"Messages\"\nclickon \"View research\"\nwaitbox \"Messages\"\n"
+    EXPECT_EQ(play("waitbox \"Messages\"\nclickon \"View research\"\nwaitbox \"Magic Research\"\nwait 1\n"
+                   "clickon \"Exit\"\nwaitbox \"Messages\"\n"
                    "clickon \"Goto province\"\nwaitbox \"Messages\"\nclickon \"Exit\"\n",
                    [] { return viewmsgs(0, "g"); }),
               -1);

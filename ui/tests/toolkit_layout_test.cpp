@@ -54,6 +54,25 @@ TEST_F(Layout, EdgeCases)
              EXPECT_FLOAT_EQ(areatext("Next")->y, boxtop() - 2 * 1.1f * 22) << "the next row starts 24.2 lower";
              EXPECT_FLOAT_EQ(areatext("Short")->y, boxtop() - 1.1f * 22);
          }},
+        {"a text ending in a blank stays one line and keeps its row going",
+         [] {
+             BoxAlign(IT_LEFT);
+             SetNewLine(0);
+             AddBoxText(0, "level %d ", 3);
+             AddBoxText(0, "After");
+             SetNewLine(1);
+             AddBoxText(0, "Below ");
+             AddBoxText(0, "Last");
+         },
+         100, 500,
+         [] {
+             EXPECT_FLOAT_EQ(box.contenth, 3 * 1.1f * 22);
+             // The line's text ends at its break, the blank's width kept.
+             ASSERT_TRUE(areatext("level 3") && areatext("After") && areatext("Below") && areatext("Last"));
+             EXPECT_FLOAT_EQ(areatext("After")->y, areatext("level 3")->y);
+             EXPECT_GT(areatext("After")->x, areatext("level 3")->x + areatext("level 3")->w);
+             EXPECT_FLOAT_EQ(areatext("Last")->y, areatext("Below")->y - 1.1f * 22);
+         }},
         {"a long text gives lines of one id, and AddColourText colours the last",
          [] {
              SetBoxMaxWidth(300);

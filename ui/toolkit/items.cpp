@@ -210,6 +210,9 @@ static int boxtext(int id, const char *text)
     if (!text[0]) return -1;
     float h = box.texth;
     int rows = SplitText(text, box.maxw / h);
+    // A text that ends in a blank leaves an empty last row behind its
+    // break: no line of its own, or the blank would end the row.
+    if (rows > 1 && textrow[rows - 1].start[0] == 0) rows--;
     int last = -1;
     for (int r = 0; r < rows; r++) {
         int i = newtexted(IT_TEXT);
