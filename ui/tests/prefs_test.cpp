@@ -218,6 +218,30 @@ TEST_F(Prefs, TheVideoScreenSwitchesItsSettingsAndWritesThemWhenLeft)
     EXPECT_EQ(r.fullscreen, 0);
 }
 
+// The opacity slider dragged across frames of a box built anew each frame.
+TEST_F(Prefs, TheOpacitySliderDragsAcrossTheRebuiltBox)
+{
+    settings.animbg = 0;
+    settings.guiopacity = 85;
+    static float knob[3];  // the knob's centre and the track's start, virtual
+    seammark = [](const char *) {
+        for (const guiarea *a : areasof(IT_SLIDER)) knob[0] = a->x + a->w / 2, knob[1] = a->y + a->h / 2, knob[2] = a->track;
+    };
+    SeamScript("waitbox \"Video Preferences\"\nmark knob\nkey Escape\n");
+    videoprefs();
+    ASSERT_GT(knob[2], 0);
+    auto px = [](float x) { return std::to_string(int(std::lround(x * screenw / 800))); };
+    auto py = [](float y) { return std::to_string(int(std::lround(screenh - y * screenh / 600))); };
+    std::string y = py(knob[1]), to = px(knob[2] + 0.25f * SLIDERLEN);
+    SeamScript(("waitbox \"Video Preferences\"\npress " + px(knob[0]) + " " + y + "\nwait 2\nmove " +
+                px(knob[0] - 40) + " " + y + "\nwait 2\nmove " + to + " " + y + "\nwait 2\nrelease\nwait 2\nkey Escape\n")
+                   .c_str());
+    videoprefs();
+    EXPECT_NEAR(settings.guiopacity, 25, 4) << "the knob followed the pointer";
+    EXPECT_NEAR(box.boxcol[3], settings.guiopacity / 100.0f, 0.001);
+    EXPECT_EQ(readback().guiopacity, settings.guiopacity);
+}
+
 TEST_F(Prefs, TheMenuOpensTheVideoAndAudioScreens)
 {
     settings.animbg = 0;
