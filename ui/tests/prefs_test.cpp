@@ -39,6 +39,7 @@
 #include "ui/prefs/prefs.h"
 #include "ui/map/mapview.h"
 #include "ui/tests/fixturegame.h"
+#include "ui/tests/glcheck.h"
 #include "ui/tests/toolkitfixture.h"
 #include "world/maps/mapview.h"
 
@@ -263,22 +264,6 @@ TEST_F(Prefs, TheMenuOpensTheVideoAndAudioScreens)
     EXPECT_EQ(found["again"], "");
     EXPECT_TRUE(SeamDone()) << "left at line " << SeamLine();
     EXPECT_EQ(box.fade, 1) << "fade-in on when left";
-}
-
-// The mean colours of a 4 x 4 grid of blocks agree within tol.
-std::string sameview(const Shot &a, const Shot &b, double tol)
-{
-    if (!a.ok() || !b.ok()) return "no shot";
-    std::string why;
-    for (int by = 0; by < 4; by++)
-        for (int bx = 0; bx < 4; bx++) {
-            Rgb p = MeanColour(a, bx * 200.0f, by * 150.0f, 200, 150), q = MeanColour(b, bx * 200.0f, by * 150.0f, 200, 150);
-            if (std::fabs(p.r - q.r) > tol || std::fabs(p.g - q.g) > tol || std::fabs(p.b - q.b) > tol)
-                why += "block " + std::to_string(bx) + "," + std::to_string(by) + ": " + std::to_string(int(p.r)) + " " +
-                       std::to_string(int(p.g)) + " " + std::to_string(int(p.b)) + " against " +
-                       std::to_string(int(q.r)) + " " + std::to_string(int(q.g)) + " " + std::to_string(int(q.b)) + "; ";
-        }
-    return why;
 }
 
 // A texture's parameter (binding it for the question only).
@@ -657,19 +642,6 @@ TEST_F(Prefs, TheAudioScreenStartsTheMixerOnceAndOtherwiseOnlyMutes)
     EXPECT_EQ(r.battlemusic, 0);
     sound_quit();
     soundoff = 0;
-}
-
-// The GL textures and display lists alive now, by name.
-std::string liveglobjects()
-{
-    std::string s;
-    int textures = 0, lists = 0;
-    for (GLuint t = 1; t < 20000; t++)
-        if (glIsTexture(t)) textures++, s += "texture " + std::to_string(t) + " ";
-    for (GLuint l = 1; l < 60000; l++)
-        if (glIsList(l)) lists++;
-    if (lists) s += std::to_string(lists) + " display lists";
-    return s;
 }
 
 TEST_F(Prefs, FlushReleasesEveryGLObjectAndReloadDrawsTheSceneAgain)
