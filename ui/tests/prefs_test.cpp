@@ -785,10 +785,14 @@ TEST_F(Prefs, TheBenchmarkCountsTheFramesAfterTheFirstAndShowsNothingWhenHidden)
     ASSERT_GE(timed.size(), 4u);
     EXPECT_EQ(timed[0].mode, 1) << "one frame of the battle view first";
     for (size_t i = 0; i < timed.size(); i++) {
-        if (i > 0) EXPECT_EQ(timed[i].mode, 3);
+        if (i > 0) {
+            EXPECT_EQ(timed[i].mode, 3);
+        }
         // The first frame of the scene is drawn from where its entry puts
         // the camera; the path moves it from then on.
-        if (i > 1) EXPECT_EQ(timed[i].over, 1) << "the path lies over the battle map";
+        if (i > 1) {
+            EXPECT_EQ(timed[i].over, 1) << "the path lies over the battle map";
+        }
         EXPECT_EQ(timed[i].noswap, 1) << "hidden frames are never shown";
     }
     EXPECT_EQ(frame.drawn - drawn, int(timed.size()));
