@@ -1,8 +1,10 @@
-// Battles fought unwatched: the reference battle of 2,000 units on the
-// plain, the same armies storming a hill fort, and the largest field the
-// tables allow. Each reports its turns, the spell scores it asked for and
-// the peak memory; the reference battle is also refought from its record
-// and must give the same winner and checksums.
+// Battles fought unwatched: armies of 500, 2,000 (the reference battle),
+// 8,000 and 20,000 units on the plain, the reference armies storming a
+// hill fort and in the plain form of the speed-ups. Each is one battle a
+// repetition, reported by the median of the repetitions with its turns, the
+// spell scores it asked for and the peak memory; the reference battle is
+// also refought from its record and must give the same winner and
+// checksums.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "battle/setup/battlemap.h"
+#include "bench/refbattle.h"
 #include "core/state/btlstate.h"
 #include "battle/setup/driver.h"
 #include "battle/round/missiles.h"
@@ -32,58 +35,10 @@
 
 namespace {
 
-constexpr int FIELD = 3, DEF = 2, ATT = 3;
-constexpr int CAPTAIN = 34, LEGION = 1, LONGBOW = 75, KNIGHT = 151;
-
-// A side of n units: 60 % foot, 30 % archers, 10 % mounted, in squads of
-// at most 50, five to a commander; and five mages with area spells.
-void side(int owner, int n)
-{
-    int kinds[3] = {LEGION, LONGBOW, KNIGHT};
-    int counts[3] = {n * 6 / 10, n * 3 / 10, n - n * 6 / 10 - n * 3 / 10};
-    int c = -1, k = 5;
-    for (int kind = 0; kind < 3; kind++)
-        for (int left = counts[kind]; left > 0;) {
-            if (k == 5) {
-                c = newcom(CAPTAIN, owner);
-                unit[com[c].unr].lnr = unit[com[c].unr].home = FIELD;
-                k = 0;
-            }
-            int men = left < 50 ? left : 50;
-            int s = newsquad(owner);
-            com[c].sqd[k] = s;
-            com[c].sqdxpos[k] = (int8_t)(kind == 1 ? 6 : kind == 2 ? -4 : 2);
-            com[c].sqdypos[k] = (int8_t)(4 * k - 8);
-            com[c].sqdord[k] = (int8_t)(kind == 1 ? 2 : 1);
-            addunits(kinds[kind], owner, men, FIELD, s);
-            left -= men;
-            k++;
-        }
-    for (const char *sp : {"Fireball", "Flame Bolt", "Fire Darts"}) addtospellbook(name2spell(sp), owner);
-    for (int i = 0; i < 5; i++) {
-        int m = newcom(CAPTAIN, owner);
-        unit[com[m].unr].lnr = unit[com[m].unr].home = FIELD;
-        com[m].paths[0] = 3;
-        com[m].gems[0] = 5;
-    }
-}
-
-void world(int perside, int fort)
-{
-    seedrnd(1);  // the same armies every time
-    cleargame(1);
-    nbrlands = 12;
-    for (int l = 0; l <= 12; l++) {
-        snprintf(land[l].name, sizeof land[l].name, "Land%d", l);
-        land[l].owner = land[l].castle = 25;
-        geo[l].spec = GEO_FARM;
-    }
-    land[FIELD].owner = land[FIELD].castle = DEF;
-    land[FIELD].fort = (int8_t)fort;
-    for (int k : {DEF, ATT}) kingdom[k].controller = 1;
-    side(DEF, perside);
-    side(ATT, perside);
-}
+using refbattle::ATT;
+using refbattle::DEF;
+using refbattle::FIELD;
+using refbattle::world;
 
 struct fought {
     int winner, turns;
@@ -125,6 +80,7 @@ void run(benchmark::State &state, int perside, int fort)
     setup();
     long calls = 0, battles = 0, turns = 0, targets = 0, ticks = 0;
     int winner = -9;
+    uint32_t checks = 0;
     for (auto _ : state) {
         state.PauseTiming();
         world(perside, fort);
@@ -138,6 +94,8 @@ void run(benchmark::State &state, int perside, int fort)
         turns += f.turns;
         battles++;
         winner = f.winner;
+        checks = 0;
+        for (int32_t c : f.checks) checks = checks * 31u + uint32_t(c);
         state.ResumeTiming();
     }
     state.counters["turns"] = double(turns) / double(battles);
@@ -145,14 +103,18 @@ void run(benchmark::State &state, int perside, int fort)
     state.counters["gettargets"] = double(targets) / double(battles);
     state.counters["ticksprs"] = double(ticks) / double(battles);
     state.counters["winner"] = winner;
+    // The battle's turn checksums folded into one number: a build that fights
+    // the same battle shows the same.
+    state.counters["checks"] = double(checks & 0x7fffffffu);
     state.counters["batteries"] = hghwalldef + 1;
     state.counters["peakRSS_kB"] = double(peakrss());
     state.counters["ms_per_turn"] =
         benchmark::Counter(double(turns), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_reference(benchmark::State &state) { run(state, 1000, 0); }
-// The same in the plain form of the speed-ups, for their ratio.
+// A battle of state.range(0) units, half a side.
+void BM_battle(benchmark::State &state) { run(state, int(state.range(0) / 2), 0); }
+// The reference battle in the plain form of the speed-ups, for their ratio.
 void BM_referenceplain(benchmark::State &state)
 {
     spellmemo = missilejump = false;
@@ -160,7 +122,6 @@ void BM_referenceplain(benchmark::State &state)
     spellmemo = missilejump = true;
 }
 void BM_fortstorm(benchmark::State &state) { run(state, 1000, 1); }
-void BM_largest(benchmark::State &state) { run(state, 10200, 0); }
 
 // The reference battle refought from the same state and seed: the same
 // winner and checksums (reported as replay_ok 1).
@@ -184,8 +145,11 @@ void BM_referencereplay(benchmark::State &state)
 
 }  // namespace
 
-BENCHMARK(BM_reference)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_referenceplain)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_fortstorm)->Unit(benchmark::kMillisecond)->Iterations(5);
+// One battle an iteration: each repetition is a battle from the same armies
+// and seed, so the median of the repetitions is the battle's time.
+BENCHMARK(BM_battle)->ArgName("units")->Arg(500)->Arg(2000)->Arg(8000)->Iterations(1)->Repetitions(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_battle)->ArgName("units")->Arg(20000)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_referenceplain)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_fortstorm)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 BENCHMARK(BM_referencereplay)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_largest)->Unit(benchmark::kMillisecond)->Iterations(1);
