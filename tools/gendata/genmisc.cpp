@@ -229,7 +229,7 @@ TrsSprite fortkind(int n)
     Col stone = in(wooden, 6) ? WOOD : in(pale, 5) ? IVORY : in(grim, 5) ? rgb(0.34f, 0.32f, 0.34f)
                                                                          : rgb(0.62f, 0.58f, 0.52f);
     // Tinted a little by the number, so that neighbours differ.
-    stone = lit(stone, 0.85f + 0.05f * float(n % 4));
+    stone = lit(stone, 0.78f + 0.01f * float(n));
     Canvas c(40, 40);
     int towers = 1 + n % 3;                    // 1..3
     float wall = 8.0f + float((n / 3) % 4) * 2;  // wall height

@@ -38,18 +38,21 @@ void layoutexbox(const exbox &b, int keys, int keyid, int key)
     }
     if (b.maxheight > 0) SetBoxMaxHeight(b.maxheight);
     if (!b.picleft) SetBoxTitle("%s", b.title.c_str());
-    SetTextScale(1);
+    // A picture is a row of its own height: a sprite scaled beyond its
+    // row would stand out of it.
     if (b.picleft) {
+        SetTextScale(b.picscale);
         BoxAlign(IT_LEFT);
         SetNewLine(0);
         TabTo(10);
-        AddScaledSprite(0, b.picfile, b.picnr, 4, b.picscale);
+        AddScaledSprite(0, b.picfile, b.picnr, 4, 1);
         TabTo(50);
         AddBoxText(0, "%s", b.title.c_str());
         SetNewLine(1);
     } else if (b.picfile >= 0) {
+        SetTextScale(b.picscale);
         BoxAlign(IT_CENTRE);
-        AddScaledSprite(0, b.picfile, b.picnr, 4, b.picscale);
+        AddScaledSprite(0, b.picfile, b.picnr, 4, 1);
     }
     BoxAlign(IT_LEFT);
     for (const exrow &r : b.rows) {
