@@ -4,6 +4,7 @@
 
 #include "ai/choosers.h"
 #include "ai/diplomacy.h"
+#include "ai/strength.h"
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
 #include "core/base/rng.h"
@@ -67,44 +68,49 @@ void ai_run(int n)
     ai_train(n);
     refresh();
 
-    step(n, 5);
-    ai_magnet(n, kingdom[n].aifront, 4);
-    ai_reanimate(n);
-    refresh();
+    // The military choosers give orders and gems only: the armies'
+    // strengths stay as they are from the first to the last of them.
+    {
+        comstrmemo strengths;
+        step(n, 5);
+        ai_magnet(n, kingdom[n].aifront, 4);
+        ai_reanimate(n);
+        refresh();
 
-    step(n, 6);
-    ai_sneak(n);
-    refresh();
+        step(n, 6);
+        ai_sneak(n);
+        refresh();
 
-    step(n, 7);
-    ai_attack(n);
-    ai_recruitcom(n, 1, 10);
-    ai_recruitcom(n, 0, 10);
-    ai_recruit(n, 1, 100, 7);
-    ai_recruitcom(n, 1, 0);
-    ai_mercs(n);
-    ai_recruit(n, 0, 500, 1);
-    ai_recruit(n, 1, 100, 15);
-    ai_defence(n);
-    ai_recruit(n, 0, 250, 3);
-    ai_assassin(n);
-    refresh();
+        step(n, 7);
+        ai_attack(n);
+        ai_recruitcom(n, 1, 10);
+        ai_recruitcom(n, 0, 10);
+        ai_recruit(n, 1, 100, 7);
+        ai_recruitcom(n, 1, 0);
+        ai_mercs(n);
+        ai_recruit(n, 0, 500, 1);
+        ai_recruit(n, 1, 100, 15);
+        ai_defence(n);
+        ai_recruit(n, 0, 250, 3);
+        ai_assassin(n);
+        refresh();
 
-    step(n, 8);
-    ai_movetoarmies(n);
-    refresh();
+        step(n, 8);
+        ai_movetoarmies(n);
+        refresh();
 
-    step(n, 9);
-    ai_magnet(n, kingdom[n].aitarget, 7);
-    refresh();
+        step(n, 9);
+        ai_magnet(n, kingdom[n].aitarget, 7);
+        refresh();
 
-    step(n, 10);
-    ai_front(n);
-    refresh();
+        step(n, 10);
+        ai_front(n);
+        refresh();
 
-    step(n, 11);
-    ai_randmove(n);
-    refresh();
+        step(n, 11);
+        ai_randmove(n);
+        refresh();
+    }
 
     step(n, 12);
     ai_preach(n);

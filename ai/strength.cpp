@@ -29,9 +29,35 @@ int unitstr(int unr)
     return s < 5 ? 5 : s;
 }
 
+namespace {
+
+uint32_t memostamp = 0;  // of the open memo; 0 none
+uint32_t memostamps = 0;
+uint32_t comstamp[MAXCOMS];
+int32_t comvalue[MAXCOMS];
+
+int measurecom(int cnr);
+
+}  // namespace
+
+comstrmemo::comstrmemo() { memostamp = ++memostamps; }
+comstrmemo::~comstrmemo() { memostamp = 0; }
+
 int comstr(int cnr)
 {
     fatalif(cnr < 0 || cnr >= MAXCOMS || com[cnr].unr < 0 || com[cnr].unr >= MAXUNITS, "comstr: bad unr");
+    if (!memostamp) return measurecom(cnr);
+    if (comstamp[cnr] != memostamp) {
+        comvalue[cnr] = measurecom(cnr);
+        comstamp[cnr] = memostamp;
+    }
+    return comvalue[cnr];
+}
+
+namespace {
+
+int measurecom(int cnr)
+{
     const comrec &c = com[cnr];
     int own = c.unr, lnr = unit[own].lnr;
     int s = unitstr(own);
@@ -51,6 +77,8 @@ int comstr(int cnr)
     }
     return s;
 }
+
+}  // namespace
 
 namespace {
 

@@ -10,6 +10,16 @@ int unitstr(int unr);
 // a unit is fatal "comstr: bad unr". While the unit lists are open and
 // their squads fresh (core/state/unitindex.h), squads are found there.
 int comstr(int cnr);
+// While one lives, comstr remembers its answer for each commander: the
+// military choosers of a computer player's turn give orders and gems, which
+// change no army's strength, and ask of the same armies again and again.
+// Nothing that moves units, squads, items or hit points may run inside.
+struct comstrmemo {
+    comstrmemo();
+    ~comstrmemo();
+    comstrmemo(const comstrmemo &) = delete;
+    comstrmemo &operator=(const comstrmemo &) = delete;
+};
 // The strength of a fresh unit of the type (a specimen, which leaves the
 // world as it was); 10 when none can be made. Kept per type within the
 // computer players' phase.

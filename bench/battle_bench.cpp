@@ -1,8 +1,10 @@
-// Battles fought unwatched: the reference battle of 2,000 units on the
-// plain, the same armies storming a hill fort, and the largest field the
-// tables allow. Each reports its turns, the spell scores it asked for and
-// the peak memory; the reference battle is also refought from its record
-// and must give the same winner and checksums.
+// Battles fought unwatched: armies of 500, 2,000 (the reference battle),
+// 8,000 and 20,000 units on the plain, the reference armies storming a
+// hill fort and in the plain form of the speed-ups. Each is one battle a
+// repetition, reported by the median of the repetitions with its turns, the
+// spell scores it asked for and the peak memory; the reference battle is
+// also refought from its record and must give the same winner and
+// checksums.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -125,6 +127,7 @@ void run(benchmark::State &state, int perside, int fort)
     setup();
     long calls = 0, battles = 0, turns = 0, targets = 0, ticks = 0;
     int winner = -9;
+    uint32_t checks = 0;
     for (auto _ : state) {
         state.PauseTiming();
         world(perside, fort);
@@ -138,6 +141,8 @@ void run(benchmark::State &state, int perside, int fort)
         turns += f.turns;
         battles++;
         winner = f.winner;
+        checks = 0;
+        for (int32_t c : f.checks) checks = checks * 31u + uint32_t(c);
         state.ResumeTiming();
     }
     state.counters["turns"] = double(turns) / double(battles);
@@ -145,14 +150,18 @@ void run(benchmark::State &state, int perside, int fort)
     state.counters["gettargets"] = double(targets) / double(battles);
     state.counters["ticksprs"] = double(ticks) / double(battles);
     state.counters["winner"] = winner;
+    // The battle's turn checksums folded into one number: a build that fights
+    // the same battle shows the same.
+    state.counters["checks"] = double(checks & 0x7fffffffu);
     state.counters["batteries"] = hghwalldef + 1;
     state.counters["peakRSS_kB"] = double(peakrss());
     state.counters["ms_per_turn"] =
         benchmark::Counter(double(turns), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_reference(benchmark::State &state) { run(state, 1000, 0); }
-// The same in the plain form of the speed-ups, for their ratio.
+// A battle of state.range(0) units, half a side.
+void BM_battle(benchmark::State &state) { run(state, int(state.range(0) / 2), 0); }
+// The reference battle in the plain form of the speed-ups, for their ratio.
 void BM_referenceplain(benchmark::State &state)
 {
     spellmemo = missilejump = false;
@@ -160,7 +169,6 @@ void BM_referenceplain(benchmark::State &state)
     spellmemo = missilejump = true;
 }
 void BM_fortstorm(benchmark::State &state) { run(state, 1000, 1); }
-void BM_largest(benchmark::State &state) { run(state, 10200, 0); }
 
 // The reference battle refought from the same state and seed: the same
 // winner and checksums (reported as replay_ok 1).
@@ -184,8 +192,11 @@ void BM_referencereplay(benchmark::State &state)
 
 }  // namespace
 
-BENCHMARK(BM_reference)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_referenceplain)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_fortstorm)->Unit(benchmark::kMillisecond)->Iterations(5);
+// One battle an iteration: each repetition is a battle from the same armies
+// and seed, so the median of the repetitions is the battle's time.
+BENCHMARK(BM_battle)->ArgName("units")->Arg(500)->Arg(2000)->Arg(8000)->Iterations(1)->Repetitions(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_battle)->ArgName("units")->Arg(20000)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_referenceplain)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_fortstorm)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 BENCHMARK(BM_referencereplay)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_largest)->Unit(benchmark::kMillisecond)->Iterations(1);

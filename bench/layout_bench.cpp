@@ -16,12 +16,17 @@
 #include "core/content/fxids.h"
 #include "core/content/item.h"
 #include "core/content/monster.h"
+#include "core/content/spell.h"
+#include "core/content/spellbook.h"
+#include "core/content/spells.h"
 #include "core/state/kingdoms.h"
 #include "core/state/lands.h"
 #include "core/state/messages.h"
 #include "core/state/units.h"
 #include "ui/info/unitbox.h"
 #include "ui/info/unitrows.h"
+#include "ui/magic/choosespell.h"
+#include "ui/magic/schoolspells.h"
 #include "ui/messages/messages.h"
 #include "ui/toolkit/gui.h"
 
@@ -196,5 +201,52 @@ void BM_DrawMessageList(benchmark::State &state)
     }
 }
 BENCHMARK(BM_DrawMessageList)->Unit(benchmark::kMicrosecond);
+
+// A mage of nation 0 with level 9 in every path, in province 1 on land,
+// whose nation's book holds every spell of the content.
+int archmage()
+{
+    static bool loaded = false;
+    if (!loaded) loadcontent(), loaded = true;
+    nbrlands = 1;
+    geo[1].spec = 0;
+    unit[0] = unitrec{};
+    unit[0].type = 1;
+    unit[0].owner = 0;
+    unit[0].hp = 10;
+    unit[0].lnr = 1;
+    highestunit = 0;
+    com[0] = comrec{};
+    com[0].unr = 0;
+    for (int8_t &p : com[0].paths) p = 9;
+    highestcom = 0;
+    int n = 0;
+    for (int s = 1; s < countspells() && n < BOOKSIZE - 1; s++) spellstuff[0].spellbook[n++] = int16_t(s);
+    spellstuff[0].spellbook[n] = -1;
+    return 0;
+}
+
+// The caster's battle spells over the whole book: rows, box and layout.
+void BM_SpellChoiceWholeBook(benchmark::State &state)
+{
+    if (!window(state)) return;
+    int c = archmage();
+    const int all[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+    for (auto _ : state) buildspellchoice("Choose a spell", c, 0, all);
+    state.counters["items"] = box.items + 1;
+    state.counters["areas"] = areas + 1;
+}
+BENCHMARK(BM_SpellChoiceWholeBook)->Unit(benchmark::kMicrosecond);
+
+// The Construction school's list, every spell of it at every level.
+void BM_ConstructionList(benchmark::State &state)
+{
+    if (!window(state)) return;
+    archmage();
+    for (auto _ : state) buildschoolspells(-1, SCH_CONSTRUCTION, 100);
+    state.counters["items"] = box.items + 1;
+    state.counters["areas"] = areas + 1;
+}
+BENCHMARK(BM_ConstructionList)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ai/airun.h"
+#include "ai/strength.h"
 #include "ai/tests/aigame.h"
 #include "core/base/dbg.h"
 #include "core/base/paths.h"
@@ -21,6 +22,7 @@
 #include "core/rules/getters.h"
 #include "core/state/kingdoms.h"
 #include "core/state/lands.h"
+#include "core/state/units.h"
 #include "host/driver/host.h"
 
 namespace fs = std::filesystem;
@@ -66,6 +68,40 @@ TEST_F(AiGame, OneWorldLoadedTwiceGivesTheSameWorld)
     EXPECT_NE(first, before) << "the runs change the world";
     EXPECT_EQ(first.size(), second.size());
     EXPECT_TRUE(first == second) << "the world bodies differ";
+}
+
+// From the first military chooser of a run to the last (steps 5 to 11) the
+// strengths of the armies stay as they are: the turn asks each of them
+// once and keeps the answer for the choosers after.
+// The strengths of the nation's living commanders' armies.
+std::vector<std::pair<int, int>> armystrengths(int n)
+{
+    std::vector<std::pair<int, int>> v;
+    for (int c = 0; c <= highestcom; c++) {
+        int u = com[c].unr;
+        if (u >= 0 && u < MAXUNITS && unit[u].hp > 0 && unit[u].owner == n) v.push_back({c, comstr(c)});
+    }
+    return v;
+}
+
+TEST_F(AiGame, TheMilitaryChoosersChangeNoArmysStrength)
+{
+    writeaigame();
+    loadaigame();
+    static std::vector<std::pair<int, int>> first;
+    static int checked;
+    checked = 0;
+    aistepwatch = [](int n, int step) {
+        if (step == 5) first = armystrengths(n);
+        if (step == 12) {
+            EXPECT_EQ(armystrengths(n), first) << "nation " << n;
+            checked += first.empty() ? 0 : 1;
+        }
+    };
+    seedrnd(31);
+    host_ai();
+    aistepwatch = nullptr;
+    EXPECT_EQ(checked, AINATIONS);
 }
 
 // The program hosting the game turn after turn, under a seed where a war

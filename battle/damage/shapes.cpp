@@ -1,6 +1,7 @@
 #include "battle/damage/shapes.h"
 
 #include "core/content/fxids.h"
+#include "core/content/item.h"
 #include "core/content/monster.h"
 #include "core/rules/combat.h"
 #include "core/rules/unitfx.h"
@@ -28,12 +29,56 @@ int formchange(int unr)
     return retype(unr, t, 2);
 }
 
+namespace {
+
+constexpr uint8_t SEABIT = 1, LANDBIT = 2;
+
+// Which of the two shape attributes a list that ends at its first id 0
+// names.
+template <size_t N>
+uint8_t shapebits(const int16_t (&ids)[N])
+{
+    uint8_t b = 0;
+    for (size_t i = 0; i < N && ids[i] != 0; i++) {
+        if (ids[i] == UFX_SEASHAPE) b |= SEABIT;
+        if (ids[i] == UFX_LANDSHAPE) b |= LANDBIT;
+    }
+    return b;
+}
+
+uint8_t typeshapes[MAXMONSTER];
+uint8_t itemshapes[MAXITEM];
+
+}  // namespace
+
 void terrshape()
 {
+    // Few units can take a shape by terrain, and the world has tens of
+    // thousands: a unit whose own attributes, type and (for a commander)
+    // items name neither shape gets 0 from getunitfx and is passed by. The
+    // rows are read afresh at every call, so nothing depends on when they
+    // were last changed.
+    for (int t = 0; t < MAXMONSTER; t++) typeshapes[t] = shapebits(monster[t].fxid);
+    for (int it = 1; it < MAXITEM; it++) itemshapes[it] = shapebits(item[it].fxid);
     for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
         const unitrec &r = unit[u];
         if (r.hp <= 0 || r.lnr < 0 || r.lnr >= MAXLANDS) continue;
-        int s = getunitfx(u, (geo[r.lnr].spec & GEO_SEA) ? UFX_SEASHAPE : UFX_LANDSHAPE, 0);
+        int id = (geo[r.lnr].spec & GEO_SEA) ? UFX_SEASHAPE : UFX_LANDSHAPE;
+        uint8_t bit = id == UFX_SEASHAPE ? SEABIT : LANDBIT;
+        bool named = r.type >= 0 && r.type < MAXMONSTER && (typeshapes[r.type] & bit);
+        for (int i = 0; i < 4; i++) named |= r.fxid[i] == id;
+        int c = r.cnr;
+        bool body = c >= 0 && c <= highestcom && c < MAXCOMS && com[c].unr == u;
+        // A link the commander does not return is logged by getunitfx.
+        if (c >= 0 && !body) named = true;
+        if (body)
+            for (int16_t it : com[c].items) named |= it > 0 && it < MAXITEM && (itemshapes[it] & bit);
+        if (!named) {
+            // What the commander's query leaves behind: no item gave a value.
+            if (body) fxitemslot = -9;
+            continue;
+        }
+        int s = getunitfx(u, id, 0);
         if (s > 0 && s < MAXMONSTER) retype(u, s, 1);
     }
 }

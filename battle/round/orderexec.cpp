@@ -197,30 +197,64 @@ int o_fat(int u)
     return t >= 0 && fire(u, t) ? 1 : 0;
 }
 
+// The units standing in column x of the field, each passed to f; f
+// returns true to stop. Every unit of the battle that stands on the field
+// is in the square its x and y name (deploy puts it there, and whatever
+// takes it off the field sets them to -1), so a pass over the columns from
+// one edge sees by column what a pass over the battle's units would.
+template <class F>
+bool incolumn(int x, F f)
+{
+    for (int y = 0; y < bgsize.h; y++)
+        for (int s = 0; s < BGSLOTS && bg[x][y][s] >= 0; s++)
+            if (f(bg[x][y][s])) return true;
+    return false;
+}
+
+// The rearmost of the side's troops that hold their place: the one of the
+// lowest number in the column nearest the side's own edge.
+int rearmost(int u, int owner, bool left)
+{
+    int w = bgsize.w < BGW ? bgsize.w : BGW;
+    for (int i = 0; i < w; i++) {
+        int x = left ? i : w - 1 - i, r = -1;
+        incolumn(x, [&](int v) {
+            const unitrec &o = unit[v];
+            if (v == u || !alivehere(v) || o.owner != owner || commander(v) || o.x != x) return false;
+            if (o.order == ORD_RETREAT || o.order == ORD_BROKEN || o.order == ORD_GUARD) return false;
+            if (r < 0 || v < r) r = v;
+            return false;
+        });
+        if (r >= 0) return r;
+    }
+    return -1;
+}
+
+// Whether any of the side's units that is not broken stands beyond the
+// column, towards the enemy.
+bool anyahead(int owner, bool left, int col)
+{
+    int w = bgsize.w < BGW ? bgsize.w : BGW;
+    for (int x = left ? col + 1 : col - 1; x >= 0 && x < w; x += left ? 1 : -1)
+        if (incolumn(x, [&](int v) {
+                const unitrec &o = unit[v];
+                return alivehere(v) && o.owner == owner && o.order != ORD_BROKEN && o.x == x;
+            }))
+            return true;
+    return false;
+}
+
 int ord_rear(int u)
 {
     const unitrec &me = unit[u];
     bool left = me.owner == leftplayer, right = me.owner == rightplayer;
-    int r = -1;
-    if (left || right) {
-        for (int v : battleunits()) {
-            const unitrec &o = unit[v];
-            if (v == u || !alivehere(v) || o.owner != me.owner || commander(v) || o.x < 0) continue;
-            if (o.order == ORD_RETREAT || o.order == ORD_BROKEN || o.order == ORD_GUARD) continue;
-            if (r < 0 || (left ? o.x < unit[r].x : o.x > unit[r].x)) r = v;
-        }
-    }
+    int r = left || right ? rearmost(u, me.owner, left) : -1;
     if (r < 0) {
         int t = gettarget(me.owner, TG_CLOSEST, u, FM_MELEE);
         return t >= 0 ? ord_flyatt(u, t, unit[t].snr) : 0;
     }
     int col = unit[r].x, row = unit[r].y;
-    bool ahead = false;
-    for (int v : battleunits()) {
-        const unitrec &o = unit[v];
-        if (!alivehere(v) || o.owner != me.owner || o.order == ORD_BROKEN || o.x < 0) continue;
-        if (left ? o.x > col : o.x < col) ahead = true;
-    }
+    bool ahead = anyahead(me.owner, left, col);
     if (!ahead) col += left ? -1 : 1;
     if (automeele(u)) return 1;
     if (grw(u, 0) > 0) {

@@ -47,8 +47,19 @@ constexpr int EN_COCYTOS = 9;
 void btlreset()
 {
     ammomemo memo;
+    // Most slots below the highest unit are empty, and the reset of an empty
+    // record without a commander depends on the record alone: a slot that
+    // holds the same bytes as the last empty one reset gets its result.
+    unitrec emptyin{}, emptyout{};
+    bool emptyknown = false;
     for (int n = 0; n <= highestunit && n < MAXUNITS; n++) {
         unitrec &u = unit[n];
+        bool empty = u.hp <= 0 && u.cnr < 0;
+        if (empty && emptyknown && memcmp(&u, &emptyin, sizeof u) == 0) {
+            u = emptyout;
+            continue;
+        }
+        if (empty) emptyin = u;
         if (!(u.order == ORD_GUARD && u.owner >= 80)) u.order = 0;
         u.fatigue = u.morbns = u.mprob = u.ap = 0;
         u.atk = u.facing = 0;
@@ -58,6 +69,10 @@ void btlreset()
         u.psn = u.animkind = u.acted = u.path = 0;
         u.animtime = 0;
         clrbtlfx(n);
+        if (empty) {
+            emptyout = u;
+            emptyknown = true;
+        }
     }
     for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
         com[c].spellpos = 0;

@@ -1,6 +1,7 @@
 #include "battle/spells/spellchoice.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/state/btlstate.h"
 #include "battle/spells/castspell.h"
@@ -253,6 +254,9 @@ int comp_castspell(int c, int fav, int sound, int turn, int gems)
     int32_t best = 0;
     int chosen = 0, bx = me.x, by = me.y;
     bool fromitem = false;
+    // Nothing changes while the spells are weighed: the units' protections
+    // are worked out once for all of them.
+    std::optional<spellchoicememo> weighing(std::in_place);
     const int16_t *book = bookof(c);
     for (int i = 0; book && i < BOOKSIZE && book[i] != -1; i++) {
         int s = book[i];
@@ -299,6 +303,7 @@ int comp_castspell(int c, int fav, int sound, int turn, int gems)
             dbgprint2("looser spell (item) %s (score %d)\n", spell[s].name, v);
         }
     }
+    weighing.reset();
     if (best <= 0) return NOTHING;
     const spellrow &sp = spell[chosen];
     battlemsg("%s casts %s", com[c].name, sp.name);

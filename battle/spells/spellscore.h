@@ -20,6 +20,18 @@ extern long spellunitscores, spellslotvalues;
 // replay tests compare with), and the start of a new scoring.
 extern bool spellmemo;
 void spellmemoreset();
+// While one lives (a caster weighing every spell of his book), the units'
+// protections worked out by one scoring are kept for the next ones too:
+// nothing changes between them. A scoring that changes a unit (the nested
+// one of a ward against cold) forgets them as before.
+struct spellchoicememo {
+    spellchoicememo();
+    ~spellchoicememo();
+    spellchoicememo(const spellchoicememo &) = delete;
+    spellchoicememo &operator=(const spellchoicememo &) = delete;
+};
+// A unit changed for a scoring and put back: nothing kept survives it.
+void spellmemoforget();
 
 // The best square within the spell's range for the commander to aim at
 // (x, y; the caster's own square for a self or battlefield-wide spell) and

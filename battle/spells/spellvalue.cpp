@@ -155,11 +155,11 @@ int32_t blessings(const target &t, uint32_t d, int s, int turn, int depth)
                 unitrec &w = unit[t.u];
                 uint32_t keep = w.ben;
                 w.ben |= 0x2000;
-                spellmemoreset();
+                spellmemoforget();
                 int bx, by;
                 x = wadd(x, spellscoreat(t.cnr, name2spell("area10 cold dmg3"), turn, &bx, &by, 1));
                 w.ben = keep;
-                spellmemoreset();
+                spellmemoforget();
                 dbgprint2("BOW after %d\n", x);
                 v.add(x);
             } else {
@@ -339,6 +339,10 @@ bool filtered(const target &t, const spellrow &sp, int e, int d, int32_t &D)
 // caster's path level are worked out once and kept until the next scoring
 // (or the ward's bit is put on and taken off again).
 uint32_t memogen = 1;
+// The protections' own generation: a caster's choice of spell keeps it
+// from one scoring to the next.
+uint32_t protmemo = 1;
+bool protheld = false;
 uint32_t protgen[MAXUNITS];
 int32_t protval[MAXUNITS];
 uint32_t levelgen = 0;
@@ -347,8 +351,8 @@ int levelcnr = -1, levelpath = -1, levelval = 0;
 int32_t protection(int u)
 {
     if (!spellmemo) return getprot(u);
-    if (protgen[u] != memogen) {
-        protgen[u] = memogen;
+    if (protgen[u] != protmemo) {
+        protgen[u] = protmemo;
         protval[u] = getprot(u);
     }
     return protval[u];
@@ -405,12 +409,36 @@ int keptcoverage(int own, int land, uint32_t m, uint32_t b)
 
 bool spellmemo = true;
 
+static void newprotmemo()
+{
+    if (++protmemo == 0) {
+        memset(protgen, 0, sizeof protgen);
+        protmemo = 1;
+    }
+}
+
 void spellmemoreset()
 {
-    if (++memogen == 0) {
-        memset(protgen, 0, sizeof protgen);
-        memogen = 1;
-    }
+    if (++memogen == 0) memogen = 1;
+    if (!protheld) newprotmemo();
+}
+
+void spellmemoforget()
+{
+    spellmemoreset();
+    newprotmemo();
+}
+
+spellchoicememo::spellchoicememo()
+{
+    newprotmemo();
+    protheld = true;
+}
+
+spellchoicememo::~spellchoicememo()
+{
+    protheld = false;
+    newprotmemo();
 }
 
 int32_t unitvalue(int cnr, int s, int u, int turn, int depth)

@@ -577,6 +577,28 @@ TEST_F(BattleMaps, TheFieldFile)
     EXPECT_EXIT(SaveMap("/nonexistent/dir/x.d3m"), testing::ExitedWithCode(1), "SaveMap: can't open file");
 }
 
+// The vertex arrays of a field read again are those its heights make, when
+// the same field comes back and when one height of it is changed.
+TEST_F(BattleMaps, AFieldReadAgainHasTheArraysOfItsHeights)
+{
+    std::string changed = dir.path("changed.d3m");
+    std::string bytes = slurp(mappath("swamp.d3m"));
+    bytes[8 + 4 * 500 + 1] ^= 0x10;  // one height of the first columns
+    spit(changed, bytes);
+    for (const std::string &p : {mappath("swamp.d3m"), mappath("plain0.d3m"), mappath("swamp.d3m"), changed,
+                                 mappath("swamp.d3m"), changed}) {
+        FILE *f = fopen(p.c_str(), "rb");
+        ASSERT_NE(f, nullptr) << p;
+        GHF(f);
+        fclose(f);
+        size_t n = size_t(hfield.width) * size_t(hfield.depth) * 32;
+        ASSERT_GT(n, 0u);
+        std::string got(static_cast<char *>(hfield.arrays), n);
+        UpdateArrays();
+        EXPECT_EQ(got, std::string(static_cast<char *>(hfield.arrays), n)) << p;
+    }
+}
+
 TEST_F(BattleMaps, GroundHeights)
 {
     makefield(10, 12);

@@ -2,6 +2,10 @@
 // the winner, the checksums, corpses, temporary units and the aftermath.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+#include <vector>
+
 #include "core/rules/ammo.h"
 #include "battle/damage/btlfx.h"
 #include "battle/damage/deathitems.h"
@@ -9,8 +13,10 @@
 #include "battle/tests/battleworld.h"
 #include "core/base/rng.h"
 #include "core/rules/combat.h"
+#include "core/content/fxids.h"
 #include "core/content/item.h"
 #include "core/content/monster.h"
+#include "core/content/weapon.h"
 #include "core/state/ench.h"
 #include "core/state/enchlist.h"
 #include "core/state/messages.h"
@@ -306,6 +312,62 @@ TEST_F(Driver, TheResetBeforeABattle)
     EXPECT_EQ(com[c].spellpos, 0);
     EXPECT_EXIT(initbtl(MAXLANDS, 1, 2, 0, 0, 0), testing::ExitedWithCode(1), "initbtl: bad lnr");
     EXPECT_EXIT(setupbtl(-1, 1, 2), testing::ExitedWithCode(1), "setupbtl: bad lnr");
+}
+
+// The reset walks the empty slots below the highest unit too: each comes
+// out as it would alone, whatever the slots before it held.
+TEST_F(Driver, EverySlotIsResetByItsOwnRecord)
+{
+    int w = 1;
+    while (w < MAXWEAPON && !(weapon[w].range > 0 && weapon[w].ammo > 0 && weapon[w].ammo <= AMMOFULL)) w++;
+    ASSERT_LT(w, MAXWEAPON) << "a missile weapon with shots";
+    int bow = troop(1, 10);
+    monster[bow].weapons[0] = int16_t(w);
+    auto empty = [](int n) { clearunit(n); };
+    auto dead = [&](int n, int type) {
+        clearunit(n);
+        unit[n].type = int16_t(type);
+        unit[n].x = unit[n].y = 5;
+    };
+    std::vector<std::function<void(int)>> records = {
+        empty,
+        empty,
+        [&](int n) { dead(n, bow); },
+        empty,
+        [&](int n) { dead(n, bow), unit[n].aff = 1u << 30; },  // without an arm
+        [&](int n) { dead(n, t), unit[n].fxid[1] = UFX_FIRERES, unit[n].fxval[1] = 20; },
+        empty,
+        [&](int n) {  // a dead commander's body
+            dead(n, t);
+            com[0].unr = n, unit[n].cnr = 0, highestcom = 0;
+        },
+        empty,
+        [&](int n) {
+            clearunit(n);
+            unit[n].type = int16_t(bow), unit[n].hp = 10, unit[n].lnr = FIELD, unit[n].owner = 1;
+        },
+        empty,
+    };
+    std::vector<unitrec> alone;
+    for (auto &make : records) {
+        clearallunits();
+        clearallcoms();
+        highestcom = -1;
+        make(0);
+        highestunit = 0;
+        btlreset();
+        alone.push_back(unit[0]);
+    }
+    clearallunits();
+    clearallcoms();
+    highestcom = -1;
+    for (int n = 0; n < int(records.size()); n++) records[size_t(n)](n);
+    highestunit = int(records.size()) - 1;
+    btlreset();
+    for (int n = 0; n < int(records.size()); n++)
+        EXPECT_EQ(memcmp(&unit[n], &alone[size_t(n)], sizeof(unitrec)), 0) << "slot " << n;
+    EXPECT_GT(unit[2].am0, 0) << "the dead archer's quiver is full";
+    EXPECT_EQ(unit[3].am0, unit[0].am0) << "an empty slot after it is an empty slot";
 }
 
 // Any value of the battle changes the checksum; reading it draws nothing.

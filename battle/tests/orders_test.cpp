@@ -205,6 +205,59 @@ TEST_F(Orders, SquadsTakeTheirFirstOrders)
 }
 
 // A clearly stronger army wins by fighting well before turn 75.
+// A commander told to stay behind heads for the rearmost of his side's
+// troops that hold their place (the lowest number of the rearmost column):
+// nobody broken, guarding, retreating, dead, of another side or a
+// commander. Each case puts one more unit behind the true rearmost, below
+// the commander: the commander's first step goes up all the same.
+TEST_F(Orders, ACommanderBehindKeepsToTheRearmostTroops)
+{
+    struct Case {
+        const char *what;
+        int owner, order, hp;
+        bool commander;
+    } cases[] = {
+        {"nobody else", 0, 0, 0, false},
+        {"a broken unit", 2, ORD_BROKEN, 10, false},
+        {"a guard", 2, ORD_GUARD, 10, false},
+        {"a retreating unit", 2, ORD_RETREAT, 10, false},
+        {"a dead unit", 2, 0, 0, false},
+        {"another side's unit", 3, 0, 10, false},
+        {"another commander", 2, 0, 10, true},
+    };
+    for (bool left : {true, false}) {
+        for (const Case &c : cases) {
+            again(1, 2);
+            int side = left ? leftplayer : rightplayer, enemy = left ? rightplayer : leftplayer;
+            auto col = [&](int x) { return left ? x : bgsize.w - 1 - x; };
+            int t = fighter();
+            int up = at(t, side, col(5), 10), down = at(t, side, col(5), 30);  // the rearmost, tied
+            ASSERT_LT(up, down);
+            at(t, side, col(8), 20);
+            at(t, enemy, col(60), 20);
+            if (c.owner) {
+                int o = c.owner == 3 ? 3 : side;
+                int d = c.commander ? body(newcom(t, o, FIELD)) : at(t, o, col(2), 35);
+                if (c.commander) {
+                    btlunitadd(d);
+                    ASSERT_EQ(deploy(d, col(2), 35), 1);
+                }
+                unit[d].order = (int8_t)c.order;
+                unit[d].hp = (int16_t)c.hp;
+            }
+            int cm = newcom(t, side, FIELD);
+            int b = body(cm);
+            btlunitadd(b);
+            ASSERT_EQ(deploy(b, col(20), 20), 1);
+            unit[b].ap = 20;
+            unit[b].order = ORD_REAR;
+            exeord(b);
+            EXPECT_EQ(unit[b].y, 19) << c.what << (left ? " (left)" : " (right)");
+            EXPECT_EQ(unit[b].x, col(19)) << c.what << (left ? " (left)" : " (right)");
+        }
+    }
+}
+
 TEST_F(Orders, TheStrongerArmyWins)
 {
     int wins = 0, early = 0;

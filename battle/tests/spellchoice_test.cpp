@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "battle/damage/btlfx.h"
 #include "battle/spells/coverage.h"
@@ -310,6 +312,58 @@ TEST_F(Choice, TheWorthOnOneUnit)
     unit[foe].order = 5;
     EXPECT_EQ(spellunitscore(m, s, foe, 2), 180);
     EXPECT_EXIT(spellunitscore(m, s, MAXUNITS, 2), testing::ExitedWithCode(1), "spellunitscore: bad unr");
+}
+
+// A caster weighing his spells works each unit's protection out once for
+// all of them, and anew at his next choice: he aims a bolt at the weaker
+// hide of two soldiers and casts; their hides change places, and his next
+// bolt goes to the other. What he aims at, what it does and the draws are
+// those of the plain form, which works every protection out at every
+// scoring.
+TEST_F(Choice, ProtectionsAreKeptWhileTheSpellsAreWeighedAndNoLonger)
+{
+    struct Outcome {
+        std::string first, second;
+        int draws = 0;
+        std::vector<int> hp;
+    };
+    auto choose = [&](bool memo) {
+        spellmemo = memo;
+        int bolt = newspell("Bolt"), spark = newspell("Spark");
+        spell[bolt].damage = 14;
+        spell[bolt].precision = 100;  // the square aimed at alone
+        spell[spark].damage = 3;
+        int m = mage(ATT, 5, 10, PATH_FIRE, 2);
+        int soft = soldier(DEF, 12, 7, 40), hard = soldier(DEF, 12, 13, 40);
+        monster[unit[soft].type].prot = 0;
+        monster[unit[hard].type].prot = 18;
+        book(ATT, {bolt, spark});
+        fresh(m);
+        seedrnd(calmseed());
+        rngstaterec from = rngstate;
+        Outcome o;
+        int r = comp_castspell(m, 0, 0, 2, 1);
+        o.first = r > 0 ? spell[r].name : "none";
+        o.hp = {unit[soft].hp, unit[hard].hp};
+        std::swap(monster[unit[soft].type].prot, monster[unit[hard].type].prot);
+        fresh(m);
+        r = comp_castspell(m, 0, 0, 2, 1);
+        o.second = r > 0 ? spell[r].name : "none";
+        o.draws = drawsfrom(from);
+        o.hp.push_back(unit[soft].hp);
+        o.hp.push_back(unit[hard].hp);
+        spellmemo = true;
+        again();
+        return o;
+    };
+    Outcome plain = choose(false), kept = choose(true);
+    EXPECT_EQ(kept.first, plain.first);
+    EXPECT_EQ(kept.second, plain.second);
+    EXPECT_EQ(kept.hp, plain.hp);
+    EXPECT_EQ(kept.draws, plain.draws);
+    ASSERT_EQ(plain.hp.size(), 4u);
+    EXPECT_LT(plain.hp[0], 40) << "the first bolt hits the soft hide";
+    EXPECT_LT(plain.hp[3], 40) << "the second the one that became soft";
 }
 
 // The square sums of one scoring are kept in 64 slots by (x + 4y) & 63: a

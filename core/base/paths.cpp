@@ -67,41 +67,67 @@ static int pathexists(const char *path)
     return stat(path, &st) == 0;
 }
 
+// How the temporary path was made: the parent a drawn name goes under, or
+// SOV3_TEMP's path taken whole; the generator further names are drawn from
+// and how many have been tried.
+static char tempparent[PATHLEN];
+static bool tempfixed = false;
+static rngstaterec tempnames;
+static int temptries = 0;
+
+int nexttempname()
+{
+    if (tempfixed || temptries >= TEMPTRIES) return 0;
+    temptries++;
+    // A copy of the game's generator, taken after the first name's draw: a
+    // run that has to step aside draws the game's numbers a run that did
+    // not would draw, and so writes the same files from the same seed.
+    rngstaterec game = rngstate;
+    rngstate = tempnames;
+    int n = rnd(50000);
+    tempnames = rngstate;
+    rngstate = game;
+    snprintf(temppath, PATHLEN, "%s/sov%d", tempparent, n);
+    return 1;
+}
+
 void setpaths()
 {
-    for (int tries = 0;; tries++) {
-        int n = rnd(50000);
-        char parent[PATHLEN];
-        // The system's temporary directory stands in for the parent the
-        // variables below may name.
-        const char *tmpdir = getenv("TMPDIR");
-        strcpyn(parent, tmpdir && tmpdir[0] ? tmpdir : "/tmp", ENVLEN);
-        expandpath(parent);
-        snprintf(temppath, PATHLEN, "%s/sov%d", parent, n);
+    int n = rnd(50000);
+    tempnames = rngstate;
+    temptries = 0;
+    char parent[PATHLEN];
+    // The system's temporary directory stands in for the parent the
+    // variables below may name.
+    const char *tmpdir = getenv("TMPDIR");
+    strcpyn(parent, tmpdir && tmpdir[0] ? tmpdir : "/tmp", ENVLEN);
+    expandpath(parent);
 
-        strcpyn(datapath, ".", PATHLEN);
-        installlocation("sovrants3", datapath);
-        fromenv(datapath, "SOV3_DATA");
+    strcpyn(datapath, ".", PATHLEN);
+    installlocation("sovrants3", datapath);
+    fromenv(datapath, "SOV3_DATA");
 
-        if (fromenv(parent, "TEMP")) snprintf(temppath, PATHLEN, "%s/sov%d", parent, n);
-        if (fromenv(parent, "TMP")) snprintf(temppath, PATHLEN, "%s/sov%d", parent, n);
-        int fixedtemp = fromenv(temppath, "SOV3_TEMP");
+    fromenv(parent, "TEMP");
+    fromenv(parent, "TMP");
+    strcpyn(tempparent, parent, PATHLEN);
+    snprintf(temppath, PATHLEN, "%s/sov%d", parent, n);
+    tempfixed = fromenv(temppath, "SOV3_TEMP");
 
-        datapath[DATALEN] = 0;
+    datapath[DATALEN] = 0;
 
-        snprintf(mappath, PATHLEN, "%s/maps", datapath);
-        strcpyn(confpath, datapath, PATHLEN);
-        fromenv(confpath, "SOV3_CONF");
-        snprintf(savepath, PATHLEN, "%s/savedgames", confpath);
-        fromenv(savepath, "SOV3_SAVE");
-        fromenv(mappath, "SOV3_MAPS");
-        if (!fromenv(localmappath, "SOV3_LOCALMAPS")) snprintf(localmappath, PATHLEN, "%s/maps", confpath);
-        snprintf(modpath, PATHLEN, "%s/mods", confpath);
-        fromenv(modpath, "SOV3_MODS");
+    snprintf(mappath, PATHLEN, "%s/maps", datapath);
+    strcpyn(confpath, datapath, PATHLEN);
+    fromenv(confpath, "SOV3_CONF");
+    snprintf(savepath, PATHLEN, "%s/savedgames", confpath);
+    fromenv(savepath, "SOV3_SAVE");
+    fromenv(mappath, "SOV3_MAPS");
+    if (!fromenv(localmappath, "SOV3_LOCALMAPS")) snprintf(localmappath, PATHLEN, "%s/maps", confpath);
+    snprintf(modpath, PATHLEN, "%s/mods", confpath);
+    fromenv(modpath, "SOV3_MODS");
 
-        // A fixed temporary path cannot change; its clash is reported when
-        // the directory is made.
-        if (fixedtemp || !pathexists(temppath) || tries >= TEMPTRIES) return;
+    // A name in use is drawn again; a fixed temporary path cannot change,
+    // and its clash is reported when the directory is made.
+    while (pathexists(temppath) && nexttempname()) {
     }
 }
 

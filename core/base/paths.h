@@ -14,6 +14,10 @@ extern char temppath[PATHLEN];
 // Sets all seven paths from their defaults, the install-location file and
 // the environment.
 void setpaths();
+// Another temporary name under the same parent, for a name found in use:
+// 0, and the path left as it is, when SOV3_TEMP named the folder or a
+// thousand names have been tried. The game's generator is left alone.
+int nexttempname();
 // "~/" at the start becomes the home directory; trailing separators go.
 void expandpath(char *path, int size = PATHLEN);
 // 1 with the data path read from the install-location file of that name.

@@ -120,11 +120,9 @@ static void clearstale()
     dbgprint("Removed the temporary folder %s left by an earlier run\n", temppath);
 }
 
-void maketempdir()
+// The folders above the temporary folder, which may be missing.
+static void makeparents()
 {
-    clearstale();
-    // The folders above it may be missing; the temporary folder itself is
-    // made here and nowhere else, for this run alone.
     char parent[PATHLEN];
     strcpyn(parent, temppath, sizeof parent);
     char *slash = strrchr(parent, '/');
@@ -132,10 +130,29 @@ void maketempdir()
         *slash = 0;
         mkdirs(parent);
     }
-    if (mkdir(temppath, 0700) != 0) {
-        if (errno == EEXIST) cannotmake("already existed", "");
-        cannotmake("unknown reason", (std::string(" (") + strerror(errno) + ")").c_str());
+}
+
+void maketempdir()
+{
+    // The temporary folder itself is made here and nowhere else, for this
+    // run alone. A drawn name was free when the paths were set, but runs
+    // started together from one seed draw the same names: the folder's
+    // making is the check that counts, and a name another run made its own
+    // first makes this run draw another, never fail. A name that cannot
+    // change (SOV3_TEMP's, or the last of the names tried) is cleared of
+    // what a run that is gone left there.
+    makeparents();
+    int fault = mkdir(temppath, 0700) == 0 ? 0 : errno;
+    while (fault == EEXIST && nexttempname()) {
+        dbgprint("The temporary folder's name was taken; trying %s\n", temppath);
+        fault = mkdir(temppath, 0700) == 0 ? 0 : errno;
     }
+    if (fault == EEXIST) {
+        clearstale();
+        fault = mkdir(temppath, 0700) == 0 ? 0 : errno;
+    }
+    if (fault == EEXIST) cannotmake("already existed", "");
+    if (fault) cannotmake("unknown reason", (std::string(" (") + strerror(fault) + ")").c_str());
     char path[PATHLEN + 20], text[100];
     ownerpath(temppath, path, sizeof path);
     int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);

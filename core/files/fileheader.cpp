@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "core/base/binio.h"
@@ -173,28 +174,62 @@ static int commitfailed(const char *path, const char *message)
     return -1;
 }
 
-int finishfile(FILE *f, const char *path, int crc)
+// The twin completed and checked; its checksum (when crc) in *sum.
+static bool completefile(FILE *f, int crc, int *sum)
 {
     bool ok = fflush(f) == 0 && !ferror(f);
-    int sum = 0;
+    int csum = 0;
     if (ok && crc) {
         // The checksum covers everything written so far: read it back
         // through the same handle.
         long len = ftell(f);
         unsigned char *data = len > 0 ? static_cast<unsigned char *>(mymalloc(int(len))) : nullptr;
         ok = len >= 0 && fseek(f, 0, SEEK_SET) == 0 && (len == 0 || fread(data, 1, size_t(len), f) == size_t(len));
-        if (ok) sum = calccrc(data, int(len), 0);
+        if (ok) csum = calccrc(data, int(len), 0);
         if (data) myfree(data);
-        unsigned char tail[2] = {uint8_t(sum), uint8_t(sum >> 8)};
+        unsigned char tail[2] = {uint8_t(csum), uint8_t(csum >> 8)};
         ok = ok && fseek(f, 0, SEEK_END) == 0 && fwrite(tail, 1, 2, f) == 2 && fflush(f) == 0 && !ferror(f);
         if (ok) dbgprint2("addcrc: done\n");
     }
+    *sum = csum;
+    return ok;
+}
+
+int finishfile(FILE *f, const char *path, int crc)
+{
+    int sum = 0;
+    bool ok = completefile(f, crc, &sum);
     // On the disc before it takes the old file's place, so that a crash
     // right after the rename cannot leave an empty file behind.
     if (ok && fsync(fileno(f)) != 0) ok = false;
     if (fclose(f) != 0) ok = false;
     if (!ok) return commitfailed(path, "Can't write to file! Disc full???");
     return sum;
+}
+
+int finishfilestart(FILE *f, const char *path, int crc, int *sum)
+{
+    *sum = 0;
+    bool ok = completefile(f, crc, sum);
+    int fd = ok ? dup(fileno(f)) : -1;
+    if (fd < 0) ok = false;
+#ifdef SYNC_FILE_RANGE_WRITE
+    // The writeback starts now; the wait comes when every file is written.
+    if (ok) sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+    if (fclose(f) != 0) ok = false;
+    if (!ok) {
+        if (fd >= 0) close(fd);
+        return commitfailed(path, "Can't write to file! Disc full???");
+    }
+    return fd;
+}
+
+void finishfilewait(int fd, const char *path)
+{
+    bool ok = fsync(fd) == 0;
+    if (close(fd) != 0) ok = false;
+    if (!ok) commitfailed(path, "Can't write to file! Disc full???");
 }
 
 void placefile(const char *path)

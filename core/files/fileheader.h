@@ -49,6 +49,14 @@ int commitfile(FILE *f, const char *path, int crc);
 // the program on failure, leaving path as it was.
 int finishfile(FILE *f, const char *path, int crc);
 void placefile(const char *path);
+// finishfile for a file finished with others: finishfilestart completes and
+// closes the twin as finishfile does but only starts its way to the disc,
+// returning a descriptor of it; finishfilewait waits until it is there and
+// closes the descriptor. Every file's writeback runs while the next is
+// written; after the waits the twins are on the disc as after finishfile.
+// Either ends the program on failure, leaving path as it was.
+int finishfilestart(FILE *f, const char *path, int crc, int *sum);
+void finishfilewait(int fd, const char *path);
 // An empty temporary twin of any file, for writing; null when it cannot be
 // made.
 FILE *createtempfile(const char *path);

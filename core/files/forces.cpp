@@ -1,5 +1,8 @@
 #include "core/files/forces.h"
 
+#include <cstring>
+#include <vector>
+
 #include "core/base/binio.h"
 #include "core/base/fatal.h"
 #include "core/content/fxids.h"
@@ -57,4 +60,94 @@ void loadfor(FILE *f)
         raisehighest(highestcom, i);
     });
     if (readint(f) != BODYCHECK) fatal("readfor: bad CHECK");
+}
+
+namespace {
+
+struct parkedunit {
+    int32_t unr;
+    unitrec rec;
+};
+struct parkedcom {
+    int32_t cnr;
+    comrec rec;
+};
+// Kept between battles, so that a turn's battles reuse the room.
+std::vector<parkedunit> parkedunits;
+std::vector<parkedcom> parkedcoms;
+
+// What sf writes of a commander: its own unit lives outside the province.
+bool parkscom(int c, int lnr)
+{
+    int own = com[c].unr;
+    return own >= 0 && own < MAXUNITS && unit[own].lnr != lnr;
+}
+
+// A unit as get_unit reads it back from put_unit's form.
+void putbackunit(int unr, const unitrec &saved)
+{
+    unitrec &u = unit[unr];
+    int16_t mc = u.mc;  // not in the file: the slot keeps its own
+    u = saved;
+    u.mc = mc;
+    u.a2 = u.a3 = 0;
+    u.fatigue = 0;
+    u.psn = 0;
+    u.acted = 0;
+    u.path = 0;
+    u.animkind = 0;
+    u.animtime = 0;
+    u.am0 = u.am1 = u.am2 = u.am3 = 0;
+    u.morbns = 0;
+    u.ap = 0;
+    u.atk = 0;
+    u.facing = 0;
+    u.x = u.y = -1;
+    u.cnr = -1;
+}
+
+// A commander as get_com reads it back from put_com's form.
+void putbackcom(int cnr, const comrec &saved)
+{
+    comrec &c = com[cnr];
+    // The name goes to the file up to its end, at most one character short
+    // of its field, and is read back over the slot's name that far.
+    char name[sizeof c.name];
+    memcpy(name, c.name, sizeof name);
+    size_t len = strnlen(saved.name, sizeof name - 1);
+    memcpy(name, saved.name, len);
+    name[len] = 0;
+    int32_t provmark = c.provmark;  // not in the file
+    c = saved;
+    memcpy(c.name, name, sizeof name);
+    c.provmark = provmark;
+    c.spellpos = 0;
+    c.arrowtime = 0;
+    if (c.unr >= 0) unit[c.unr].cnr = cnr;
+}
+
+}  // namespace
+
+void parkforces(int lnr)
+{
+    parkedunits.clear();
+    parkedcoms.clear();
+    for (int c = 0; c <= highestcom && c < MAXCOMS; c++)
+        if (parkscom(c, lnr)) parkedcoms.push_back({c, com[c]});
+    for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
+        if (unit[u].lnr != lnr && keepsunit(u)) parkedunits.push_back({u, unit[u]});
+}
+
+void unparkforces()
+{
+    for (const parkedunit &p : parkedunits) {
+        putbackunit(p.unr, p.rec);
+        raisehighest(highestunit, p.unr);
+    }
+    for (const parkedcom &p : parkedcoms) {
+        putbackcom(p.cnr, p.rec);
+        raisehighest(highestcom, p.cnr);
+    }
+    parkedunits.clear();
+    parkedcoms.clear();
 }

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "core/base/binio.h"
+#include "core/content/monster.h"
+#include "core/state/messages.h"
 #include "core/files/rstring.h"
 
 bool formwalk::fail(const char *why)
@@ -104,9 +106,12 @@ void formwalk::kingdom()
 
 void formwalk::splstf() { skip((version < 254 ? 600 : 1000) * 2 + 24 * 2); }
 
-int formwalk::unit()
+int formwalk::unit(int *type)
 {
-    skip(44);
+    skip(16);
+    int t = i16();
+    if (type) *type = t;
+    skip(26);
     int owner = s8();
     skip(6);
     return owner;
@@ -148,10 +153,16 @@ void formwalk::ench()
     skip(4 + 6 * 2 + 5 * 4);
 }
 
-void formwalk::mess()
+int formwalk::mess(int *last)
 {
-    skip(4 * 4 + 3);
+    skip(3 * 4);
+    int v = i32();
+    if (last) *last = v;
+    skip(1);
+    int kind = s8();
+    skip(1);
     rstr(1500);
+    return kind;
 }
 
 void formwalk::pmess()
@@ -228,7 +239,13 @@ void formwalk::turnbody()
     skip(6);  // the map's zoom
     section(*this, 0, 1504, [this](int) { land(); });
     section(*this, 0, 84, [this](int) { kingdom(); });
-    section(*this, 0, 99999, [this](int) { unit(); });
+    // The types a player's game draws and looks up: of its units, and the
+    // main type of an army its scouts saw (-1 and below: none seen).
+    section(*this, 0, 99999, [this](int) {
+        int type = 0;
+        unit(&type);
+        if (judgetypes && ok() && (type < 0 || type >= MAXMONSTER)) fail("a unit is of a type outside the table");
+    });
     section(*this, 0, 5999, [this](int) { com(); });
     section(*this, 0, 0x7FFFFFFF, [this](int) { sovrant(); });
     int book = i32();
@@ -240,7 +257,10 @@ void formwalk::turnbody()
     section(*this, 0, 0x7FFFFFFF, [this](int) { merc(); });
     section(*this, 0, 99, [this](int) { ench(); });
     skip(15 * 2);
-    section(*this, 0, 1999, [this](int) { mess(); });
+    section(*this, 0, 1999, [this](int) {
+        int type = 0;
+        if (mess(&type) == MSG_SCOUT && judgetypes && ok() && type >= MAXMONSTER) fail("a scout report names a type outside the table");
+    });
     skip(400 + 6400);
     if (i32() == 1) history();
     if (i32() != 12345) fail("the body has lost its closing check");

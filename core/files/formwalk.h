@@ -14,6 +14,10 @@ struct formwalk {
     long at = 0;
     int version;                  // the file version the forms are read with
     const char *err = nullptr;    // why the walk stopped; null while all is well
+    // A turn body's units and scout reports are also judged by the types
+    // they name, for a body that is to be read; a walk that only looks for
+    // the body's end takes the bytes as they come.
+    bool judgetypes = false;
 
     formwalk(const uint8_t *data, long len, int v) : p(data), n(len), version(v) {}
     bool ok() const { return err == nullptr; }
@@ -38,12 +42,14 @@ struct formwalk {
     int land();
     void kingdom();
     void splstf();
-    int unit();
+    // And the unit's type.
+    int unit(int *type = nullptr);
     int com();
     void sovrant();
     void merc();
     void ench();
-    void mess();
+    // A report's kind, and its last value (a scout report's main type).
+    int mess(int *last = nullptr);
     void pmess();
     void gameinfo();
     void history();

@@ -11,6 +11,7 @@
 #include "core/base/fatal.h"
 #include "core/base/rng.h"
 #include "core/files/fileheader.h"
+#include "core/content/monster.h"
 #include "core/files/formwalk.h"
 #include "core/state/gameinfo.h"
 #include "core/state/gamelists.h"
@@ -167,8 +168,12 @@ static bool check2h(int n, formwalk &w)
     });
     fine = fine && walksection(w, [&](int u) {
         if (!ownsunit(n, u)) return refuse(n, "unit %d is not the nation's", u);
-        int owner = w.unit();
+        int type = 0;
+        int owner = w.unit(&type);
         if (w.ok() && owner != n) return refuse(n, "unit %d would go to nation %d", u, owner);
+        // The type is not taken from the file, but a file that names one
+        // outside the table is no honest file.
+        if (w.ok() && (type < 0 || type >= MAXMONSTER)) return refuse(n, "unit %d is of type %d, which does not exist", u, type);
         return true;
     });
     fine = fine && walksection(w, [&](int c) {

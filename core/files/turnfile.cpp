@@ -217,6 +217,7 @@ int judgeturnfile(const char *gname, int n, char *why, int size)
     long body = long(b.size()) - 2;
     if (body <= 0) return body == 0 ? 1 : refuse("it ends in its header", "");
     formwalk w(b.data(), body, fileversion);
+    w.judgetypes = true;
     w.turnbody();
     if (!w.ok()) return refuse("its body is damaged", w.err);
     return 1;

@@ -8,6 +8,7 @@
 #include "core/rules/combatterms.h"
 #include "core/base/fatal.h"
 #include "core/content/fxids.h"
+#include "core/content/monster.h"
 #include "core/rules/landweather.h"
 #include "core/rules/unitfx.h"
 
@@ -88,7 +89,26 @@ int isdisabled(int unr)
     static constexpr int helpless[] = {6, 14, 16, 17, 29};
     for (int b : helpless)
         if (bitset(u.aff, b)) return 1;
-    return getunitfx(unr, UFX_PARALYZED, 1) > 0 || getunitfx(unr, UFX_ENTANGLED, 1) > 0;
+    if (u.cnr >= 0) return getunitfx(unr, UFX_PARALYZED, 1) > 0 || getunitfx(unr, UFX_ENTANGLED, 1) > 0;
+    // Asked at every step of every unit in a battle. Without a commander,
+    // getunitfx sums the first of the unit's own values and the first of
+    // its type's for these two attributes (its flags give neither): both
+    // are read in one look at each list.
+    int para[2] = {0, 0}, tang[2] = {0, 0};
+    bool pfound = false, tfound = false;
+    for (int i = 0; i < 4; i++) {
+        if (!pfound && u.fxid[i] == UFX_PARALYZED) para[0] = u.fxval[i], pfound = true;
+        if (!tfound && u.fxid[i] == UFX_ENTANGLED) tang[0] = u.fxval[i], tfound = true;
+    }
+    if (validtype(u.type)) {
+        const monsterrow &m = monster[u.type];
+        pfound = tfound = false;
+        for (int i = 0; i < MONFX && m.fxid[i] != 0; i++) {
+            if (!pfound && m.fxid[i] == UFX_PARALYZED) para[1] = m.fxval[i], pfound = true;
+            if (!tfound && m.fxid[i] == UFX_ENTANGLED) tang[1] = m.fxval[i], tfound = true;
+        }
+    }
+    return para[0] + para[1] > 0 || tang[0] + tang[1] > 0;
 }
 
 int canfly(int unr)

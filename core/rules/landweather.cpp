@@ -1,5 +1,6 @@
 #include "core/rules/landweather.h"
 
+#include "core/state/ench.h"
 #include "core/state/enchlist.h"
 #include "core/state/lands.h"
 
@@ -33,6 +34,18 @@ int issunlit(int lnr) { return inland(lnr) && here(EN_SOLARBRILLIANCE, lnr); }
 
 int isdark(int lnr)
 {
-    if (!inland(lnr) || issunlit(lnr)) return 0;
-    return here(EN_DARKNESS, lnr) || here(EN_UTTERDARK, -1);
+    if (!inland(lnr)) return 0;
+    // Asked at every attack and defence of a unit: one look over the
+    // enchantments for the sun, the darkness and the global dark at once.
+    bool sun = false, dark = false, utter = false;
+    for (int e = 0; e <= highestench && e < MAXENCH; e++) {
+        const enchrec &r = ench[e];
+        if (r.id <= 0) continue;
+        if (r.lnr == lnr) {
+            sun |= r.id == EN_SOLARBRILLIANCE;
+            dark |= r.id == EN_DARKNESS;
+        }
+        utter |= r.lnr == -1 && r.id == EN_UTTERDARK;
+    }
+    return !sun && (dark || utter);
 }

@@ -198,11 +198,53 @@ int combprot(int a, int n)
     return v >= 40 ? 40 : v;
 }
 
+namespace {
+
+// getlocprot of the body, arms, legs and head at once: the armour is listed
+// and the unit's own terms are read once for the four. heads is
+// nbrofheads.
+struct locprots {
+    int body = 0, arms = 0, legs = 0, head = 0, heads = 0;
+};
+
+locprots getlocprots(int unr)
+{
+    fatalif(unr >= MAXUNITS, "getarmor: bad unr");
+    locprots p;
+    const unitrec &u = unit[unr];
+    int b = bitset(u.ben, 6) ? 3 : 0;
+    if (isblessed(unr) && getbless(u.owner, PATH_EARTH) >= 9) b += 4;
+    armlist l;
+    armorlist(unr, l);
+    for (int i = 0; i < l.n && i < 10; i++) {
+        const armorrow &a = armor[l.a[i]];
+        for (int j = 0; j < ARMPROT && a.prot[j].loc != 0; j++) {
+            int at = a.prot[j].loc, v = a.prot[j].val + b;
+            if (at == LOC_BODY || at == LOC_ALL) p.body += v;
+            if (at == LOC_ARMS || at == LOC_ALL) p.arms += v;
+            if (at == LOC_LEGS || at == LOC_ALL) p.legs += v;
+            if (at == LOC_HEAD || at == LOC_ALL) p.head += v;
+        }
+    }
+    p.heads = nbrofheads(unr);
+    if (p.heads > 1) p.head /= p.heads;
+    int ice = getunitfx(unr, UFX_ICEPROT, 1);
+    if (inland(u.lnr) && ice > 0 && !bitset(u.aff, 10)) {
+        int add = ice * land[u.lnr].scale[2];
+        p.body += add, p.arms += add, p.legs += add, p.head += add;
+    }
+    return p;
+}
+
+}  // namespace
+
 int getheadprot(int unr) { return combprot(getlocprot(unr, LOC_HEAD), getnatprot(unr)); }
 
 int getbodyprot(int unr)
 {
-    int a = (2 * getlocprot(unr, LOC_BODY) + getlocprot(unr, LOC_ARMS) + getlocprot(unr, LOC_LEGS)) / 4;
+    if (unr < 0) return combprot(0, getnatprot(unr));
+    locprots p = getlocprots(unr);
+    int a = (2 * p.body + p.arms + p.legs) / 4;
     return combprot(a, getnatprot(unr));
 }
 
@@ -210,10 +252,11 @@ int getprot(int unr)
 {
     fatalif(unr >= MAXUNITS, "getprot: bad unr");
     if (unr < 0) return 0;
-    int sum = 2 * getlocprot(unr, LOC_BODY) + getlocprot(unr, LOC_ARMS) + getlocprot(unr, LOC_LEGS);
+    locprots p = getlocprots(unr);
+    int sum = 2 * p.body + p.arms + p.legs;
     int weight = 4;
-    if (nbrofheads(unr) > 0) {
-        sum += getlocprot(unr, LOC_HEAD);
+    if (p.heads > 0) {
+        sum += p.head;
         weight = 5;
     }
     return combprot(sum / weight, getnatprot(unr));

@@ -77,13 +77,15 @@ int flagfx(int unr, int id, int mode)
     if (unr < 0 || unr >= MAXUNITS || id <= 0) return 0;
     const unitrec &u = unit[unr];
     if (u.type < 0) return 0;
-    bool blessed = isblessed(unr);
-    auto bless = [&](int path) { return blessed ? getbless(u.owner, path) : 0; };
-    bool inanimate = hastype(u.type) && (monster[u.type].mflags & MF_INANIMATE);
+    // Asked only by the attributes that read them: most queries are of
+    // attributes the switch does not hold.
+    auto blessed = [&] { return isblessed(unr) != 0; };
+    auto bless = [&](int path) { return blessed() ? getbless(u.owner, path) : 0; };
+    auto inanimate = [&] { return hastype(u.type) && (monster[u.type].mflags & MF_INANIMATE); };
     int v = 0;
     switch (id) {
     case UFX_FLIGHT:
-        if (blessed && getunitfx(unr, UFX_BLESSFLIGHT, 1) > 0) v = 1;
+        if (blessed() && getunitfx(unr, UFX_BLESSFLIGHT, 1) > 0) v = 1;
         break;
     case UFX_REINVIGORATION:
         if (bless(PATH_EARTH) >= 4) v = bless(PATH_EARTH) / 2;
@@ -95,14 +97,14 @@ int flagfx(int unr, int id, int mode)
         if (bit(u.ben2, 4)) v = 5;
         break;
     case UFX_REGENERATION: {
-        if (bit(u.ben, 5) && !inanimate) v = 10;
+        if (bit(u.ben, 5) && !inanimate()) v = 10;
         int nb = bless(PATH_NATURE);
         if (nb >= 4) v += nb / 2 * 5 - 5;
         if (v > 0) {
             int c = unit2com(unr);
             if (c >= 0) v += getpathlvl(c, PATH_NATURE) * 100 / getmaxhp(unr);
         }
-        if (inanimate) v = 0;
+        if (inanimate()) v = 0;
         if (bit(u.ben2, 29)) v += 10;
         break;
     }

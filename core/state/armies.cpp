@@ -120,7 +120,7 @@ static const char *typename_(int type)
     return type >= 0 && type < MAXMONSTER ? monster[type].name : "?";
 }
 
-int unit2com(int unr)
+int unit2combroken(int unr)
 {
     if (unr < 0 || unr >= MAXUNITS) return -1;
     int c = unit[unr].cnr;

@@ -4,6 +4,8 @@
 // sizes one player can see for the map and the nation overview.
 #pragma once
 
+#include "core/state/units.h"
+
 // A unit of the monster type: the first live one, else the first at all
 // (a dead unique is still found), else -1.
 int findmonunit(int type);
@@ -25,8 +27,17 @@ int comunits(int cnr, int *undead, int *magic);
 int comhassquad(int cnr);
 
 // The commander whose own unit this is, -1 if none; a link that does not
-// point back is fatal.
-int unit2com(int unr);
+// point back is fatal. Asked by every getter of a unit's values: the links
+// that hold are answered here, a broken one by unit2combroken.
+int unit2combroken(int unr);
+inline int unit2com(int unr)
+{
+    if (unr < 0 || unr >= MAXUNITS) return -1;
+    int c = unit[unr].cnr;
+    if (c < 0) return -1;
+    if (c <= highestcom && c < MAXCOMS && com[c].unr == unr) return c;
+    return unit2combroken(unr);
+}
 // The first commander that is this unit or lists the unit's squad; -1.
 int unit2leader(int unr);
 // The first commander in use listing the squad; -1 (also for squad -1).

@@ -8,8 +8,10 @@
 #include "core/state/units.h"
 
 // Sorted unit numbers, and a mark per unit so that none is listed twice.
-static int32_t list[MAXUNITS];
-static int nlist = 0;
+int32_t btllist[MAXUNITS];
+int btlnlist = 0;
+static int32_t *const list = btllist;
+static int &nlist = btlnlist;
 uint8_t btllisted[MAXUNITS];
 static uint8_t *const listed = btllisted;
 static bool holdall = false;
@@ -50,14 +52,9 @@ int btlunitnext(int after)
     return at == list + nlist ? -1 : *at;
 }
 
-int btlunitstep(int after, int *pos)
+int btlunitstepslow(int after, int *pos)
 {
-    int p = *pos;
-    if (p >= 0 && p < nlist && list[p] == after) {
-        p++;
-    } else {
-        p = int(std::upper_bound(list, list + nlist, after) - list);
-    }
+    int p = int(std::upper_bound(list, list + nlist, after) - list);
     *pos = p;
     return p < nlist ? list[p] : -1;
 }

@@ -30,10 +30,23 @@ void btlunitsclear();
 void btlunitsholdall();
 bool btlunitsholdingall();
 
+// The list itself, sorted: read by the walks below.
+extern int32_t btllist[MAXUNITS];
+extern int btlnlist;
+
 // The unit after `after` when the list's entry at pos is `after` (the
-// common case: a walk goes on in place); otherwise as btlunitnext. pos is
-// moved to the entry returned.
-int btlunitstep(int after, int *pos);
+// common case: a walk goes on in place, answered here); otherwise as
+// btlunitnext. pos is moved to the entry returned.
+int btlunitstepslow(int after, int *pos);
+inline int btlunitstep(int after, int *pos)
+{
+    int p = *pos;
+    if (p >= 0 && p < btlnlist && btllist[p] == after) {
+        *pos = ++p;
+        return p < btlnlist ? btllist[p] : -1;
+    }
+    return btlunitstepslow(after, pos);
+}
 
 // for (int u : battleunits()) visits the list in number order; a unit
 // added behind the current one is visited too.

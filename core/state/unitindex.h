@@ -12,6 +12,7 @@
 // lists. Without a scope every walk goes over the whole table.
 #pragma once
 
+#include "core/state/btlunits.h"
 #include "core/state/units.h"
 
 // Opens a scope for its lifetime; the outermost one builds the lists, an
@@ -86,6 +87,21 @@ template <class F> void forlisted(int lnr, F f)
         if (unit[u].lnr == lnr) f(u);
 }
 
+// Every living unit of the table in number order, for the walks below when
+// they have no lists: while the host has parked the rest of the world for a
+// battle every living unit is in the battle's list, which holds a few
+// hundred where the table holds tens of thousands of slots.
+template <class F> void forliving(F f)
+{
+    if (btlunitsholdingall()) {
+        for (int u : battleunits())
+            if (u <= highestunit && unit[u].hp > 0) f(u);
+        return;
+    }
+    for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
+        if (unit[u].hp > 0) f(u);
+}
+
 // Every living unit in the province (0..1504), in number order.
 template <class F> void forunitsin(int lnr, F f)
 {
@@ -97,8 +113,9 @@ template <class F> void forunitsin(int lnr, F f)
             if (unit[l[i]].hp > 0 && unit[l[i]].lnr == lnr) f(l[i]);
         return;
     }
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
-        if (unit[u].hp > 0 && unit[u].lnr == lnr) f(u);
+    forliving([&](int u) {
+        if (unit[u].lnr == lnr) f(u);
+    });
 }
 
 // Every living unit carrying the squad number (not -1), in number order.
@@ -124,6 +141,7 @@ template <class F> void forsquad(int snr, F f)
         }
         return;
     }
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
-        if (unit[u].hp > 0 && unit[u].snr == snr) f(u);
+    forliving([&](int u) {
+        if (unit[u].snr == snr) f(u);
+    });
 }

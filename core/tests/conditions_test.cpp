@@ -80,7 +80,21 @@ TEST_F(Cond, Disabled)
            {"fatigue 100", [](S &s) { unit[s.u].fatigue = 100; }, 1},
            {"aff 6", aff(6), 1}, {"aff 14", aff(14), 1}, {"aff 16", aff(16), 1}, {"aff 17", aff(17), 1},
            {"aff 29", aff(29), 1}, {"aff 5 is no matter", aff(5), 0},
-           {"paralysed", attr(UFX_PARALYZED, 2), 1}, {"entangled", attr(UFX_ENTANGLED, 1), 1}},
+           {"paralysed", attr(UFX_PARALYZED, 2), 1}, {"entangled", attr(UFX_ENTANGLED, 1), 1},
+           {"paralysed by its own attribute", [](S &s) { unit[s.u].fxid[2] = UFX_PARALYZED, unit[s.u].fxval[2] = 3; }, 1},
+           {"its own value against the type's",
+            [](S &s) {
+                attr(UFX_ENTANGLED, 2)(s);
+                unit[s.u].fxid[1] = UFX_ENTANGLED, unit[s.u].fxval[1] = -2;
+            },
+            0},
+           {"the type's first value counts", [](S &s) { attr(UFX_PARALYZED, -1)(s), attr(UFX_PARALYZED, 5)(s); }, 0},
+           {"its own first value counts",
+            [](S &s) {
+                unit[s.u].fxid[0] = unit[s.u].fxid[3] = UFX_PARALYZED;
+                unit[s.u].fxval[0] = 0, unit[s.u].fxval[3] = 4;
+            },
+            0}},
           isdisabled);
 }
 
@@ -356,6 +370,8 @@ TEST_F(Cond, WeatherOfProvinces)
     enchant(77, 5, 4);
     EXPECT_EQ(isdark(5), 1);
     EXPECT_EQ(isdark(6), 0);
+    enchant(56, 7, 4);
+    EXPECT_EQ(isdark(7), 0) << "the utter dark darkens only as a global enchantment";
     enchant(56, -1, 4);
     EXPECT_EQ(isdark(6), 1);
     enchant(21, 6, 4);

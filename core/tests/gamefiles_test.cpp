@@ -21,8 +21,10 @@
 #include "core/files/fileheader.h"
 #include "core/files/forces.h"
 #include "core/base/files.h"
+#include "core/content/monster.h"
 #include "core/content/nation.h"
 #include "core/files/newlords.h"
+#include "core/state/messages.h"
 #include "core/files/ordersfile.h"
 #include "core/base/paths.h"
 #include "core/files/records.h"
@@ -388,6 +390,8 @@ TEST_F(GameFiles, OrdersFileWithForeignOrBrokenRecordsIsRefused)
         {.name = "unit of another nation", .units = {8, 9}},
         {.name = "unit given away", .tamper = [] { unit[13].owner = 4; }},
         {.name = "dead unit", .units = {3}},
+        {.name = "unit of a type past the table", .tamper = [] { unit[13].type = MAXMONSTER; }},
+        {.name = "unit of a negative type", .tamper = [] { unit[8].type = -1; }},
         {.name = "unit outside the game", .units = {500}},
         {.name = "negative unit", .units = {-7}},
         {.name = "commander of another nation", .coms = {2, 1}},
@@ -429,11 +433,53 @@ TEST_F(GameFiles, OrdersFileWithForeignOrBrokenRecordsIsRefused)
 
 TEST_F(GameFiles, RefusalSaysWhatIsWrong)
 {
-    fillgame();
-    FILE *f = bodyfile(makebody(Body{.name = "", .units = {8, 9}}));
-    EXPECT_EQ(get2hdata(3, f, 0), 0);
-    fclose(f);
-    EXPECT_STREQ(refused2h, "The orders of nation 3 are refused: unit 9 is not the nation's");
+    const struct {
+        Body body;
+        const char *why;
+    } cases[] = {
+        {{.name = "", .units = {8, 9}}, "unit 9 is not the nation's"},
+        {{.name = "", .tamper = [] { unit[13].type = 30000; }}, "unit 13 is of type 30000, which does not exist"},
+    };
+    for (const auto &c : cases) {
+        fillgame();
+        FILE *f = bodyfile(makebody(c.body));
+        EXPECT_EQ(get2hdata(3, f, 0), 0);
+        fclose(f);
+        EXPECT_EQ(std::string(refused2h), std::string("The orders of nation 3 are refused: ") + c.why);
+    }
+}
+
+// What a nation's game would draw or look up by type: its units' types and
+// the main type a scout report saw. A turn file naming one outside the
+// table is refused with its reason, before anything is read from it.
+TEST_F(GameFiles, TurnFileOfTypesOutsideTheTableIsRefused)
+{
+    const struct {
+        const char *what;
+        std::function<void()> tamper;
+        const char *why;  // "" for a file that is taken
+    } cases[] = {
+        {"sound", [] {}, ""},
+        {"a scout report that saw no army", [] { mess[0].kind = MSG_SCOUT, mess[0].value[3] = -1; }, ""},
+        {"a unit of a type past the table", [] { unit[8].type = MAXMONSTER; }, "a unit is of a type outside the table"},
+        {"a unit of a negative type", [] { unit[13].type = -3; }, "a unit is of a type outside the table"},
+        {"a scout report of a type past the table", [] { mess[0].kind = MSG_SCOUT, mess[0].value[3] = MAXMONSTER; },
+         "a scout report names a type outside the table"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        fillgame();
+        c.tamper();
+        writetrn(3, "game", 4711, 9);
+        char why[300] = "";
+        if (!c.why[0]) {
+            EXPECT_EQ(judgeturnfile("game", 3, why, sizeof why), 1) << why;
+            continue;
+        }
+        EXPECT_EQ(judgeturnfile("game", 3, why, sizeof why), -1);
+        EXPECT_EQ(std::string(why), std::string("turn file ") + nationstem(3) + ".trn refused: its body is damaged (" +
+                                        c.why + ")");
+    }
 }
 
 // ------------------------------------------------------------ computer number

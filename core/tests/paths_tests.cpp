@@ -4,12 +4,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/base/dbg.h"
 #include "core/base/paths.h"
 #include "core/base/rng.h"
+#include "core/base/tempdir.h"
 
 static const char *const pathvars[] = {"SOV3_DATA", "SOV3_CONF", "SOV3_SAVE", "SOV3_MAPS", "SOV3_LOCALMAPS",
                                        "SOV3_MODS", "SOV3_TEMP", "TEMP",      "TMP",       "TMPDIR",
@@ -239,4 +241,60 @@ TEST_F(Paths, ModDirectoryIsCreatedWhenMissing)
     strcpyn(modpath, (file + "/mods").c_str(), PATHLEN);
     makemoddir();
     EXPECT_NE(stat(modpath, &st), 0);
+}
+
+// Runs started together from one seed draw the same temporary name. A name
+// found in use, whether before the paths are set or by another run making
+// it first just after, is stepped around with another name under the same
+// parent, the other run's folder left as it is; the game's own draws stay
+// those of a run that met no clash.
+TEST_F(Paths, ATakenTemporaryNameIsSteppedAroundWithoutChangingTheDraws)
+{
+    setenv("TMPDIR", home, 1);
+    auto draws = [] {
+        std::vector<int> v;
+        for (int i = 0; i < 20; i++) v.push_back(rnd(1000));
+        return v;
+    };
+    seedrnd(4711);
+    setpaths();
+    const std::string drawn = temppath;
+    const std::vector<int> alone = draws();
+    const std::string owner = drawn + "/owner", record = std::to_string(getpid()) + "\n";
+
+    const struct {
+        const char *what;
+        bool beforepaths;
+    } cases[] = {{"taken before the paths are set", true}, {"made by another run just after", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto other = [&] {
+            ASSERT_EQ(mkdir(drawn.c_str(), 0700), 0);
+            FILE *f = fopen(owner.c_str(), "w");
+            ASSERT_TRUE(f);
+            fputs(record.c_str(), f);
+            fclose(f);
+        };
+        seedrnd(4711);
+        if (c.beforepaths) other();
+        setpaths();
+        if (!c.beforepaths) other();
+        maketempdir();
+        EXPECT_NE(std::string(temppath), drawn);
+        int n = -1;
+        EXPECT_EQ(tempparent(temppath, &n), std::string(home));
+        struct stat st;
+        EXPECT_TRUE(stat(temppath, &st) == 0 && S_ISDIR(st.st_mode)) << "this run's folder is made";
+        int pid = 0;
+        EXPECT_EQ(tempowner(temppath, &pid), 1);
+        EXPECT_EQ(pid, int(getpid()));
+        FILE *f = fopen(owner.c_str(), "r");
+        char text[20] = {};
+        ASSERT_TRUE(f) << "the other run's folder stays";
+        EXPECT_TRUE(fgets(text, sizeof text, f));
+        fclose(f);
+        EXPECT_EQ(std::string(text), record);
+        EXPECT_EQ(draws(), alone) << "the game's draws";
+        EXPECT_EQ(system(("rm -rf " + drawn + " " + temppath).c_str()), 0);
+    }
 }

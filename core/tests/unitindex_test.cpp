@@ -7,6 +7,8 @@
 
 #include "core/base/rng.h"
 #include "core/state/armies.h"
+#include "core/state/btlstate.h"
+#include "core/state/btlunits.h"
 #include "core/state/unitindex.h"
 #include "core/tests/armyworld.h"
 
@@ -74,6 +76,54 @@ TEST_F(UnitIndex, WalksSeeWhatTheTableHolds)
     EXPECT_FALSE(unitindexed());
     reindexunits();
     EXPECT_FALSE(unitindexed()) << "no scope, no lists";
+}
+
+// While a battle holds every living unit in its list (the host parked the
+// rest of the world), the walks without lists go over the battle's list:
+// they see what the table walk sees, a unit made behind the current one
+// included.
+TEST_F(UnitIndex, WalksOverABattleThatHoldsEveryUnit)
+{
+    seedrnd(7);
+    int t = newtype();
+    for (int i = 0; i < 200; i++) {
+        int u = newunit(t, rnd(3), 3, rnd(4) ? 10 : 0);
+        unit[u].snr = rnd(2) ? 5000 + rnd(3) : -1;
+    }
+    for (int i = 0; i < 50; i++) newunit(t, 1, 3, 0);  // empty slots above
+    auto walks = [&] {
+        std::vector<std::vector<int>> v{inland(3)};
+        for (int s = 5000; s < 5003; s++) v.push_back(insquad(s));
+        // A unit of squad 5001 made while the walk passes unit 20.
+        std::vector<int> seen;
+        bool made = false;
+        forsquad(5001, [&](int u) {
+            seen.push_back(u);
+            if (u >= 20 && !made) {
+                made = true;
+                int n = highestunit + 1;
+                newunit(t, 1, 3);
+                unit[n].snr = 5001;
+                btlunitadd(n);
+            }
+        });
+        v.push_back(seen);
+        return v;
+    };
+    int top = highestunit;
+    std::vector<unitrec> table(unit, unit + top + 1);
+    std::vector<std::vector<int>> bytable = walks();
+    for (int u = 0; u <= top; u++) unit[u] = table[size_t(u)];
+    clearunit(top + 1);
+    highestunit = top;
+    batland = 3;
+    btlunitsinit(3);
+    btlunitsholdall();
+    std::vector<std::vector<int>> bylist = walks();
+    btlunitsclear();
+    batland = -1;
+    EXPECT_EQ(bylist, bytable);
+    EXPECT_FALSE(bylist[4].empty());
 }
 
 // Units announced as they join squads are walked with the squad, in number

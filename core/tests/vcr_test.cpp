@@ -2,7 +2,9 @@
 // finding them in a turn file) and the forces parked during a battle.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "core/state/btlstate.h"
@@ -395,6 +397,58 @@ TEST_F(Forces, ParkedForcesComeBack)
     EXPECT_EQ(unit[6].type, UNIQUE);
     EXPECT_EQ(com[3].unr, 12);
     EXPECT_EQ(unit[12].cnr, 3);
+}
+
+// Hosting keeps the parked forces in memory: what comes back must be what
+// the forces file gives back, the fields the file does not hold included,
+// over slots a battle has used in between.
+TEST_F(Forces, ParkedInMemoryAsFromTheFile)
+{
+    auto world = [] {
+        fillgame();
+        unit[6].type = UNIQUE;      // dead, of a unique type
+        unit[19].ben2 |= 1u << 10;  // a dead pretender god
+        unit[12].hp = 0;            // the dead body of a Hall of Fame commander
+        unit[13].cnr = 2;           // a stale link to a commander of another body
+        for (int u = 0; u <= FILLUNITS; u++) {
+            unitrec &r = unit[u];  // battle state from an earlier battle
+            r.a2 = u, r.a3 = -u, r.fatigue = int16_t(u), r.psn = 2, r.acted = 1, r.path = 1;
+            r.animkind = 3, r.animtime = 9, r.am0 = r.am3 = 4, r.morbns = 5, r.ap = 7, r.atk = 1, r.facing = 1;
+            r.x = int16_t(u), r.y = 2, r.mc = int16_t(100 + u);
+        }
+        memset(com[2].name, 'x', sizeof com[2].name);  // no end within its field
+        com[5].name[20] = 'y';                         // a former name past the end
+        for (int c = 0; c < FILLCOMS; c++) com[c].spellpos = 3, com[c].arrowtime = 99, com[c].provmark = c + 1;
+    };
+    // Park for province 5 as hosting does, fight (write over some freed
+    // slots and the battle's own), and put the forces back.
+    auto battle = [](const std::function<void()> &park, const std::function<void()> &unpark) {
+        park();
+        for (int u = 0; u <= highestunit; u++)
+            if (unit[u].lnr != 5 || unit[u].hp <= 0) clearunit(u);
+        for (int c = 0; c <= highestcom; c++)
+            if (com[c].unr >= 0 && unit[com[c].unr].hp <= 0) clearcom(c);
+        for (int u : {0, 3, 9, 29}) unit[u].mc = int16_t(7 * u + 1), unit[u].hp = 5, unit[u].x = 3;
+        for (int c : {0, 2, 5}) snprintf(com[c].name, sizeof com[c].name, "%s", "Summoned thing of the battle"),
+                                com[c].provmark = 40 + c, com[c].unr = 9;
+        unpark();
+    };
+    std::string path = std::string(temppath) + "/tmp_fl";
+    world();
+    battle([&] {
+        FILE *f = fopen(path.c_str(), "wb");
+        sf(5, f);
+        fclose(f);
+    }, [&] {
+        FILE *f = fopen(path.c_str(), "rb");
+        loadfor(f);
+        fclose(f);
+    });
+    GameSnap fromfile;
+    world();
+    battle([] { parkforces(5); }, [] { unparkforces(); });
+    EXPECT_TRUE(samegame(GameSnap(), fromfile));
+    EXPECT_EQ(com[2].name[sizeof com[2].name - 1], 0);
 }
 
 TEST_F(Forces, ParkingTest)

@@ -1,6 +1,8 @@
 #include "gfx/terrain/heightfield.h"
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "core/base/binio.h"
 #include "core/base/dbg.h"
@@ -106,6 +108,63 @@ void UpdateArrays()
     UpdateVertexArrays();
 }
 
+namespace {
+
+// The vertex arrays (positions, texture coordinates and normals) depend on
+// the heights alone, and a host loads the same few battle maps for battle
+// after battle: the arrays of the last fields read are kept with their
+// heights, and a field read again with the same heights, bit for bit, gets
+// them back instead of having them worked out again.
+struct keptarrays {
+    int32_t width = 0, depth = 0;
+    std::vector<float> heights;  // [x][z], depth to a column
+    std::vector<uint8_t> arrays; // positions, texture coordinates, normals
+    unsigned used = 0;
+};
+constexpr int KEPTFIELDS = 8;
+keptarrays kept[KEPTFIELDS];
+unsigned keptclock = 0;
+
+size_t vertexbytes(int n) { return size_t(n) * 32; }
+
+bool sameheights(const keptarrays &k)
+{
+    if (k.width != hfield.width || k.depth != hfield.depth || k.heights.empty()) return false;
+    size_t col = size_t(hfield.depth);
+    for (int x = 0; x < hfield.width; x++)
+        if (memcmp(&k.heights[size_t(x) * col], hfield.height[x], col * sizeof(float)) != 0) return false;
+    return true;
+}
+
+// The field's arrays, from a kept field of the same heights or made anew
+// (and kept, in place of the one used longest ago).
+void fieldarrays()
+{
+    int n = hfield.width * hfield.depth;
+    for (keptarrays &k : kept)
+        if (sameheights(k)) {
+            if (n > 0) memcpy(hfield.arrays, k.arrays.data(), vertexbytes(n));
+            // What making them marks besides: the drawn patches they touch.
+            DirtyRect(0, 0, hfield.width, hfield.depth);
+            k.used = ++keptclock;
+            return;
+        }
+    UpdateArrays();
+    if (n <= 0) return;
+    keptarrays *old = &kept[0];
+    for (keptarrays &k : kept)
+        if (k.used < old->used) old = &k;
+    old->width = hfield.width;
+    old->depth = hfield.depth;
+    size_t col = size_t(hfield.depth);
+    old->heights.resize(size_t(n));
+    for (int x = 0; x < hfield.width; x++) memcpy(&old->heights[size_t(x) * col], hfield.height[x], col * sizeof(float));
+    old->arrays.assign(static_cast<uint8_t *>(hfield.arrays), static_cast<uint8_t *>(hfield.arrays) + vertexbytes(n));
+    old->used = ++keptclock;
+}
+
+}  // namespace
+
 int GHF(FILE *f)
 {
     FreeAllPatchLists();
@@ -123,7 +182,7 @@ int GHF(FILE *f)
     dbgprint2("  GetHfield 1\n");
     AllocHfM();
     dbgprint2("  GetHfield 2\n");
-    UpdateArrays();
+    fieldarrays();
     dbgprint2("  GetHfield 3\n");
     int n = hfield.width * hfield.depth * 4;
     if (n > 0) got = getmany(hfield.col, 1, n, f);

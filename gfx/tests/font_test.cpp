@@ -105,6 +105,61 @@ TEST(FontMeasure, SplitTextRows)
     EXPECT_EXIT(SplitText(nullptr, 1), testing::ExitedWithCode(1), "SplitText: bad txt pntr");
 }
 
+// A text broken a few rows at a time, each part going on where the last
+// stopped, gives the rows of the whole text; one of more rows than the
+// table holds is broken whole that way.
+TEST(FontMeasure, SplitTextInPartsGivesTheRowsOfTheWholeText)
+{
+    fixedglyphs();
+    struct row {
+        const char *start;
+        int len;
+        float width;
+        bool operator==(const row &o) const { return start == o.start && len == o.len && width == o.width; }
+    };
+    auto parts = [](const char *text, float width, int maxrows) {
+        std::vector<row> rows;
+        for (const char *from = text; from;) {
+            int n = SplitTextPart(text, from, width, maxrows, &from);
+            EXPECT_GE(n, 1);
+            EXPECT_LE(n, maxrows);
+            for (int i = 0; i < n; i++) rows.push_back({textrow[i].start, textrow[i].len, textrow[i].width});
+        }
+        return rows;
+    };
+    const struct {
+        const char *what;
+        std::string text;
+        float width;
+    } cases[] = {
+        {"words too wide, a part going on inside a word", "abcdefgh ijklmnop qr", 1.6f},
+        {"a row ending at a word cut off just before a space", "abcd efgh ijkl", 1.6f},
+        {"breaks at spaces and '~'", "ab cd~ef gh ij kl mn", 1.5f},
+        {"newlines kept, paired and after blanks", "ab\ncd\n\nef \n \ngh\n\n\n\nij", 10},
+        {"empty", "", 10},
+    };
+    for (const auto &c : cases) {
+        const char *text = c.text.c_str();
+        int n = SplitText(text, c.width);
+        std::vector<row> whole;
+        for (int i = 0; i < n; i++) whole.push_back({textrow[i].start, textrow[i].len, textrow[i].width});
+        for (int maxrows : {1, 2, 3, 199}) EXPECT_TRUE(parts(text, c.width, maxrows) == whole) << c.what << ", " << maxrows;
+    }
+    // Hundreds of empty lines, a letter's that was typed with Enter: a row
+    // for each pair of newlines and one for the last line.
+    std::string letter = "Dear neighbour";
+    for (int i = 0; i < 700; i++) letter += "\n\n";
+    letter += "Farewell";
+    std::vector<row> rows = parts(letter.c_str(), 20, 199);
+    ASSERT_EQ(rows.size(), 701u);
+    EXPECT_EQ(rows.front().start, letter.c_str());
+    EXPECT_EQ(std::string(rows.back().start), "\nFarewell") << "the last row runs to the terminator";
+    EXPECT_EQ(rows.back().len, 10);
+    const char *next = nullptr;
+    EXPECT_EQ(SplitTextPart(letter.c_str(), letter.c_str(), 20, 199, &next), 199);
+    EXPECT_EQ(next, rows[199].start) << "a part stops where the next row starts";
+}
+
 TEST(FontMeasure, CutText)
 {
     fixedglyphs();

@@ -44,6 +44,12 @@ extern textrowrec textrow[MAXTEXTROWS];
 // or a newline; '~' is a space that never breaks; two newlines force a new
 // row): the row count. A null text and a text of 200 rows are fatal.
 int SplitText(const char *text, float width);
+// The same rules for texts of any length (a player's, a file's), at most
+// maxrows (1..199) rows at a time: the rows from `from` (the text's start,
+// or where the last call stopped) go into the row table, and *next is where
+// the following row starts, null once the text has ended. A row found so
+// is the row SplitText would find there.
+int SplitTextPart(const char *text, const char *from, float width, int maxrows, const char **next);
 // The text up to the width or to its second newline in a row, at most 4,999
 // characters, in a buffer that the next call overwrites.
 const char *CutText(const char *text, float width);

@@ -47,11 +47,12 @@ float TextWidth(const char *text)
     return w;
 }
 
-int SplitText(const char *text, float width)
+int SplitTextPart(const char *text, const char *from, float width, int maxrows, const char **next)
 {
-    fatalif(!text, "SplitText: bad txt pntr");
+    fatalif(!text || !from, "SplitText: bad txt pntr");
+    fatalif(maxrows < 1 || maxrows > MAXTEXTROWS - 1, "ST: rows");
     int rows = 0;
-    const char *p = text;
+    const char *p = from;
     while (true) {
         // A row: scanning from its start with nothing measured yet.
         const char *start = p, *brk = nullptr;
@@ -79,7 +80,6 @@ int SplitText(const char *text, float width)
                 nonspace = true;
             }
             if (w > width || c == 0 || newlines >= 2) {
-                fatalif(rows + 1 >= MAXTEXTROWS, "ST: rows");
                 textrowrec &r = textrow[rows++];
                 r.start = start;
                 if (brk) {
@@ -95,8 +95,24 @@ int SplitText(const char *text, float width)
             }
             p++;
         }
-        if (p[-1] == 0) return rows;
+        if (p[-1] == 0) {
+            if (next) *next = nullptr;
+            return rows;
+        }
+        if (rows == maxrows) {
+            if (next) *next = p;
+            return rows;
+        }
     }
+}
+
+int SplitText(const char *text, float width)
+{
+    fatalif(!text, "SplitText: bad txt pntr");
+    const char *more;
+    int rows = SplitTextPart(text, text, width, MAXTEXTROWS - 1, &more);
+    fatalif(more != nullptr, "ST: rows");
+    return rows;
 }
 
 const char *CutText(const char *text, float width)

@@ -1,11 +1,8 @@
 #include "host/battles/hostbattle.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "core/state/btlstate.h"
 #include "core/state/btlunits.h"
@@ -94,64 +91,22 @@ bool comdead(int c)
     return u < 0 || u >= MAXUNITS || unit[u].hp <= 0;
 }
 
-void parkpath(char *path, int size) { snprintf(path, size_t(size), "%s/tmp_fl", temppath); }
-
-// The park file holds the whole world but the battle's province, written
-// and read back at every battle: through stdio's default 4 KB these are
-// thousands of system calls a battle. A file opens on this buffer; one is
-// open at a time (park's is closed before unpark opens).
-static char parkbuf[1 << 20];
-static void bufferpark(FILE *f) { setvbuf(f, parkbuf, _IOFBF, sizeof parkbuf); }
-
-// The temporary directory's parent is shared: the park file is made anew,
-// never through a name someone else put there.
-FILE *openpark()
+// Replays are written to the temporary directory, which someone may have
+// removed since the program made it: it is made again, for us alone.
+void ensuretempdir()
 {
-    if (!direxists("%s", temppath)) {
-        dbgprint("********** Warning: Temp directory doesn't exist, recreating it\n");
-        int made = mkdir(temppath, 0700) == 0 ? 1 : -1;
-        dbgprint("  createdir %d\n", made);
-    }
-    char path[PATHLEN + 20];
-    parkpath(path, sizeof path);
-    unlink(path);
-    int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
-    FILE *f = fd >= 0 ? fdopen(fd, "wb") : nullptr;
-    if (f) bufferpark(f);
-    if (!f) {
-        perror(path);
-        if (fd >= 0) close(fd);
-        char why[PATHLEN + 60];
-        snprintf(why, sizeof why, "Can't create temp file: %s/tmp_fl", temppath);
-        fatal(why);
-    }
-    return f;
+    if (direxists("%s", temppath)) return;
+    dbgprint("********** Warning: Temp directory doesn't exist, recreating it\n");
+    int made = mkdir(temppath, 0700) == 0 ? 1 : -1;
+    dbgprint("  createdir %d\n", made);
 }
 
-void unpark()
-{
-    char path[PATHLEN + 20];
-    parkpath(path, sizeof path);
-    int fd = open(path, O_RDONLY | O_NOFOLLOW);
-    FILE *f = fd >= 0 ? fdopen(fd, "rb") : nullptr;
-    if (f) bufferpark(f);
-    if (!f) {
-        if (fd >= 0) close(fd);
-        fatal("h_b: Cannot open tmp file");
-    }
-    loadfor(f);
-    fclose(f);
-    unlink(path);
-}
-
-// Everything that does not fight in lnr goes to the park file and leaves
-// the tables.
+// Everything that does not fight in lnr is parked and leaves the tables.
+// The parked records stay in memory: only this process reads them back.
 void park(int lnr)
 {
     dbgprint("  saving unused units\n");
-    FILE *f = openpark();
-    sf(lnr, f);
-    if (fclose(f) != 0) fatal("sf: Write error! Disc full?");
+    parkforces(lnr);
     dbgprint("  erase non participating units\n");
     int last = highestunit < MAXUNITS ? highestunit : MAXUNITS - 1;
     for (int u = 0; u <= last; u++)
@@ -383,6 +338,11 @@ int h_b(int lnr, int castlemode, int reports, int vcrnr)
     if (gameinfo.gametype > 0 && gameinfo.wraparound) {
         seed = drawseed();
         seedrnd(seed);
+        for (int n = 0; n < MAXNATIONS; n++)
+            if (viewer[n]) {
+                ensuretempdir();
+                break;
+            }
         for (int n = 0; n < MAXNATIONS; n++) {
             if (!viewer[n]) continue;
             dbgprint("  createvcr to%d lnr%d def%d att%d cstlmode%d seed%d\n", n, P, D, A, mode, seed);
@@ -405,7 +365,7 @@ int h_b(int lnr, int castlemode, int reports, int vcrnr)
         f = nullptr;
     }
     setfileversion(FILEVERSION);
-    unpark();
+    unparkforces();
     for (int m : reserved)
         if (m >= 0) mess[m].kind = MSG_FREE;
 

@@ -11,6 +11,8 @@
 constexpr int MAXTURNFILES = 90;
 
 static char files[MAXTURNFILES][PATHLEN];
+// A finished file's descriptor while its writeback runs; -1 none.
+static int writing[MAXTURNFILES];
 static int nfiles = 0;
 static char game[PATHLEN];
 
@@ -23,6 +25,7 @@ void newturn(const char *gname)
 void turnfile(const char *path)
 {
     fatalif(nfiles >= MAXTURNFILES, "turnfile: too many files");
+    writing[nfiles] = -1;
     strcpyn(files[nfiles++], path, PATHLEN);
 }
 
@@ -33,10 +36,30 @@ FILE *newturnfile(const char *path)
     return f;
 }
 
-void doneturnfile(FILE *f, const char *path, int crc) { finishfile(f, path, crc); }
+// Each file of the turn starts its way to the disc when it is done, and
+// the turn waits for all of them at once before they take their places:
+// the same files on the disc before the first rename, with one wait where
+// there was one a file.
+void doneturnfile(FILE *f, const char *path, int crc)
+{
+    int i = 0;
+    while (i < nfiles && strcmp(files[i], path) != 0) i++;
+    if (i == nfiles) {
+        finishfile(f, path, crc);
+        return;
+    }
+    int sum = 0;
+    writing[i] = finishfilestart(f, path, crc, &sum);
+}
 
 void placeturn(const char *last)
 {
+    for (int i = 0; i < nfiles; i++)
+        if (writing[i] >= 0) {
+            int fd = writing[i];
+            writing[i] = -1;
+            finishfilewait(fd, files[i]);
+        }
     static const char *order[MAXTURNFILES];
     int n = 0;
     for (int i = 0; i < nfiles; i++)

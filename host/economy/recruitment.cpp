@@ -99,11 +99,24 @@ static void repairarmour(int lnr, int r, std::vector<int> &made)
     l.recres = 0;
 }
 
+// Recruitment makes its units and commanders in one run of creation: it
+// kills no unit that could be anywhere but in the slot just given (a
+// commander that finds no commander slot is unmade there, and the next
+// search starts at that slot), so each search for a free slot goes on from
+// the last instead of from the first slot of a table of tens of thousands.
+struct recruitingrun {
+    recruitingrun() { beginunitrun(); }
+    ~recruitingrun() { endunitrun(); }
+    recruitingrun(const recruitingrun &) = delete;
+    recruitingrun &operator=(const recruitingrun &) = delete;
+};
+
 void host_buildarmies()
 {
     dbgprint("host: buildarmies\n");
     recruitingflag flag;
     unitindexscope index;
+    recruitingrun run;
     std::vector<int> made;
     for (int lnr = 1; lnr <= nbrlands && lnr < MAXLANDS; lnr++) {
         landrec &l = land[lnr];

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <csignal>
+#include <sys/resource.h>
 
 #include "core/base/dbg.h"
 #include "core/base/paths.h"
@@ -13,6 +15,7 @@
 #include "core/files/fileheader.h"
 #include "core/files/ordersfile.h"
 #include "core/files/turncommit.h"
+#include "host/driver/commit.h"
 #include "host/tests/hostgame.h"
 
 namespace fs = std::filesystem;
@@ -207,6 +210,50 @@ TEST_F(Commit, ATwinThatCannotBeMadeIsNamed)
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("cfh: can't open file " + game + "/ftherlnd.tmp: "), std::string::npos) << r.err;
     EXPECT_EQ(worldturn(), FIXTURN);
+}
+
+// The files of a turn are finished one after the other and wait for the
+// disc together: none takes its place before the last is finished, every
+// one is in place after, with its checksum, no twin and no descriptor left
+// behind; a disc that fills while one is written ends the program with the
+// old turn in place.
+TEST_F(Commit, TheFilesOfATurnWaitForTheDiscTogether)
+{
+    auto fds = [] { return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()); };
+    Files older = turn();
+    std::string world = game + "/ftherlnd";
+    std::vector<std::string> paths = {game + "/n0.trn", game + "/n1.trn", game + "/n2.trn", world};
+    auto write = [&](size_t size) {
+        newturn(FIXGAME);
+        for (size_t i = 0; i < paths.size(); i++) {
+            FILE *f = newturnfile(paths[i].c_str());
+            ASSERT_NE(f, nullptr);
+            std::string bytes(size + i, char('a' + i));
+            fwrite(bytes.data(), 1, bytes.size(), f);
+            doneturnfile(f, paths[i].c_str(), int(i % 2));
+            EXPECT_TRUE(turn() == older) << "nothing in place before the last is done";
+        }
+    };
+    long before = fds();
+    write(1000);
+    placeturn(world.c_str());
+    Files newer = turn();
+    for (size_t i = 0; i < paths.size(); i++) {
+        std::string name = paths[i].substr(game.size() + 1);
+        EXPECT_EQ(newer[name].size(), 1000 + i + (i % 2 ? 2 : 0)) << name;
+        EXPECT_EQ(newer[name].substr(0, 1000 + i), std::string(1000 + i, char('a' + i))) << name;
+    }
+    nothingleft("placed");
+    EXPECT_EQ(fds(), before) << "a descriptor was left open";
+
+    auto fulldisc = [&] {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit r{rlim_t(5000), rlim_t(5000)};
+        setrlimit(RLIMIT_FSIZE, &r);
+        write(8000);
+    };
+    EXPECT_EXIT(fulldisc(), testing::ExitedWithCode(1), "Can't write to file! Disc full");
+    EXPECT_TRUE(turn() == newer);
 }
 
 }  // namespace

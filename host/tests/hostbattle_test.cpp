@@ -203,6 +203,8 @@ TEST_F(HostBattle, WhoIsHeldOutOfTheField)
         EXPECT_EQ(unit[body(c)].lnr, 2) << c;
         EXPECT_GT(unit[body(c)].hp, 0) << c;
     }
+    EXPECT_EQ(nbrofunits(2, 3), 3) << "the third nation's captain and his two";
+    for (int u = 0; u <= highestunit; u++) EXPECT_NE(unit[u].lnr, -8) << "nobody stays held out: " << u;
 
     // Storming: who does not storm is held out.
     TearDown();
@@ -420,31 +422,40 @@ TEST_F(HostBattle, NoSeedIsTakenTwiceAmongTheLastForty)
     }
 }
 
-TEST_F(HostBattle, TheParkingFileIsOurOwn)
+TEST_F(HostBattle, TheParkedForcesLeaveNoFileAndReplaysTheirDirectory)
 {
-    // Someone left a link under the park file's name: it is replaced, and
-    // what it points at is untouched.
+    // The parked army comes back without a file: a link someone left under
+    // the old park file's name is never written through.
     std::string tmp = temppath;
     spit(dir.path("victim"), "keep me");
     fs::create_symlink(dir.path("victim"), tmp + "/tmp_fl");
     holds(2, 1);
     land[2].defence = 1;
-    force(2, 2, MILITIA, 12);  // beats the defence, and is there for the second battle
+    force(2, 2, MILITIA, 12);  // beats the defence, and is there for the next battles
     force(3, 5, MILITIA, 4);   // parked for the battle
     EXPECT_EQ(h_b(2, 0, 1, 2), -1);
     EXPECT_EQ(slurp(dir.path("victim")), "keep me");
-    EXPECT_FALSE(fs::exists(fs::symlink_status(tmp + "/tmp_fl")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(tmp), fs::directory_iterator()), 1) << "only the link";
     EXPECT_EQ(nbrofunits(5, 3), 5) << "the parked army is back";
 
-    // The temporary directory went away: it comes back, for us alone.
+    // The temporary directory went away: a battle without replays does not
+    // need it; one with replays makes it again, for us alone.
     fs::remove_all(tmp);
     holds(2, 1);
     land[2].defence = 1;
     h_b(2, 0, 1, 2);
+    EXPECT_FALSE(fs::exists(tmp));
+    EXPECT_EQ(nbrofunits(5, 3), 5);
+    gameinfo.gametype = 2;
+    gameinfo.wraparound = 1;
+    holds(2, 1);
+    land[2].defence = 1;
+    EXPECT_GT(h_b(2, 0, 1, 2), 0);
     EXPECT_TRUE(logs("********** Warning: Temp directory doesn't exist, recreating it\n  createdir 1\n"));
     struct stat st;
     ASSERT_EQ(stat(tmp.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_TRUE(fs::exists(tmp + "/2_0.vcr"));
     EXPECT_EQ(nbrofunits(5, 3), 5);
 }
 

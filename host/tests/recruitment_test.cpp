@@ -205,6 +205,37 @@ TEST_F(Recruit, WhatCannotBeMadeStillTakesItsPlaceAndPrice)
     EXPECT_EQ(recruiting, 0);
 }
 
+// In a table past the first 20,000 units the recruits take the free slots
+// from the first one up, passing over the slot of a dead god that may come
+// back; a commander without a commander slot gives his slot back to the
+// next recruit.
+TEST_F(Recruit, RecruitsFillTheFreeSlotsOfALargeTableFromTheFirst)
+{
+    for (bool comsfull : {false, true}) {
+        SCOPED_TRACE(comsfull ? "no commander slot" : "room for the commander");
+        world();
+        if (comsfull)
+            while (highestcom < MAXCOMS - 1) newcom(plain, 30, 9);
+        while (highestunit < 20500) newunit(plain, 30, 9);
+        int last = highestunit;
+        // Past the bodies of the commanders the table may be full of.
+        for (int u : {7000, 9000, 12000, 15000}) unit[u].hp = 0;
+        unit[9000].ben2 |= 1u << 10;  // a dead god keeps his slot
+        land[P].recres = int16_t(200 - gr(P, R));
+        land[P].ncque = 1;
+        land[P].cque = int16_t(leader);
+        queue({plain, plain, plain});
+        host_buildarmies();
+        std::vector<int> got;
+        for (int u = 0; u <= highestunit; u++)
+            if (unit[u].hp > 0 && unit[u].lnr == P && unit[u].owner == R) got.push_back(u);
+        std::vector<int> want = comsfull ? std::vector<int>{7000, 12000, 15000} : std::vector<int>{7000, 12000, 15000, last + 1};
+        EXPECT_EQ(got, want);
+        EXPECT_EQ(unit[9000].hp, 0);
+        EXPECT_EQ(unit[7000].cnr >= 0, !comsfull) << "the commander's body";
+    }
+}
+
 TEST_F(Recruit, TheStoreSaturates)
 {
     // A queue of sacred units that cannot come gathers resources turn after

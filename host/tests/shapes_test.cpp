@@ -60,4 +60,44 @@ TEST_F(Shapes, TheTerrainPicksTheShape)
     EXPECT_EQ(unit[nowhere].type, amph);
 }
 
+TEST_F(Shapes, TheTerrainShapeComesFromEverySourceOfAttributes)
+{
+    // The shape a terrain asks for may come from the unit's own attributes,
+    // its type or, for a commander, an item; a unit with none keeps its type.
+    geo[3].spec = GEO_SEA;
+    int plain = newtype(10), seat = newtype(8), landt = newtype(12);
+    int shaped = newtype(10);
+    typefx(shaped, UFX_SEASHAPE, seat);
+    int fins = newitem(1, UFX_SEASHAPE, seat), boots = newitem(1, UFX_LANDSHAPE, landt), ring = newitem(1, 12, 3);
+    struct Case {
+        const char *what;
+        bool commander;
+        int type, lnr, ownshape, item;
+        int want;
+    } cases[] = {
+        {"nothing names a shape", false, plain, 3, 0, 0, plain},
+        {"its type, at sea", false, shaped, 3, 0, 0, seat},
+        {"its type, ashore: no land shape", false, shaped, 2, 0, 0, shaped},
+        {"its own attribute", false, plain, 3, UFX_SEASHAPE, 0, seat},
+        {"its own attribute of the other terrain", false, plain, 2, UFX_SEASHAPE, 0, plain},
+        {"a commander's item", true, plain, 3, 0, fins, seat},
+        {"a commander's item of the other terrain", true, plain, 3, 0, boots, plain},
+        {"a commander's item ashore", true, plain, 2, 0, boots, landt},
+        {"a commander's other item", true, plain, 3, 0, ring, plain},
+        {"a commander's type", true, shaped, 3, 0, ring, seat},
+    };
+    for (const Case &c : cases) {
+        clearallunits();
+        clearallcoms();
+        highestunit = highestcom = -1;
+        int u = c.commander ? body(newcom(c.type, 1, c.lnr)) : newunit(c.type, 1, c.lnr);
+        if (c.ownshape) addunitfx(u, c.ownshape, seat, 0);
+        if (c.item) com[unit[u].cnr].items[2] = int16_t(c.item);
+        int other = newunit(plain, 1, c.lnr);  // a neighbour that never changes
+        terrshape();
+        EXPECT_EQ(unit[u].type, c.want) << c.what;
+        EXPECT_EQ(unit[other].type, plain) << c.what;
+    }
+}
+
 }  // namespace

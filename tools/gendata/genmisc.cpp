@@ -443,6 +443,16 @@ TrsSprite fieldspell(int path)
     return finish(c);
 }
 
+// A required level of a spell's path, drawn small and many in a row: a
+// bead of the path's colour round its mark.
+TrsSprite pathbead(int path)
+{
+    Canvas c(16, 16);
+    c.circle(8, 8, 7, lit(PATHCOL[path], 0.8f), 0.3f);
+    pathmark(c, path, 8, 8, 5, lit(PATHCOL[path], 1.7f));
+    return finish(c);
+}
+
 // -- archive 25 --
 
 // Arrows point up, 32 wide and 64 long: the tip in the top half keeps its
@@ -1029,6 +1039,7 @@ const Row rows[] = {
     {24, 224, 1, income, "income"},
     {24, 225, 1, [](int) { return resources(1); }, "resources queued for recruits"},
     {24, 226, 1, presence, "commanders present (drawn tinted)"},
+    {24, 240, 9, pathbead, "a spell's required levels: 240 + path"},
     {25, 11, 1, [](int) { return battle(1); }, "a battle report"},
     {25, 15, 1, [](int) { return arrow(0); }, "move arrow"},
     {25, 26, 1, banner, "the main menu's title banner"},

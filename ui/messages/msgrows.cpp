@@ -64,9 +64,9 @@ static void icon(const messrec &r, msgrow &row)
 }
 
 // The first row of the text wrapped as the list shows it. Two newlines
-// always end a row, so the text past the first pair is never looked at:
-// however many empty lines a letter holds, the breaker's row table is
-// never filled.
+// always end a row, so the text past the first pair is never looked at,
+// and only the first row is broken off: however many rows a letter would
+// need, the breaker's row table is never filled.
 static std::string firstrow(const char *text)
 {
     char head[ROWCHARS + 1];
@@ -74,7 +74,7 @@ static std::string firstrow(const char *text)
     while (n < ROWCHARS && text[n] && !(text[n] == '\n' && text[n + 1] == '\n')) n++;
     memcpy(head, text, n);
     head[n] = 0;
-    int rows = SplitText(head, ROWFONTUNITS);
+    int rows = SplitTextPart(head, head, ROWFONTUNITS, 1, nullptr);
     const char *p = head, *end = head + n;
     if (rows > 0) end = textrow[0].start + textrow[0].len < end ? textrow[0].start + textrow[0].len : end;
     while (p < end && (*p == ' ' || *p == '\n')) p++;

@@ -120,10 +120,8 @@ int viewmsgs(int player, const char *gname)
     }
 }
 
-// The report as plain text. Each pair of newlines ends a row, so the text
-// goes in paragraph by paragraph, an empty one as an empty row: however
-// many empty lines a letter holds, no paragraph needs more rows than the
-// text breaker has.
+// The report as plain text, paragraph by paragraph (each pair of newlines
+// ends one), an empty one as an empty row.
 static void addreport(const char *text)
 {
     std::string t = text;

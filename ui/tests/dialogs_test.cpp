@@ -132,6 +132,28 @@ TEST_F(Dialogs, EdgeCases)
     }
 }
 
+// Each Enter in a letter adds a row; the breaker that lays the letter out
+// holds 199. The presses past that are refused, the letter box stays up, and
+// a line typed after them still fits in the last row.
+TEST_F(Dialogs, ALetterTakesEnterPressesUntilItsRowsRunOut)
+{
+    static char buf[SCROLLTEXT + 1];
+    std::string script = "waittext \"A message from Ulm\"\ntype \"first\"\n";
+    for (int i = 0; i < 250; i++) script += "key Return\n";
+    script += "type \"last\"\ndump letter\nwait 1\nclickon \"Ok\"\n";
+    SeamScript(script.c_str());
+    EXPECT_EQ(inpscroll("A message from Ulm", buf), 1);
+    settle();
+    EXPECT_TRUE(SeamDone()) << "the letter box answered before its script ran out, at line " << SeamLine();
+    std::string want = "first";
+    for (int i = 0; i < 198; i++) want += "\n\n";
+    EXPECT_EQ(std::string(buf), want + "last");
+    std::vector<Dump> d = ReadDumps(win->dump("letter"));
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_NE(d[0].find("first"), nullptr) << "the letter's first row is shown";
+    EXPECT_NE(d[0].find("Ok"), nullptr);
+}
+
 TEST(DialogsDeath, AnInpscrollWithoutTitleOrBufferDies)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

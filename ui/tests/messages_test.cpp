@@ -232,7 +232,8 @@ TEST_F(MessageScreens, ResearchAndAGoToWithoutATargetComeBackToTheList)
 {
     land[3].owner = 1;
     int research = report(0, MSG_RESEARCH, 0, "New spells"), province = report(0, MSG_LAND, 3, "Unrest");
-    EXPECT_EQ(play("waitbox \"Messages\"\nclickon \"View research\"\nwaitbox \"Messages\"\n"
+    EXPECT_EQ(play("waitbox \"Messages\"\nclickon \"View research\"\nwaitbox \"Magic Research\"\nwait 1\n"
+                   "clickon \"Exit\"\nwaitbox \"Messages\"\n"
                    "clickon \"Goto province\"\nwaitbox \"Messages\"\nclickon \"Exit\"\n",
                    [] { return viewmsgs(0, "g"); }),
               -1);
@@ -256,6 +257,34 @@ TEST_F(MessageScreens, ReadingAReportOfHundredsOfEmptyLines)
     for (int i = 0; i <= box.items; i++) texts += bitem[i].kind == IT_TEXT, gaps += bitem[i].kind == IT_GAP;
     EXPECT_EQ(texts, 3) << "the first line, the last and Exit";
     EXPECT_GE(gaps, 699);
+}
+
+// A letter of a line and a blank line some 360 times, typed with Ctrl+J and
+// the space bar: one paragraph of more rows than the text breaker's table
+// holds, listed by its first row and read whole.
+TEST_F(MessageScreens, ALetterOfManyRowsIsListedAndReadWhole)
+{
+    int m = report(0, MSG_PLAIN, 0, "Hear me");
+    for (int i = 0; i < 360; i++) t2msg(m, "\n \nx");
+    t2msg(m, "\n \nThe end");
+    ASSERT_EQ(strlen(mess[m].text), 1457u) << "the whole letter in the report";
+    static std::vector<std::string> read;
+    seammark = [](const char *) {
+        read.clear();
+        for (int i = 0; i <= box.items; i++)
+            if (bitem[i].kind == IT_TEXT) read.push_back(bitem[i].text);
+    };
+    EXPECT_EQ(play("waitbox \"Messages\"\ndump list\nwait 1\nclickon \"Hear me\"\nwaittext \"x\"\nmark read\n"
+                   "key Escape\nwaitbox \"Messages\"\nkey Escape\n",
+                   [] { return viewmsgs(0, "g"); }),
+              -1);
+    std::vector<Dump> d = ReadDumps(dump("list"));
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_NE(d[0].find("Hear me"), nullptr) << "the first row in the list";
+    ASSERT_EQ(read.size(), 363u) << "every line and Exit";
+    EXPECT_EQ(read[0], "Hear me");
+    EXPECT_EQ(read[360], "x");
+    EXPECT_EQ(read[361], "The end");
 }
 
 // What a player's outgoing slots hold: "target type amount [text]" each.

@@ -120,12 +120,21 @@ TEST_F(MsgRows, GotoCommanderOnlyWhileHeLivesAndServesTheReader)
 
 TEST_F(MsgRows, AFirstRowIsFoundInALetterOfEmptyLines)
 {
-    // A player's letter may hold hundreds of empty lines; only the first
-    // row is looked for.
-    int m = newmsg(-1, 0, MSG_PLAIN, 0);
-    t2msg(m, "A messenger has arrived.");
-    for (int i = 0; i < 700; i++) t2msg(m, "\n\n");
-    EXPECT_EQ(msgrows(0)[0].text, "A messenger has arrived.");
+    // A player's letter may hold hundreds of empty lines, typed with Enter
+    // or as a newline, a blank and a newline (Ctrl+J and the space bar);
+    // only the first row is looked for.
+    const struct {
+        const char *what, *line;
+    } cases[] = {{"Enter presses", "\n\n"}, {"single newlines around blanks", "\n \n"}};
+    int reader = 0;
+    for (const auto &c : cases) {
+        int m = newmsg(-1, reader, MSG_PLAIN, 0);
+        t2msg(m, "A messenger has arrived.");
+        for (int i = 0; i < 700; i++) t2msg(m, "%s", c.line);
+        ASSERT_EQ(msgrows(reader).size(), 1u) << c.what;
+        EXPECT_EQ(msgrows(reader)[0].text, "A messenger has arrived.") << c.what;
+        reader++;
+    }
 }
 
 TEST(MsgDate, TheMonthAndYearOfTheTurn)

@@ -261,6 +261,30 @@ TEST_F(Input, TheTooltipOfThreeLinesStands54HighAboveTen)
 // Areas move on by the frame time: textured quads rise from 0.65 of their
 // alpha from the fade's start (0.35 a second without one), rectangles by
 // 0.35 a second, arrows grow by ten widths a second, blinking sprites wrap.
+// A tooltip's text is kept to 549 characters, enough for 250 empty lines:
+// more rows than the text breaker's table holds, all shown.
+TEST_F(Input, ATooltipOfMoreRowsThanTheBreakerHoldsIsShownWhole)
+{
+    std::string tip = "First";
+    for (int i = 0; i < 250; i++) tip += "\n\n";
+    tip += "Last";
+    AddBoxText(0, "About");
+    AddTooltip("%s", tip.c_str());
+    exitbutton();
+    PlaceBox(-1, -1);
+    static std::vector<std::string> lines;
+    seammark = [](const char *) {
+        lines.clear();
+        for (int i = 0; i <= areas; i++)
+            if (area[i].h > 0 && area[i].group == 1 && area[i].kind == IT_TEXT) lines.push_back(area[i].text);
+    };
+    play("move " + at(*areatext("About")) + "\nwait 1\nmark tip\nclickon \"Exit\"\n");
+    seammark = nullptr;
+    ASSERT_EQ(lines.size(), 251u) << "the first line, 249 empty ones and the last";
+    EXPECT_EQ(lines.front(), "First");
+    EXPECT_EQ(lines.back(), "Last");
+}
+
 TEST_F(Input, AreasAnimateByTheFrameTime)
 {
     int quad = AddTexQuad(0, 0, 2, 0, 0, 10, 10, 0, 0, 1, 1);

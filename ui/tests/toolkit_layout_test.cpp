@@ -54,6 +54,25 @@ TEST_F(Layout, EdgeCases)
              EXPECT_FLOAT_EQ(areatext("Next")->y, boxtop() - 2 * 1.1f * 22) << "the next row starts 24.2 lower";
              EXPECT_FLOAT_EQ(areatext("Short")->y, boxtop() - 1.1f * 22);
          }},
+        {"a text ending in a blank stays one line and keeps its row going",
+         [] {
+             BoxAlign(IT_LEFT);
+             SetNewLine(0);
+             AddBoxText(0, "level %d ", 3);
+             AddBoxText(0, "After");
+             SetNewLine(1);
+             AddBoxText(0, "Below ");
+             AddBoxText(0, "Last");
+         },
+         100, 500,
+         [] {
+             EXPECT_FLOAT_EQ(box.contenth, 3 * 1.1f * 22);
+             // The line's text ends at its break, the blank's width kept.
+             ASSERT_TRUE(areatext("level 3") && areatext("After") && areatext("Below") && areatext("Last"));
+             EXPECT_FLOAT_EQ(areatext("After")->y, areatext("level 3")->y);
+             EXPECT_GT(areatext("After")->x, areatext("level 3")->x + areatext("level 3")->w);
+             EXPECT_FLOAT_EQ(areatext("Last")->y, areatext("Below")->y - 1.1f * 22);
+         }},
         {"a long text gives lines of one id, and AddColourText colours the last",
          [] {
              SetBoxMaxWidth(300);
@@ -434,6 +453,65 @@ TEST_F(Layout, ListScrollSlotsKeepARebuiltListInPlace)
     ResetListScroll(2);
     PlaceBox(-1, -1);
     EXPECT_TRUE(areatext("Row 0")) << "a reset slot starts at the top";
+}
+
+// Texts that need more rows than the text breaker's table holds: a letter
+// of a thousand Enter presses, and one of a line and a blank line typed with
+// Ctrl+J and the space bar. The box's texts and text blocks lay them out
+// whole; a text area shows its first twelve rows.
+TEST_F(Layout, TextsOfMoreRowsThanTheBreakerHoldsAreLaidOut)
+{
+    std::string pairs = "Top", singles = "a";
+    for (int i = 0; i < 1000; i++) pairs += "\n\n";
+    pairs += "Bottom";
+    for (int i = 1; i < 700; i++) singles += "\n \na";
+    auto areatexts = [] {
+        std::vector<std::string> v;
+        for (const guiarea *a : areasof(IT_TEXT)) v.push_back(a->text);
+        return v;
+    };
+    using Lay = std::function<std::vector<std::string>(const std::string &)>;
+    Lay boxtext = [](const std::string &t) {
+        AddBoxText(0, "%s", t.c_str());
+        PlaceBox(-1, -1);
+        std::vector<std::string> v;
+        for (int i = 0; i <= box.items; i++)
+            if (bitem[i].kind == IT_TEXT) v.push_back(bitem[i].text);
+        return v;
+    };
+    Lay block = [&](const std::string &t) {
+        AddAreaTextBlock(0, 10, 0, 0.5f, 300, 600, 1, 1, 1, 1, "%s", t.c_str());
+        return areatexts();
+    };
+    Lay textarea = [&](const std::string &t) {
+        static char buf[3000];
+        strcpyn(buf, t.c_str(), sizeof buf);
+        AddTextArea(0, buf, 2999);
+        PlaceBox(-1, -1);
+        return areatexts();
+    };
+    const struct {
+        const char *what;
+        const Lay &lay;
+        const std::string &text;
+        size_t rows;
+        const char *first, *last;
+    } cases[] = {
+        {"a box text of Enter presses", boxtext, pairs, 1001, "Top", "Bottom"},
+        {"a box text of single newlines", boxtext, singles, 700, "a", "a"},
+        {"a text block of Enter presses", block, pairs, 1001, "Top", "Bottom"},
+        {"a text block of single newlines", block, singles, 700, "a", "a"},
+        {"a text area filled with Enter presses", textarea, pairs, 12, "Top", ""},
+        {"a text area filled with single newlines", textarea, singles, 12, "a", "a"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        NewBox();
+        std::vector<std::string> rows = c.lay(c.text);
+        ASSERT_EQ(rows.size(), c.rows);
+        EXPECT_EQ(rows.front(), c.first);
+        EXPECT_EQ(rows.back(), c.last);
+    }
 }
 
 // The tables' limits: a full table refuses what does not fit, says so where

@@ -184,15 +184,17 @@ int AddAreaTextBlock(int id, float x, float top, float lineh, float width, float
     static char t[25000];
     GUIFORMAT(t, format);
     if (lineh <= 0) return -1;
-    int rows = SplitText(t, width / lineh);
     int last = -1;
     float y = top + height - lineh;
-    for (int k = 0; k < rows && y >= top; k++, y -= lineh) {
+    eachrow(t, width / lineh, [&](const textrowrec &row, bool) {
+        if (y < top) return false;
         char line[ITEMTEXT];
-        rowtext(textrow[k], line);
+        rowtext(row, line);
         int i = textarea(id, x, y, lineh, r, g, b, a, line);
         if (i >= 0) last = i;
-    }
+        y -= lineh;
+        return true;
+    });
     return last;
 }
 

@@ -129,6 +129,7 @@ struct guistaterec {
     // The text focus: the field's buffer, edit position and what it takes.
     char *focus = nullptr;   // null none
     int focuspos = 0, focusmax = 0, focusenter = 0, focuskind = 0;
+    float focuswidth = 0;    // a text area's wrapping width, font units
     int pressed = 0;         // a press was handled; no more until every button is up
     float pressx = 0, pressy = 0;  // the press's offset inside its area
     int dragslider = -1;     // the dragged slider's area, -1 none

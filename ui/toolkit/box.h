@@ -16,6 +16,7 @@ constexpr int TOOLTIPLEN = 550;
 constexpr int TITLELEN = 100;
 constexpr int SLIDERLEN = 150;  // track length of a slider
 constexpr float NOKNOB = -999;  // the scrollbar's knob not yet placed
+constexpr short MASKEDFIELD = 1;
 
 // Item kinds.
 enum {
@@ -64,7 +65,8 @@ struct boxitem {
     guicallback callback;
     short kind;
     short step;     // slider step, 1 any value
-    short sprfile, sprnr, sprvar;  // sprfile -1 none; sprvar the blend mode of an image
+    short sprfile, sprnr, sprvar;  // sprfile -1 none; sprvar the blend mode of an image,
+                                   // MASKEDFIELD for a field drawn masked
     short newline;  // 1: the item ends its row
     char text[ITEMTEXT];
 };
@@ -154,6 +156,10 @@ int AddListRow(int id, int selected, const char *format, ...) __attribute__((for
 // buffer holds length + 1 characters; it and the ints bound below belong to
 // the caller and must outlive the whole RunScreen loop of the box.
 int AddTextInput(char *buffer, int length, int enterid, const char *format, ...)
+    __attribute__((format(printf, 4, 5)));
+// The same field drawn with one '*' a character: a password is never on
+// the screen in clear.
+int AddPasswordInput(char *buffer, int length, int enterid, const char *format, ...)
     __attribute__((format(printf, 4, 5)));
 int AddTextArea(int enterid, char *buffer, int characters);
 int AddSeparator();

@@ -4,6 +4,7 @@
 #include <SDL_opengl.h>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "core/base/fatal.h"
 #include "core/base/paths.h"
@@ -208,6 +209,13 @@ static void drawarea(int i)
         if (!buf) {
             fatal("guiinput: bad value");
             break;
+        }
+        char stars[ITEMTEXT * 2 + 4];
+        if (a.sprvar == MASKEDFIELD) {
+            size_t n = strlen(buf) < sizeof stars - 1 ? strlen(buf) : sizeof stars - 1;
+            memset(stars, '*', n);
+            stars[n] = 0;
+            buf = stars;
         }
         colour(c);
         if (a.text[0]) {

@@ -41,6 +41,30 @@ static bool ignoredkey(int k)
            k == key_end || k == key_insert || k == key_escape;
 }
 
+// Writes the characters at the edit position and moves it past them, when
+// there is room for them: a text area takes no more than the text breaker
+// can wrap (the box is laid out from its rows after every key), however
+// many characters its buffer would still hold.
+static bool putchars(const char *chars, int n)
+{
+    char *buf = guistate.focus;
+    int p = guistate.focuspos;
+    char kept[3];
+    memcpy(kept, buf + p, size_t(n) + 1);
+    memcpy(buf + p, chars, size_t(n));
+    buf[p + n] = 0;
+    if (guistate.focuskind == IT_TEXTAREA) {
+        const char *more;
+        SplitTextPart(buf, buf, guistate.focuswidth, MAXTEXTROWS - 1, &more);
+        if (more) {
+            memcpy(buf + p, kept, size_t(n) + 1);
+            return false;
+        }
+    }
+    guistate.focuspos = p + n;
+    return true;
+}
+
 // One key into the focused field: the Enter id when it answers, else 0;
 // *changed when the text changed.
 static int editkey(int k, bool *changed)
@@ -51,12 +75,7 @@ static int editkey(int k, bool *changed)
     if (k == 0) return 0;
     if (k == key_return) {
         if (guistate.focusenter != 0) return guistate.focusenter;
-        if (guistate.focuskind == IT_TEXTAREA && p < m - 1) {
-            buf[p++] = '\n';
-            buf[p++] = '\n';
-            buf[p] = 0;
-            *changed = true;
-        }
+        if (guistate.focuskind == IT_TEXTAREA && p < m - 1 && putchars("\n\n", 2)) *changed = true;
         return 0;
     }
     if (k == key_backspace || k == key_delete) {
@@ -75,11 +94,8 @@ static int editkey(int k, bool *changed)
     // Codes past a byte (function keys and the like) are no characters;
     // stored in a char they would turn into other ones.
     if (c < 1 || c > 255) return 0;
-    if (p < m) {
-        buf[p++] = char(c);
-        buf[p] = 0;
-        *changed = true;
-    }
+    char ch = char(c);
+    if (p < m && putchars(&ch, 1)) *changed = true;
     return 0;
 }
 
@@ -112,10 +128,13 @@ static void scrollby(float d)
 
 static void tooltippopup(const char *text)
 {
-    int n = SplitText(text, 33.33f);
+    int n = 0;
     float widest = 0;
-    for (int r = 0; r < n; r++)
-        if (textrow[r].width > widest) widest = textrow[r].width;
+    eachrow(text, 33.33f, [&](const textrowrec &row, bool) {
+        n++;
+        if (row.width > widest) widest = row.width;
+        return true;
+    });
     float w = widest * 18, x = (800 - w) / 2, y = 16 - 2.0f * n;
     float fx = x - 10, fy = y - 7, fw = w + 20, fh = 18.0f * n + 14;
     SetActiveGUIBorderTexture(guiborder.file[2]);
@@ -127,12 +146,14 @@ static void tooltippopup(const char *text)
         int a = AGR(0, fx, ly, fw, 1, 1, 1, 1, 0.5f);
         if (a >= 0) area[a].group = 1;
     }
-    for (int r = 0; r < n; r++) {
+    int r = 0;
+    eachrow(text, 33.33f, [&](const textrowrec &row, bool) {
         char line[ITEMTEXT];
-        rowtext(textrow[r], line);
-        int a = AddAreaTextF(0, x, y + 18.0f * (n - 1 - r), 18, "%s", line);
+        rowtext(row, line);
+        int a = AddAreaTextF(0, x, y + 18.0f * float(n - 1 - r++), 18, "%s", line);
         if (a >= 0) area[a].group = 1;
-    }
+        return true;
+    });
     guistate.tip[0] = fx, guistate.tip[1] = fy, guistate.tip[2] = fw, guistate.tip[3] = fh;
     guistate.tipshown = 1;
 }

@@ -1,6 +1,8 @@
 // What the toolkit's files share among themselves.
 #pragma once
 
+#include "gfx/text/font.h"
+
 // Raises the box's width to what its title needs.
 void widenfortitle();
 
@@ -19,7 +21,20 @@ extern int lastarea;
 // Counts the draws of guiinput.
 extern unsigned drawcount;
 
-struct textrowrec;
 // One wrapped row as an item's or area's text: without the blanks and
 // newlines around it (they draw nothing), at most 149 characters.
 void rowtext(const textrowrec &row, char *out);
+
+// Each row of the text wrapped at the width (font units), in order:
+// fn(row, last) until it answers false. The breaker gets the text a part at
+// a time, so that a text of any number of rows (a letter of hundreds of
+// empty lines, a file's text) is wrapped whole and never fills its table.
+template <class Fn>
+void eachrow(const char *text, float width, Fn fn)
+{
+    for (const char *from = text; from;) {
+        int n = SplitTextPart(text, from, width, MAXTEXTROWS - 1, &from);
+        for (int r = 0; r < n; r++)
+            if (!fn(textrow[r], !from && r == n - 1)) return;
+    }
+}

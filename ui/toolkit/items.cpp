@@ -209,21 +209,26 @@ static int boxtext(int id, const char *text)
 {
     if (!text[0]) return -1;
     float h = box.texth;
-    int rows = SplitText(text, box.maxw / h);
+    // Each row is accounted once the next is known: lines broken off a text
+    // end their rows, and only the last follows the newline flag, so a
+    // wrapped text never runs on sideways. A text that ends in a blank
+    // leaves an empty last row behind its break: it gets no line of its
+    // own (the blank would end the row), and the row before it is the last.
     int last = -1;
-    for (int r = 0; r < rows; r++) {
+    bool pending = false;
+    eachrow(text, box.maxw / h, [&](const textrowrec &row, bool lastrow) {
+        if (lastrow && pending && row.start[0] == 0) return false;
+        if (pending) bitem[last].newline = 1, account(last), pending = false;
         int i = newtexted(IT_TEXT);
-        if (i < 0) break;
+        if (i < 0) return false;
         boxitem &it = bitem[i];
-        rowtext(textrow[r], it.text);
+        rowtext(row, it.text);
         it.id = id;
         it.width = TextWidth(it.text) * h;
-        // Lines broken off a text end their rows; only the last follows
-        // the newline flag, so a wrapped text never runs on sideways.
-        if (r < rows - 1) it.newline = 1;
-        account(i);
-        last = i;
-    }
+        last = i, pending = true;
+        return true;
+    });
+    if (pending) account(last);
     return last;
 }
 
@@ -367,6 +372,15 @@ int AddTextInput(char *buffer, int length, int enterid, const char *format, ...)
     it.width = TextWidth(it.text) * h + h * length * 0.7f + 20;
     if (it.width > box.widestlist) box.widestlist = it.width;
     account(i);
+    return i;
+}
+
+int AddPasswordInput(char *buffer, int length, int enterid, const char *format, ...)
+{
+    char t[1000];
+    GUIFORMAT(t, format);
+    int i = AddTextInput(buffer, length, enterid, "%s", t);
+    if (i >= 0) bitem[i].sprvar = MASKEDFIELD;
     return i;
 }
 

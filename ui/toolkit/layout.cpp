@@ -129,8 +129,9 @@ static void textarealines(const guiarea &ta, float top, float lineh)
         fatal("bad input pointer");
         return;
     }
-    int rows = SplitText(text, box.maxw / lineh);
-    if (rows > 12) rows = 12;
+    // Only the rows shown are broken off: a buffer filled by its caller
+    // may hold more than the breaker's table.
+    int rows = SplitTextPart(text, text, box.maxw / lineh, 12, nullptr);
     for (int r = 0; r < rows; r++) {
         int a = NGA();
         if (a < 0) return;
@@ -231,6 +232,7 @@ static int itemarea(int i, float x, float y, bool scrolls)
             guistate.focusmax = it.max;
             guistate.focusenter = int(it.value);
             guistate.focuskind = IT_TEXTAREA;
+            guistate.focuswidth = box.maxw / it.value2;
         }
         break;
     case IT_SLIDER: {

@@ -3,9 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include <unistd.h>
 
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
+#include "core/base/files.h"
+#include "core/base/paths.h"
 #include "core/base/settings.h"
 #include "core/mods/modscan.h"
 #include "core/mods/tokenize.h"
@@ -15,6 +19,8 @@
 #include "core/base/dialogs.h"
 #include "world/maps/mapfault.h"
 #include "world/maps/mapinfo.h"
+#include "world/maps/picname.h"
+#include "world/newgame/boxes.h"
 #include "world/newgame/maplist.h"
 
 int randmapchoice(int n) { return n <= 12 ? CHOOSESMALL : n <= 17 ? CHOOSEMEDIUM : CHOOSELARGE; }
@@ -24,6 +30,34 @@ static bool wantshuman(const mapentryrec &e)
     for (int n = 0; n < 80; n++)
         if (e.wantai[n] && kingdom[n].controller == 1) return true;
     return false;
+}
+
+int mapentryoffered(int i) { return i >= 0 && i <= mapentries.last && !wantshuman(mapentries.e[i]); }
+
+// The file in the local map directory, else the map directory: 1 and its
+// path when it is there.
+static int localormap(char *path, int size, const char *name)
+{
+    snprintf(path, size_t(size), "%s/%s", localmappath, name);
+    if (fileexists("%s", path)) return 1;
+    snprintf(path, size_t(size), "%s/%s", mappath, name);
+    return fileexists("%s", path);
+}
+
+int deletemapfiles(const char *mapfile, const char *image)
+{
+    // The names came from a directory listing and a map's text: only bare
+    // names inside the map directories are removed.
+    bool bare = mapfile[0] && !strchr(mapfile, '/') && !strchr(mapfile, '\\') && !strstr(mapfile, "..");
+    if (!bare || (image[0] && !validpicname(image))) return 0;
+    int removed = 0;
+    for (const char *name : {image, mapfile}) {
+        char path[PATHLEN + 200];
+        if (!name[0] || !localormap(path, sizeof path, name)) continue;
+        dbgprint("Delete %s\n", path);
+        if (unlink(path) == 0) removed++;
+    }
+    return removed;
 }
 
 static int textlist()
@@ -134,9 +168,7 @@ int choosemap(int offerrandom, char *mapfile, char *image)
             choice = randmapchoice(settings.randmap);
             dbgprint("Map preselction random %d %d\n", settings.randmap, choice);
         } else {
-            // The chooser's window waits for the screen toolkit: every mode
-            // offers the numbered list for now.
-            choice = textlist();
+            choice = boxesshown() && newgameboxes.choosemap ? newgameboxes.choosemap(offerrandom) : textlist();
         }
         if (choice <= 1) break;
         if (choice >= CHOOSESMALL && choice <= CHOOSELARGE) break;

@@ -19,3 +19,11 @@ int randmapchoice(int n);
 // computer players, independents, sites, description, zoom), read from its
 // title up to the next title.
 void scanchosenmap(int entry);
+// 1 when entry i is offered: a map that wants none of the human players'
+// nations as a computer player.
+int mapentryoffered(int i);
+// Removes the map's picture and then its ".map" file, each from the local
+// map directory or, when not there, the map directory, each logged
+// "Delete %s". Names that are not bare file names remove nothing. The
+// number of files removed.
+int deletemapfiles(const char *mapfile, const char *image);

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "core/base/dbg.h"
+#include "core/base/files.h"
+#include "core/files/fileheader.h"
 #include "core/base/fatal.h"
 #include "core/base/gamename.h"
 #include "core/base/rng.h"
@@ -32,6 +34,9 @@
 #include "world/maps/mapfault.h"
 #include "world/maps/mapfile.h"
 #include "world/maps/mapinfo.h"
+#include "world/gods/designer.h"
+#include "world/maps/maptiles.h"
+#include "world/newgame/boxes.h"
 #include "world/newgame/choosemap.h"
 #include "world/newgame/gamefiles.h"
 #include "world/newgame/nations.h"
@@ -171,6 +176,32 @@ static void randommap(const char *gname, char *mapfile, char *image, int players
     }
 }
 
+// The steps of the questions; a "back" runs an earlier step again with
+// everything chosen so far kept.
+enum { STEP_MAP, STEP_ERA, STEP_PARTICIPANTS, STEP_GODS, STEP_SETTINGS, STEP_WORLD };
+
+// The listed map's picture as the window shows it, and its preview: 0 when
+// the player goes back to the chooser.
+static int showmap(const char *gname, const char *image)
+{
+    if (!boxesshown()) return 1;
+    CreateMapTextures(gname, image);
+    return newgameboxes.deletemap ? newgameboxes.deletemap() : 1;
+}
+
+// The gods the designer left in the game's directory belong to the game
+// being made: an unfinished creation takes them away again.
+static void designedgods(const char *gname)
+{
+    if (!boxesshown()) return;
+    for (int k = 0; k < MAXNATIONS; k++) {
+        if (kingdom[k].controller != 1) continue;
+        char path[PATHLEN];
+        gamefilepath(path, sizeof path, gname, 0, k);
+        if (fileexists("%s", path)) newgamefile(path);
+    }
+}
+
 int cng(const char *preset, int net, char *out)
 {
     char gname[GAMENAMELEN] = "";
@@ -182,33 +213,67 @@ int cng(const char *preset, int net, char *out)
     if (highestunit > MAXUNITS - 1) fatal("cng: bad highestunit");
 
     char mapfile[PATHLEN], image[PATHLEN];
-    int kind, gnumber, era;
+    int kind = MAPCANCEL, gnumber = 0, era = 0, np = 0;
     newgamestage("map");
-    for (;;) {
-        kind = choosemap(1, mapfile, image);
-        if (kind < 1) return 0;
-        // The map's tiles and its preview belong to the window.
-        freebigmap();
-        if (kind == MAPLISTED) listedpicture(gname, image);
-        gamename(gname, net);
-        gnumber = vrand();
-        if (kind == MAPLISTED) readmapfile(gname, mapfile, MAPALLOWED);
-        if (preset || net)
-            era = gameinfo.era;
-        else
-            era = settings.era >= 1 ? settings.era : chooseera(1);
-        if (era == 0 && !preset && !net) continue;
-        break;
+    for (int step = STEP_MAP; step != STEP_WORLD;) {
+        switch (step) {
+        case STEP_MAP:
+            kind = choosemap(1, mapfile, image);
+            if (kind < 1) return 0;
+            // The map's tiles and its preview belong to the window.
+            freebigmap();
+            if (kind == MAPLISTED) {
+                listedpicture(gname, image);
+                if (!showmap(gname, image)) break;
+            }
+            gamename(gname, net);
+            gnumber = vrand();
+            if (kind == MAPLISTED) readmapfile(gname, mapfile, MAPALLOWED);
+            step = STEP_ERA;
+            break;
+        case STEP_ERA:
+            if (preset || net)
+                era = gameinfo.era;
+            else
+                era = settings.era >= 1 ? settings.era : chooseera(1);
+            step = era == 0 ? STEP_MAP : STEP_PARTICIPANTS;
+            gameinfo.era = int16_t(era);
+            break;
+        case STEP_PARTICIPANTS:
+            // Without a preset the list the screen fills is what the
+            // kingdoms are given.
+            if (!preset) {
+                if (participants(0, era) < 1) {
+                    step = STEP_ERA;
+                    break;
+                }
+                s2k(era);
+            }
+            np = players();
+            if (np == 0) fatal("no players");
+            step = STEP_GODS;
+            break;
+        case STEP_GODS:
+            beginnewgame(gname);
+            if (!net) {
+                designgods(era, gname);
+                designedgods(gname);
+            }
+            step = STEP_SETTINGS;
+            break;
+        case STEP_SETTINGS:
+            // A game named on the command line or by the lobby takes the
+            // command line's settings, as it took its participants.
+            if (preset || net) {
+                textsettings(2);
+                step = STEP_WORLD;
+            } else {
+                step = gamesettings(2) < 1 ? STEP_PARTICIPANTS : STEP_WORLD;
+            }
+            break;
+        }
     }
-    gameinfo.era = int16_t(era);
-    // The participants' screen and the god designer need a window; the
-    // list the screen fills is what the kingdoms are given.
-    if (!preset) s2k(era);
-    int np = players();
-    if (np == 0) fatal("no players");
-    textsettings(2);
 
-    beginnewgame(gname);
     if (kind == MAPRANDOM) randommap(gname, mapfile, image, np);
 
     unitsrefused = 0;

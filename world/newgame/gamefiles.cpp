@@ -17,7 +17,8 @@
 #include "core/state/kingdoms.h"
 #include "core/state/progress.h"
 
-constexpr int MAXMADE = MAXKINGDOMS + 4;
+// A god and a turn file a nation, the random map's two files.
+constexpr int MAXMADE = 2 * MAXKINGDOMS + 4;
 
 static struct {
     bool open;          // a creation is under way
@@ -29,9 +30,13 @@ static struct {
 
 void beginnewgame(const char *gname)
 {
+    char dir[PATHLEN];
+    snprintf(dir, sizeof dir, "%s/%s", savepath, gname);
+    // A creation gone back to an earlier step begins again where it was.
+    if (creation.open && !strcmp(dir, creation.dir)) return;
     creation.open = true;
     creation.nmade = 0;
-    snprintf(creation.dir, sizeof creation.dir, "%s/%s", savepath, gname);
+    strcpyn(creation.dir, dir, sizeof creation.dir);
     creation.madedir = !direxists("%s", creation.dir);
     if (creation.madedir && mkdirs(creation.dir) < 0) {
         int err = errno;
@@ -45,6 +50,8 @@ void beginnewgame(const char *gname)
 void newgamefile(const char *path)
 {
     if (!creation.open) return;
+    for (int i = 0; i < creation.nmade; i++)
+        if (!strcmp(creation.made[i], path)) return;
     fatalif(creation.nmade >= MAXMADE, "newgamefile: too many files");
     strcpyn(creation.made[creation.nmade++], path, PATHLEN);
 }

@@ -5,10 +5,10 @@
 #pragma once
 
 // Starts the creation of the game's files (the game's directory is made
-// when missing).
+// when missing); again for the game under way, nothing.
 void beginnewgame(const char *gname);
 // A file of the new game written in place (the random map's picture and
-// map file): removed again unless the game is finished.
+// map file, the designed gods): removed again unless the game is finished.
 void newgamefile(const char *path);
 // Writes the world file and the turn files of the nations that get one
 // (humans, and computers with --comptrn), each under a temporary name,

@@ -3,18 +3,50 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/base/notice.h"
 #include "core/base/settings.h"
 #include "core/files/fileheader.h"
 #include "core/state/gameinfo.h"
 #include "core/base/dialogs.h"
+#include "world/maps/mapinfo.h"
+#include "world/newgame/boxes.h"
 #include "world/newgame/settings.h"
+
+newgameboxesrec newgameboxes = {nullptr, nullptr, nullptr, nullptr, nullptr};
+
+int boxesshown() { return windowshown() && !settings.textonly; }
 
 int chooseera(int grey)
 {
+    if (boxesshown() && newgameboxes.chooseera) return newgameboxes.chooseera(grey);
     char answer[12];
     consoleword("Choose era (1-3): ", answer, sizeof answer);
     int era = atoi(answer);
     return era >= 1 && era <= 3 ? era : 0;
+}
+
+int participants(int, int era)
+{
+    if (boxesshown() && newgameboxes.participants) return newgameboxes.participants(era);
+    return 1;
+}
+
+int gamesettings(int type)
+{
+    if (boxesshown() && newgameboxes.gamesettings) return newgameboxes.gamesettings(type);
+    textsettings(type == 0 ? 2 : type);
+    return 1;
+}
+
+void settingsok(int type, int specialstarts)
+{
+    if (!specialstarts) {
+        mapinfo.laststart = -1;
+        for (int &s : mapinfo.specstart) s = 0;
+    }
+    if (type == 0) gameinfo.wraparound = 0;
+    if (gameinfo.victorycond != 1 && gameinfo.victorycond != 5)
+        for (int &v : newgame.vpprovinces) v = 0;
 }
 
 void textsettings(int type)

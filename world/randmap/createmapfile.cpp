@@ -60,6 +60,9 @@ void CreateMapFile(const char *path, const char *name, int progress)
     FILE *f = fopen(tmp, "w");
     if (!f) fatal(failed);
     int n = nbrlands;
+    // The map file's boxes follow the generator's, as they do without the
+    // fade.
+    if (progress && randmapfade) randmapfade(0);
 
     fprintf(f, "--\n-- A random map file of sov3\n--\n-- Made by the sov3 random map generator\n"
                "-- sov3, a game of pretender gods\n--\n\n");
@@ -135,4 +138,5 @@ void CreateMapFile(const char *path, const char *name, int progress)
         remove(tmp);
         fatal(failed);
     }
+    if (progress && randmapfade) randmapfade(1);
 }

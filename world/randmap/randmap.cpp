@@ -95,6 +95,8 @@ static void writepicture(const char *dir, const char *name)
     }
 }
 
+void (*randmapfade)(int on) = nullptr;
+
 void CreateRandomMap(const char *name, const char *dir, int w, int h, int provinces, float rugged, float seapart,
                      float mountpart, int progress, int antialias, int rivers)
 {
@@ -107,6 +109,8 @@ void CreateRandomMap(const char *name, const char *dir, int w, int h, int provin
     if (w < 25 || h < 25) fatal("maparea too small");
     bool large = largemap(w, h);
     if (large) antialias = 0;
+    // The progress boxes follow one another without fading in.
+    if (progress && randmapfade) randmapfade(0);
     if (progress) progressbox("Random Map Generation", 0, "Generating height data");
 
     rmap.nbmount = int(float(provinces) * mountpart * 0.5f);
@@ -188,4 +192,5 @@ void CreateRandomMap(const char *name, const char *dir, int w, int h, int provin
     writepicture(dir, name);
     myfree(rmap.pic);
     rmap.pic = nullptr;
+    if (progress && randmapfade) randmapfade(1);
 }

@@ -7,6 +7,10 @@
 // part and mountain part as fractions; rivers 100 for the usual amount.
 void CreateRandomMap(const char *name, const char *dir, int w, int h, int provinces, float rugged, float seapart,
                      float mountpart, int progress, int antialias, int rivers);
+// The screen fade of the window (ui sets it; null without one): a map and
+// its map file made with progress shown turn it off before their first
+// progress box and on again after their last.
+extern void (*randmapfade)(int on);
 // The ".map" text of the map just made, at path.
 void CreateMapFile(const char *path, const char *name, int progress);
 

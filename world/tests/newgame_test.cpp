@@ -378,9 +378,9 @@ TEST_F(NewGame, TheScenarioOfTheMap)
 TEST_F(NewGame, TheNameAndTheEraAreAsked)
 {
     writefixturemap();
-    participants.last = -1;
+    partlist.last = -1;
     for (int i = 0; i < 3; i++) {
-        slotrec &s = participants.slot[++participants.last];
+        slotrec &s = partlist.slot[++partlist.last];
         s = slotrec{};
         s.controller = 2;
         s.ai[0] = 3;
@@ -393,7 +393,7 @@ TEST_F(NewGame, TheNameAndTheEraAreAsked)
     int made = cng(nullptr, 0, out);
     std::string asked = testing::internal::GetCapturedStdout();
     freopen("/dev/null", "r", stdin);
-    participants.last = -1;
+    partlist.last = -1;
     ASSERT_EQ(made, 1);
     EXPECT_STREQ(out, "Tharsis");
     EXPECT_EQ(asked.find("Enter game name: That is not a valid game name.\n\nOnly normal filenames can be used.\n"

@@ -15,6 +15,7 @@
 #include "core/state/gameinfo.h"
 #include "core/state/kingdoms.h"
 #include "core/state/mapallowed.h"
+#include "world/newgame/choosemap.h"
 #include "world/newgame/participants.h"
 #include "world/newgame/settings.h"
 #include "world/newgame/textscreens.h"
@@ -27,19 +28,19 @@ public:
     void SetUp() override
     {
         MapWorld::SetUp();
-        participants.last = -1;
+        partlist.last = -1;
         allowedlist = 0;
         memset(allowedplayer, 0, sizeof allowedplayer);
     }
     void TearDown() override
     {
-        participants.last = -1;
+        partlist.last = -1;
         allowedlist = 0;
         MapWorld::TearDown();
     }
     static void slot(int controller, int nation, int level = 2, int type = 0)
     {
-        slotrec &s = participants.slot[++participants.last];
+        slotrec &s = partlist.slot[++partlist.last];
         s = slotrec{};
         s.controller = int16_t(controller);
         s.nation = int16_t(nation);
@@ -116,7 +117,7 @@ TEST_F(Participants, WhoMayTakeANation)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         cleargame(1);
-        participants.last = -1;
+        partlist.last = -1;
         c.slots();
         EXPECT_EQ(uniqueslots(), c.unique);
         if (c.fatal)
@@ -132,7 +133,7 @@ TEST_F(Participants, RandomNations)
 {
     for (int seed = 0; seed < 40; seed++) {
         cleargame(1);
-        participants.last = -1;
+        partlist.last = -1;
         for (int i = 0; i < 12; i++) slot(2, -1);
         seedrnd(seed);
         s2k(0);
@@ -146,7 +147,7 @@ TEST_F(Participants, RandomNations)
         EXPECT_EQ(playing, 12);
     }
     cleargame(1);
-    participants.last = -1;
+    partlist.last = -1;
     for (int i = 0; i < 5; i++) slot(2, -1);
     allowedlist = 1;
     for (int n : {26, 27, 28, 29, 30, 31, 3}) allowedplayer[n] = 1;
@@ -158,7 +159,7 @@ TEST_F(Participants, RandomNations)
         }
     // The map still allows six nations of the era: the seventh finds none.
     cleargame(1);
-    participants.last = -1;
+    partlist.last = -1;
     for (int i = 0; i < 8; i++) slot(2, -1);
     EXPECT_DEATH(s2k(2), "no nation available");
 }
@@ -309,6 +310,67 @@ TEST_F(Settings, TheEraAskedOnTheConsole)
     ASSERT_NE(freopen("answers.txt", "r", stdin), nullptr);
     EXPECT_EXIT(chooseera(1), testing::ExitedWithCode(1), "The input ended at the prompt \"Choose era \\(1-3\\)\"");
     freopen("/dev/null", "r", stdin);
+}
+
+// What the settings screen's Ok does beyond the values it set: the
+// victory-point provinces stay only for the two victory-point conditions,
+// special starts turned off take the map's start list and special starts
+// with them, game type 0 clears the second setting byte.
+TEST_F(Settings, WhatOkDoesToTheMapAndTheVictoryProvinces)
+{
+    struct Case {
+        int cond, type, specialstarts;
+        int keptvp, keptstarts, wrap;
+    };
+    const Case cases[] = {
+        {0, 2, 1, 0, 1, 1}, {1, 2, 1, 1, 1, 1}, {2, 2, 1, 0, 1, 1}, {3, 1, 1, 0, 1, 1},
+        {4, 2, 1, 0, 1, 1}, {5, 2, 0, 1, 0, 1}, {1, 0, 1, 1, 1, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE("condition " + std::to_string(c.cond) + " type " + std::to_string(c.type));
+        cleargame(1);
+        clearmapinfo();
+        mapinfo.start[0] = 12;
+        mapinfo.laststart = 0;
+        mapinfo.specstart[3] = 40;
+        newgame.vpprovinces[0] = 6;
+        newgame.vpprovinces[2] = 1;
+        gameinfo.victorycond = int16_t(c.cond);
+        gameinfo.wraparound = 1;
+        settingsok(c.type, c.specialstarts);
+        EXPECT_EQ(newgame.vpprovinces[0], c.keptvp ? 6 : 0);
+        EXPECT_EQ(newgame.vpprovinces[2], c.keptvp ? 1 : 0);
+        EXPECT_EQ(mapinfo.laststart, c.keptstarts ? 0 : -1);
+        EXPECT_EQ(mapinfo.specstart[3], c.keptstarts ? 40 : 0);
+        EXPECT_EQ(gameinfo.wraparound, c.wrap);
+    }
+}
+
+class MapChoice : public MapWorld {};
+
+// "Delete map" removes the picture and then the map file from the local
+// map directory, else from the map directory; names that are not bare file
+// names remove nothing.
+TEST_F(MapChoice, DeletingAChosenMapsFiles)
+{
+    const std::string local = dir.path("local"), maps = dir.path("maps");
+    for (const std::string &f : {local + "/mine.map", local + "/mine.tga", local + "/both.map", maps + "/both.map",
+                                 maps + "/built.map", maps + "/built.rgb", dir.path("keep.map"), dir.path("keep.tga")})
+        spit(f, "x");
+    EXPECT_EQ(deletemapfiles("mine.map", "mine.tga"), 2);
+    EXPECT_FALSE(std::filesystem::exists(local + "/mine.map"));
+    EXPECT_FALSE(std::filesystem::exists(local + "/mine.tga"));
+    EXPECT_EQ(deletemapfiles("built.map", "built.rgb"), 2);
+    EXPECT_FALSE(std::filesystem::exists(maps + "/built.rgb"));
+    EXPECT_EQ(deletemapfiles("both.map", ""), 1);
+    EXPECT_FALSE(std::filesystem::exists(local + "/both.map"));
+    EXPECT_TRUE(std::filesystem::exists(maps + "/both.map")) << "the local copy only";
+    EXPECT_NE(logtext().find("Delete " + local + "/mine.tga\n"), std::string::npos);
+    for (auto [map, pic] : {std::pair{"../keep.map", "mine.tga"}, {"both.map", "../keep.tga"}, {"a/../../keep.map", ""}})
+        EXPECT_EQ(deletemapfiles(map, pic), 0) << map << " " << pic;
+    EXPECT_TRUE(std::filesystem::exists(dir.path("keep.map")));
+    EXPECT_TRUE(std::filesystem::exists(dir.path("keep.tga")));
+    EXPECT_TRUE(std::filesystem::exists(maps + "/both.map"));
 }
 
 }  // namespace
