@@ -15,6 +15,7 @@
 #include "ui/info/infoboxes.h"
 #include "ui/info/unitlinks.h"
 #include "ui/info/unitrows.h"
+#include "ui/magic/spellcard.h"
 #include "ui/toolkit/gui.h"
 
 enum { EX_NUMBER = 1, EX_SPELL = 1000, EX_SPELLEND = 2000 };
@@ -178,6 +179,6 @@ void mibox(int inr)
         if (id == b.exitid || id == 0) return;
         int k = id < 0 ? -id : id;
         if (k == EX_NUMBER) itemnumber(inr);
-        else if (k >= EX_SPELL && k < EX_SPELLEND) showspellcard(k - EX_SPELL);
+        else if (k >= EX_SPELL && k < EX_SPELLEND) spellcard(k - EX_SPELL);
     }
 }

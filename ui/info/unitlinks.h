@@ -1,7 +1,7 @@
 // The boxes the unit information box opens. The explanation boxes of its
 // statistics, icons, random magic, weapons, armour and items are
-// ui/info/explainbox.cpp's; the gem transfer, the item treasury, the battle
-// orders' text and the spell card belong to their own screens, and until a
+// ui/info/explainbox.cpp's; the gem transfer, the item treasury and the
+// battle orders' text belong to their own screens, and until a
 // screen arrives its entry in ui/info/unitlinks.cpp logs the call and shows
 // nothing.
 #pragma once
@@ -17,10 +17,9 @@ void randmagicbox(int mnr);
 // and logs a warning.
 void weaponbox(int wnr);
 void armorbox(int anr);
-// The magic item box of item 0..399, else fatal "mibox: bad mi".
+// The magic item box of item 0..399, else fatal "mibox: bad mi"; its spell
+// line opens the spell's card (ui/magic/spellcard.h).
 void mibox(int item);
-// The spell's card.
-void showspellcard(int spell);
 // Gem transfer between two commanders (cnr2 -1: the first other one there).
 void tgems(int cnr1, int cnr2);
 // The nation's item treasury in the province; with a commander the items

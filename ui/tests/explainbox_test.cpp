@@ -14,6 +14,7 @@
 #include "core/content/fort.h"
 #include "core/content/item.h"
 #include "core/content/site.h"
+#include "core/content/spell.h"
 #include "core/content/spells.h"
 #include "core/content/weapon.h"
 #include "core/rules/slots.h"
@@ -175,15 +176,16 @@ TEST_F(ExplainBox, TheItemBoxAndItsSpellLine)
     SeamScript(("click 1 1\nwaittext \"" + title + "\"\nclickid " + std::to_string(UB_ITEM + slot) +
                 " right\nwaitbox \"" + name + "\"\ndump item\nwait 1\nkey I\nwaittext \"Magic item number: " +
                 std::to_string(it) + "\"\nkey Return\nwaitbox \"" + name + "\"\nclickid " + std::to_string(1000 + sp) +
-                "\nwait 2\nwaitbox \"" + name + "\"\nkey Escape\nwaittext \"" + title + "\"\nkey Escape\nwait 1\n")
+                "\nwaitbox \"" + std::string(spell[sp].name) + "\"\ndump card\nwait 1\nkey Escape\nwaitbox \"" + name + "\"\nkey Escape\nwaittext \"" + title + "\"\nkey Escape\nwait 1\n")
                    .c_str());
     ustatbox(u, nullptr, 0, UB_NORMAL);
     exbox b = itemlines(it);
     expectshown(b, lastdump("item"));
     EXPECT_LE(lastdump("item").h, 500 + 60) << "the item box keeps to its height";
-    std::string log = slurp("log.txt").substr(from);
-    EXPECT_NE(log.find("mibox " + std::to_string(it)), std::string::npos);
-    EXPECT_NE(log.find("spellcard " + std::to_string(sp)), std::string::npos) << log;
+    EXPECT_NE(slurp("log.txt").substr(from).find("mibox " + std::to_string(it)), std::string::npos);
+    // The card of the item's spell came up from its line.
+    Dump card = lastdump("card");
+    EXPECT_EQ(card.title, spell[sp].name);
 }
 
 // The site and fort boxes through their own entries: the rows on screen,
