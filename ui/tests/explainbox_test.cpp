@@ -13,6 +13,7 @@
 #include "core/content/armor.h"
 #include "core/content/fort.h"
 #include "core/content/item.h"
+#include "core/content/monmagic.h"
 #include "core/content/site.h"
 #include "core/content/spell.h"
 #include "core/content/spells.h"
@@ -215,6 +216,27 @@ TEST_F(ExplainBox, SiteAndFortBoxes)
     Dump outside = lastdump("fort2");
     EXPECT_NE(outside.find("Fort is under siege"), nullptr);
     for (const DumpArea &a : outside.areas) EXPECT_EQ(a.text.rfind("Defence left", 0), std::string::npos) << "only the nation inside sees the walls";
+}
+
+// The random magic of a type that has some, closed by Enter.
+TEST_F(ExplainBox, RandomMagicBox)
+{
+    int t = -1;
+    for (int i = 0; i < MAXMONMAGIC && monmagictab[i].mnr != -1 && t < 0; i++)
+        if (monmagictab[i].path == MM_RANDOM || monmagictab[i].path >= MM_MASK) t = monmagictab[i].mnr;
+    ASSERT_GE(t, 0) << "a type with random magic";
+    exbox b = randmagicrows(t);
+    ASSERT_GE(b.rows.size(), 2u);
+    SeamScript("waitbox \"Random magic\"\ndump magic\nwait 1\nkey Return\nwait 1\n");
+    randmagicbox(t);
+    Dump d = lastdump("magic");
+    expectshown(b, d);
+    int sprites = 0;
+    for (const DumpArea &a : d.areas) sprites += a.kind == 7 && a.w > 0;
+    int want = 0;
+    for (const exrow &r : b.rows)
+        for (const excell &c : r.cells) want += c.file >= 0;
+    EXPECT_EQ(sprites, want) << "one path sprite per path of each row";
 }
 
 }  // namespace
