@@ -1,8 +1,8 @@
 // The boxes the unit information box opens. The explanation boxes of its
 // statistics, icons, random magic, weapons, armour and items are
-// ui/info/explainbox.cpp's; the gem transfer, the item treasury and the
-// battle orders' text belong to their own screens, and until a
-// screen arrives its entry in ui/info/unitlinks.cpp logs the call and shows
+// ui/info/explainbox.cpp's; the gem transfer and the item treasury are the
+// laboratory's; the battle orders' text belongs to its own screen, and until
+// it arrives its entry in ui/info/unitlinks.cpp logs the call and shows
 // nothing.
 #pragma once
 
@@ -20,11 +20,10 @@ void armorbox(int anr);
 // The magic item box of item 0..399, else fatal "mibox: bad mi"; its spell
 // line opens the spell's card (ui/magic/spellcard.h).
 void mibox(int item);
-// Gem transfer between two commanders (cnr2 -1: the first other one there).
-void tgems(int cnr1, int cnr2);
-// The nation's item treasury in the province; with a commander the items
-// go to him.
-void viewmit(int nation, int lnr, int cnr);
+// The gem transfer (tgems) and the item treasury (viewmit) are the
+// laboratory's own screens.
+#include "ui/magic/gemtransfer.h"
+#include "ui/magic/laboratory.h"
 // The commander's battle orders as a line of text into buffer (200
 // characters and the terminator).
 constexpr int ORDERTEXTLEN = 201;
