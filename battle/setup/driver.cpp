@@ -1,6 +1,7 @@
 #include "battle/setup/driver.h"
 
 #include <cstring>
+#include <vector>
 
 #include "core/rules/ammo.h"
 #include "battle/setup/autodefence.h"
@@ -155,6 +156,11 @@ void dosteps(int side)
         const unitrec &r = unit[u];
         return r.lnr == batland && r.hp > 0 && r.ap > 0 && r.fatigue < 100 && (side == -1 || r.owner == side);
     };
+    // Only a step marks units as having acted, and each step clears its
+    // marks again: the units it marked are kept to be cleared, rather than
+    // walking the whole battle a third time.
+    std::vector<int> acted;
+    acted.reserve(btlnlist);
     while (b.stepcount < MAXSTEPS) {
         bool did = false;
         // The moving and attacking units go first.
@@ -162,15 +168,18 @@ void dosteps(int side)
             if (!ready(u) || (unit[u].order != ORD_ATTACK && unit[u].order != ORD_MOVE)) continue;
             if (exeord(u)) did = true;
             unit[u].acted = 1;
+            acted.push_back(u);
         }
         for (int u : battleunits()) {
             if (!ready(u) || unit[u].acted) continue;
             if (exeord(u)) did = true;
             unit[u].acted = 1;
+            acted.push_back(u);
         }
         bool flew = animmissiles();
         if (!flew && !did) b.stepcount = 999;
-        for (int u : battleunits()) unit[u].acted = 0;
+        for (int u : acted) unit[u].acted = 0;
+        acted.clear();
         b.stepcount++;
     }
 }
