@@ -41,11 +41,13 @@ if(TARGET ai_bench)
   add_dependencies(ai_bench battledata)
 endif()
 
-# The battle benchmark fights on the battle maps the build made.
-if(TARGET battle_bench)
-  target_compile_definitions(battle_bench PRIVATE SOV3_DATA_DIR="${SOV3_DATA_DIR}")
-  add_dependencies(battle_bench battledata)
-endif()
+# The battle benchmarks fight on the battle maps the build made.
+foreach(b battle_bench battleview_bench)
+  if(TARGET ${b})
+    target_compile_definitions(${b} PRIVATE SOV3_DATA_DIR="${SOV3_DATA_DIR}")
+    add_dependencies(${b} battledata)
+  endif()
+endforeach()
 
 # The layout benchmark lays boxes out in the font and borders the build made.
 if(TARGET layout_bench)

@@ -23,6 +23,7 @@
 #include "core/state/kingdoms.h"
 #include "core/state/lands.h"
 #include "core/state/units.h"
+#include "gfx/window/window.h"
 
 namespace {
 
@@ -158,7 +159,8 @@ int playvcr(int nation, const char *gname, int index, vcrreport *out)
             seedrnd(seed);
             // Hosting hands the two spare values over in the other order.
             initbtl(lnr, def, att, castle, spare2, spare1);
-            rep.winner = dobatl(def, att, 1, 1, 1, shown);
+            // Watched in a window; a check without one fights it unseen.
+            rep.winner = dobatl(def, att, 1, HaveGLWindow() ? 0 : 1, 1, shown);
             // Turns fought past the recorded ones were stored, not compared.
             for (int t = recorded > 0 ? recorded : 0; t < NBTLCHECKS && btlchecks[t] != 0; t++) rep.beyond++;
         }

@@ -30,8 +30,9 @@ int wishtext(int cnr, const char *text)
 int askwish(int cnr)
 {
     for (;;) {
-        // No answer can come any more: the wish is for nothing.
-        if (inputended()) return -1;
+        // No answer can come any more from the console: the wish is for
+        // nothing. The window's box asks whatever the console holds.
+        if (!entryonscreen() && inputended()) return -1;
         char text[WISHLEN + 1];
         inpstr("what do you wish for", text, WISHLEN, 1);
         dbgprint("wish for: %s\n", text);

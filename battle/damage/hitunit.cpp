@@ -6,6 +6,7 @@
 #include "battle/damage/btlfx.h"
 #include "core/state/btlstate.h"
 #include "battle/damage/damage.h"
+#include "battle/view/btlview.h"
 #include "battle/damage/deathfx.h"
 #include "battle/setup/grid.h"
 #include "core/rules/squads.h"
@@ -492,7 +493,9 @@ int hitunit(int a, int v, int dmg, int effect, int spec, int power, int path, in
         burnorfreeze(v, bits, a0, 25);
         if (effect == 109) amount = 1;
         dmgcontext = {path, a >= 0 ? getunitfx(a, UFX_DEATHPOWER, 0) : 0};
+        viewspot at = spotof(v);
         damage(v, amount, spec, location);
+        showloss(at, v);
         dmgcontext = {-1, 0};
         addkill(a, v);
         bloodvengeance(a, v, vengeance);

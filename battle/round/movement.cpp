@@ -4,6 +4,7 @@
 
 #include "core/state/btlstate.h"
 #include "battle/setup/grid.h"
+#include "battle/view/btlview.h"
 #include "battle/round/melee.h"
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
@@ -146,12 +147,15 @@ int automelee2(int unr)
 int strike(int unr, int x, int y)
 {
     unitrec &u = unit[unr];
+    uint32_t t0 = viewclock();
     // The pose is drawn whether or not anyone watches.
     u.animkind = 4;
     u.animtime = (int16_t)(rnd(25) + 60);
+    drawbattle();
     int r = atkman(unr, x, y);
     u.ap = (int16_t)(u.ap - getmaxap(unr, 0));
     if (u.aff & AFF_LAME) u.fatigue = (int16_t)(u.fatigue + roll(6));
+    viewwait(t0, 12500 / btlstate.speed);
     return r;
 }
 

@@ -14,6 +14,8 @@
 #include "battle/round/morale.h"
 #include "core/rules/squads.h"
 #include "battle/damage/tempunits.h"
+#include "battle/setup/mapcolour.h"
+#include "battle/view/btlview.h"
 #include "core/base/rng.h"
 #include "core/content/fxids.h"
 #include "core/rules/combat.h"
@@ -170,11 +172,16 @@ int newround(int s, int setup, int aftermath)
     }
     holyavenger(s);
     if (s == SPECIALSIDE) battleenchantments();
+    // The sky and fog shown follow the weather the enchantments made.
+    if (btlstate.watching) udb(batland);
+    battletick();
 
     moraletests(s);
     leadership(s);
     if (s != 23) armyrout(s);
 
     for (int u : battleunits()) unit[u].acted = 0;
-    return animmissiles();
+    int flew = animmissiles();
+    battletick();
+    return flew;
 }

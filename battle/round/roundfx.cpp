@@ -1,7 +1,11 @@
 #include "battle/damage/btlfx.h"
+
+#include <cstdio>
+
 #include "core/state/btlstate.h"
 #include "battle/damage/damage.h"
 #include "battle/round/newround.h"
+#include "battle/view/btlview.h"
 #include "core/base/rng.h"
 #include "core/content/fxids.h"
 #include "core/content/monster.h"
@@ -50,6 +54,15 @@ void tire(int u, int points)
     unit[u].fatigue = (int16_t)(f > 30000 ? 30000 : f);
 }
 
+// The fatigue a round's effect brings floats over the unit in blue.
+void showtired(int u, int points)
+{
+    if (!btlstate.watching) return;
+    char text[12];
+    snprintf(text, sizeof text, "%d", points);
+    unittext(u, 0.5f, 0.7f, 1, 1.5f, 4, text);
+}
+
 }  // namespace
 
 void roundfx(int unr, int aftermath)
@@ -64,11 +77,14 @@ void roundfx(int unr, int aftermath)
         int p = u.psn;
         int f = p / 10 + aftermath + 1;
         if (f > p) f = p;
+        viewspot at = spotof(unr);
         damage(unr, f, DMG_UNAVOIDABLE, 0);
+        showloss(at, unr);
         u.psn = (int8_t)(u.psn - f);
     }
     if (!living(unr)) return;
     if (u.aff & AFF_AGEING) {
+        unittext(unr, 0.8f, 0.8f, 0.8f, 1.5f, 4, "5");
         ageunit(unr, 5, 0);
         if (!living(unr)) return;
         agecure(unr);
@@ -76,20 +92,26 @@ void roundfx(int unr, int aftermath)
     if (btlstate.underwater && getunitfx(unr, UFX_NOSEA, 0) >= 100) damage(unr, 1, DMG_UNAVOIDABLE, 0);
     if (!living(unr)) return;
     if (aff & AFF_BURNING) {
+        viewspot at = spotof(unr);
         damage(unr, roll(2), DMG_UNAVOIDABLE, 0);
+        showloss(at, unr);
         if (!living(unr)) return;
         bool wet = btlstate.rain || findench(EN_RAIN, u.lnr, -1) >= 0 || !canburn(unr);
         if (rnd(100) < 5 * landheat(unr) + 25 + getunitfx(unr, UFX_FIRERES, 0) + (wet ? 100 : 0))
             u.aff &= ~AFF_BURNING;
     }
     if (aff & AFF_FREEZING) {
-        tire(unr, rolls(6, 2));
+        int cold = rolls(6, 2);
+        tire(unr, cold);
+        showtired(unr, cold);
         if (!canfreeze(unr) || rnd(100) < getunitfx(unr, UFX_COLDRES, 0) - 6 * landheat(unr) + 25)
             u.aff &= ~AFF_FREEZING;
     }
     int enc = getunitfx(unr, UFX_ENCFATIGUE, 0);
     if (enc > 0 && getenc(unr, 1) > 0) {
-        tire(unr, openrolls(8, 2));
+        int weight = openrolls(8, 2);
+        tire(unr, weight);
+        showtired(unr, weight);
         int own = unitfx(unr, UFX_ENCFATIGUE);
         if (getmr(unr) + openrolls(6, 2) > 22 && own > 0) addunitfx(unr, UFX_ENCFATIGUE, -own, 1);
     }

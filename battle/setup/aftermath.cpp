@@ -15,6 +15,7 @@
 #include "gfx/particles/particles.h"
 #include "battle/setup/driver.h"
 #include "battle/setup/grid.h"
+#include "battle/view/btlview.h"
 #include "battle/round/missiles.h"
 #include "battle/round/newround.h"
 #include "battle/round/orders.h"
@@ -145,6 +146,7 @@ void aftermath()
         newround(rightplayer, 0, 1);
         animmissiles();
     }
+    if (b.watching && btlview.hold) btlview.hold();
     if (dbglevel >= 1) dbgprint1("- Battle Aftermath (check=%d) -\n", btlchecksum());
     b.watching = 0;
     ratu(batland, 1);

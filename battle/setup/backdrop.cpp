@@ -7,6 +7,7 @@
 #include "battle/setup/battlemap.h"
 #include "battle/setup/grid.h"
 #include "battle/setup/mapcolour.h"
+#include "battle/view/btlview.h"
 #include "core/state/btlstate.h"
 #include "core/state/mapobjects.h"
 #include "core/base/paths.h"
@@ -28,18 +29,21 @@ static void loadbackdrop(int variant)
 static camfieldrec battlefield() { return {bgoriginx, bgoriginz, bgsize.w, bgsize.h}; }
 
 // White lines at alpha 0.36 one unit inside the grid's edge, hugging the
-// ground; nothing while the grid is off or has no origin.
-static void battlemarks(int)
+// ground; nothing while the grid is off or has no origin. Then whatever
+// the battle's viewer marks on the field.
+static void battlemarks(int mode)
 {
-    if (!bview.grid || bgoriginx < 0 || bgoriginz < 0) return;
-    glDisable(GL_LIGHTING);
-    glDisable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glColor4f(1, 1, 1, 0.36f);
-    DrawHfGrid(bgoriginx + 1, bgoriginz + 1, bgsize.w - 2, bgsize.h - 2, 0.5f, -0.25f, 0.05f);
-    glColor4f(1, 1, 1, 1);
-    glDisable(GL_BLEND);
+    if (bview.grid && bgoriginx >= 0 && bgoriginz >= 0) {
+        glDisable(GL_LIGHTING);
+        glDisable(GL_TEXTURE_2D);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glColor4f(1, 1, 1, 0.36f);
+        DrawHfGrid(bgoriginx + 1, bgoriginz + 1, bgsize.w - 2, bgsize.h - 2, 0.5f, -0.25f, 0.05f);
+        glColor4f(1, 1, 1, 1);
+        glDisable(GL_BLEND);
+    }
+    if (btlview.marks) btlview.marks(mode);
 }
 
 [[maybe_unused]] static const int registered =

@@ -38,6 +38,7 @@
 #include "gfx/scenery/scenery.h"
 #include "core/state/progress.h"
 #include "battle/damage/shapes.h"
+#include "battle/view/btlview.h"
 
 constexpr int SPECIALSIDE = 24;
 constexpr int MAXSTEPS = 100;
@@ -98,6 +99,7 @@ static void clearbattletables()
     clearbattlespr();
     clearsoundq();
     clearbattlemsg();
+    if (btlview.reset) btlview.reset();
 }
 
 void initbtl(int lnr, int defender, int attacker, int castlemode, int spare1, int spare2)
@@ -161,7 +163,13 @@ void dosteps(int side)
     // walking the whole battle a third time.
     std::vector<int> acted;
     acted.reserve(btlnlist);
+    // A fast-forwarded view redraws only as often as its frames come.
+    auto redraw = [&b] {
+        if (b.speed <= 100) drawbattle();
+        else battletick();
+    };
     while (b.stepcount < MAXSTEPS) {
+        uint32_t t0 = viewclock();
         bool did = false;
         // The moving and attacking units go first.
         for (int u : battleunits()) {
@@ -170,6 +178,8 @@ void dosteps(int side)
             unit[u].acted = 1;
             acted.push_back(u);
         }
+        if (did) redraw();
+        battletick();
         for (int u : battleunits()) {
             if (!ready(u) || unit[u].acted) continue;
             if (exeord(u)) did = true;
@@ -177,11 +187,16 @@ void dosteps(int side)
             acted.push_back(u);
         }
         bool flew = animmissiles();
+        if (flew || did) {
+            viewwait(t0, 10000 / b.speed);
+            redraw();
+        }
         if (!flew && !did) b.stepcount = 999;
         for (int u : acted) unit[u].acted = 0;
         acted.clear();
         b.stepcount++;
     }
+    drawbattle();
 }
 
 void removecorpses()
@@ -294,9 +309,8 @@ int dobatl(int defender, int attacker, int ignored, int nowatch, int mayabort, i
     btlcompare = {0, 0, -1};
     b.abortreq = 0;
     b.watchfrom = 0;
-    // No battle viewer is built in: every battle runs undrawn, which is
-    // what a drawn one must reproduce.
-    b.watching = 0;
+    // What follows fights the same watched or not: watching only draws.
+    b.watching = nowatch == 0;
     b.mayabort = mayabort;
     clearbattlespr();
     b.cave = 0;
@@ -309,6 +323,7 @@ int dobatl(int defender, int attacker, int ignored, int nowatch, int mayabort, i
     preord(defender);
     preord(attacker);
 
+    if (b.watching && btlview.begin) btlview.begin();
     clearstatobjs();
     char name[100], path[PATHLEN + 120];
     choosebattlemap(showland, name, sizeof name);
@@ -318,6 +333,7 @@ int dobatl(int defender, int attacker, int ignored, int nowatch, int mayabort, i
 
     int r1 = rnd(4096), r2 = rnd(4096);
     seedrnd(r1 + 4096 * r2);
+    if (b.watching && btlview.camerastart) btlview.camerastart();
 
     int watching = b.watching;
     b.watching = 0;
@@ -332,6 +348,7 @@ int dobatl(int defender, int attacker, int ignored, int nowatch, int mayabort, i
     if (strcmp(lname, "Inferno") == 0) addench(EN_INFERNO, batland, -1, 0);
     if (strcmp(lname, "Cocytos") == 0) addench(EN_COCYTOS, batland, -1, 0);
 
+    getready(defender, attacker, showland);
     checkturn(0, btlchecksum());
 
     b.sides[0] = defender == SPECIALSIDE ? 23 : defender;
@@ -342,6 +359,7 @@ int dobatl(int defender, int attacker, int ignored, int nowatch, int mayabort, i
     for (;;) {
         battle_incheck();
         removecorpses();
+        drawbattle();
         int w = btlwinner();
         if (w >= 0 || w == -2 || b.turn >= GIVEUPTURN) {
             if (w == -1) {
@@ -352,6 +370,10 @@ int dobatl(int defender, int attacker, int ignored, int nowatch, int mayabort, i
             dbgprint1("_____The winner is %d_______\n", w);
             b.winner = w;
             aftermath();
+            if (b.watchfrom) {
+                b.watching = 1;
+                b.watchfrom = 0;
+            }
             break;
         }
         k = (k + 1) % 3;
@@ -371,6 +393,11 @@ int dobatl(int defender, int attacker, int ignored, int nowatch, int mayabort, i
             int32_t c = btlchecksum();
             dbgprint1("----- turn %d  (rand %d)(check %d)\n", b.turn, r, c);
             if (b.turn < NBTLCHECKS) checkturn(b.turn, c);
+            // The view stopped by 'n' comes back with the turn it asked for.
+            if (b.watchfrom && b.turn >= b.watchfrom) {
+                b.watching = 1;
+                b.watchfrom = 0;
+            }
         }
         if (b.abortreq && b.mayabort) {
             b.watching = 0;
@@ -386,5 +413,6 @@ int dobatl(int defender, int attacker, int ignored, int nowatch, int mayabort, i
         }
     }
     delfount(MAPFOUNT);
+    if (btlview.end) btlview.end();
     return result;
 }

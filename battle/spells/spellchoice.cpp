@@ -8,6 +8,7 @@
 #include "battle/spells/coverage.h"
 #include "battle/damage/slaves.h"
 #include "battle/spells/spellscore.h"
+#include "battle/view/btlview.h"
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
 #include "core/base/rng.h"
@@ -234,6 +235,7 @@ int evalspell(int c, int s, int byitem, int turn, int gems, int *x, int *y)
         dbgprint2("Spell punished for excessive fatigue %d -> %d\n", was, v);
     }
     if (v < 1) v = 1;
+    battletick();
     dbgprint2("Eval: %s score %d (fat %d)\n", sp.name, v, f);
     return v;
 }

@@ -91,7 +91,7 @@ int inpline(const char *title, char *buffer, int length, int cancel, int wait)
     strcpyn(buffer, defaultentry, length + 1);
     // The window's box shows the starting text for one frame and clears it
     // itself; the console takes its word at once.
-    if (!settings.textonly && windowshown() && noticeforms.entry)
+    if (entryonscreen())
         return noticeforms.entry(title ? title : "", buffer, length, cancel, wait);
     defaultentry[0] = 0;
     char prompt[300];
@@ -99,6 +99,8 @@ int inpline(const char *title, char *buffer, int length, int cancel, int wait)
     consoleword(prompt, buffer, length + 1);
     return 1;
 }
+
+int entryonscreen() { return !settings.textonly && windowshown() && noticeforms.entry ? 1 : 0; }
 
 int inpstr(const char *title, char *buffer, int length, int cancel) { return inpline(title, buffer, length, cancel, 1); }
 

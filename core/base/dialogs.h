@@ -20,6 +20,8 @@ int inpnbr(int min, int max, const char *title);
 // 1 when the console holds nothing more to read but blanks, so that a
 // prompt would find the end of the input.
 int inputended();
+// 1 when the entries ask in the window's box, 0 when they read the console.
+int entryonscreen();
 
 // The console word behind every text prompt: prints the prompt as it is and
 // reads one word (at most 4,999 characters) into out, cut to size. The end

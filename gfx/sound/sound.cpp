@@ -362,11 +362,11 @@ void soundfx(int row)
 
 int randmusic(int group)
 {
-    if (group == -1) group = vrnd(4);
+    if (group == -1) group = dvrnd(4);
     switch (group) {
-    case 1: return 55 + vrnd(5);
-    case 2: return 61 + vrnd(4);
-    case 3: return 66 + vrnd(4);
+    case 1: return 55 + dvrnd(5);
+    case 2: return 61 + dvrnd(4);
+    case 3: return 66 + dvrnd(4);
     default: return 71;
     }
 }

@@ -71,7 +71,8 @@ void soundfx(int row);
 // SDL's audio callback; also called directly by the tests.
 void sound_mix(void *userdata, Uint8 *stream, int len);
 
-// Music groups: 0 menu, 1..3 the eras, -1 any of them at random.
+// Music groups: 0 menu, 1..3 the eras, -1 any of them at random. Music
+// plays only in a window: its draws come from the drawing state.
 int randmusic(int group);
 int musicbase(int group);
 int musicplaying(int group);

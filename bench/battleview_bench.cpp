@@ -1,0 +1,211 @@
+// What a watched battle costs to draw: the reference battle of 2,000 units
+// on plain0.d3m fought unwatched to turn 5, then watched and held paused
+// while the viewer draws it at 1024 x 768, unpaced. Blocks of the viewer's
+// frames alternate with blocks of plain clear-and-swap frames for 10 s of
+// the viewer's, so both see the same load of a shared machine; then frames
+// with a glFinish around each pass give the pass's share (terrain, the
+// units' overlays, grass, scenery, particles, GUI; the rest is the sky,
+// the grid, the clear and the swap). At battle detail 10 and 16, grass on
+// and off.
+//   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x1024x24" build/battleview_bench
+#include <SDL_opengl.h>
+
+#include <chrono>
+#include <cstring>
+
+#include "battle/setup/driver.h"
+#include "battle/view/btlview.h"
+#include "bench/framebench.h"
+#include "bench/refbattle.h"
+#include "core/base/dbg.h"
+#include "core/base/paths.h"
+#include "core/base/rng.h"
+#include "core/base/settings.h"
+#include "core/base/str.h"
+#include "core/content/content.h"
+#include "core/state/btlstate.h"
+#include "gfx/frame/frame.h"
+#include "gfx/gl/overlays.h"
+#include "gfx/terrain/detail.h"
+#include "ui/battle/viewer.h"
+
+namespace {
+
+using clk = std::chrono::steady_clock;
+constexpr int HELDTURN = 5;
+
+double since(clk::time_point t0) { return std::chrono::duration<double>(clk::now() - t0).count(); }
+
+// The passes timed, each between two glFinish calls.
+enum { TERRAIN, OVERLAYS, GRASS, SCENERY, PARTICLES, GUI, NPASSES };
+const char *const PASSNAMES[NPASSES] = {"terrain", "overlays", "grass", "scenery", "particles", "gui"};
+double passtime[NPASSES];
+scenehooksrec kept;
+
+template <int P, typename F, typename... A> void timed(F f, A... a)
+{
+    if (!f) return;
+    glFinish();
+    auto t0 = clk::now();
+    f(a...);
+    glFinish();
+    passtime[P] += since(t0);
+}
+void tterrain(int path) { timed<TERRAIN>(kept.terrain, path); }
+void toverlays() { timed<OVERLAYS>(kept.overlays); }
+void tgrass() { timed<GRASS>(kept.grass); }
+void tscenery() { timed<SCENERY>(kept.scenery); }
+void tparticles() { timed<PARTICLES>(kept.particles); }
+void tgrums() { timed<PARTICLES>(kept.grums); }
+void tgui() { timed<GUI>(kept.guiinput); }
+
+void splitpasses(bool on)
+{
+    if (on) {
+        kept = scenehooks;
+        scenehooks.terrain = tterrain;
+        scenehooks.overlays = toverlays;
+        scenehooks.grass = tgrass;
+        scenehooks.scenery = tscenery;
+        scenehooks.particles = tparticles;
+        scenehooks.grums = tgrums;
+        scenehooks.guiinput = tgui;
+    } else {
+        scenehooks.terrain = kept.terrain;
+        scenehooks.overlays = kept.overlays;
+        scenehooks.grass = kept.grass;
+        scenehooks.scenery = kept.scenery;
+        scenehooks.particles = kept.particles;
+        scenehooks.grums = kept.grums;
+        scenehooks.guiinput = kept.guiinput;
+    }
+}
+
+// One frame of the paused view: the units' billboards stay in the overlay
+// list from the scene update, and the frame moves nothing on.
+void viewframe() { bviewframe(); }
+
+struct measured {
+    double fps = 0, plainfps = 0, frames = 0, split = 0;
+    double pass[NPASSES] = {};
+    int units = 0, turn = 0;
+};
+measured result;
+benchmark::State *running = nullptr;
+btlviewhooks engine;
+
+void measure()
+{
+    benchmark::State &state = *running;
+    measured &m = result;
+    auto keeppaused = scenehooks.paused;
+    scenehooks.paused = [] { return 1; };
+    m.turn = btlstate.turn;
+    battleclock();
+    ClearOverlays();
+    drawbattlescene();
+    m.units = overlays.highest + 1;
+    for (int i = 0; i < 3; i++) viewframe();  // the textures and lists made
+
+    const int block = 10;
+    double plain = 0, drawn = 0;
+    long frames = 0;
+    for (auto _ : state) {
+        while (drawn < 10) {
+            auto t0 = clk::now();
+            for (int i = 0; i < block; i++) PlainFrame();
+            plain += since(t0);
+            t0 = clk::now();
+            for (int i = 0; i < block; i++) viewframe();
+            drawn += since(t0);
+            frames += block;
+        }
+    }
+    m.frames = double(frames);
+    m.fps = double(frames) / drawn;
+    m.plainfps = double(frames) / plain;
+
+    memset(passtime, 0, sizeof passtime);
+    splitpasses(true);
+    const int splitframes = 20;
+    auto t0 = clk::now();
+    for (int i = 0; i < splitframes; i++) viewframe();
+    double all = since(t0);
+    splitpasses(false);
+    m.split = all / splitframes;
+    for (int p = 0; p < NPASSES; p++) m.pass[p] = passtime[p] / all;
+    scenehooks.paused = keeppaused;
+}
+
+// Until the held turn the battle is fought unseen; then it is measured and
+// broken off.
+int getready(int, int, int)
+{
+    btlstate.watching = 0;
+    btlstate.watchfrom = HELDTURN;
+    return 1;
+}
+int draw()
+{
+    if (btlstate.watching && btlstate.turn >= HELDTURN && running) {
+        measure();
+        running = nullptr;
+        btlstate.watching = 0;
+        btlstate.abortreq = 1;
+        return 0;
+    }
+    return engine.draw();
+}
+
+void BM_BattleView(benchmark::State &state)
+{
+    if (!BenchWindow(state)) return;
+    static bool loaded = false;
+    if (!loaded) {
+        dbglevel = 0;
+        setpaths();
+        strcpyn(datapath, SOV3_DATA_DIR, PATHLEN);
+        loadcontent();
+        loaded = true;
+    }
+    int level = int(state.range(0));
+    settings.battledetail = level;
+    settings.grass = int(state.range(1));
+    settings.treequal = 3;
+    settings.animbg = 1;
+    settings.arcade = 1;
+    frame.detailpct = 100;
+    SetBattleDetail(level);
+
+    refbattle::world(1000, 0);
+    engine = btlview;
+    btlview.getready = getready;
+    btlview.draw = draw;
+    result = measured();
+    running = &state;
+    seedrnd(4242);
+    initbtl(refbattle::FIELD, refbattle::DEF, refbattle::ATT, 0, 0, 0);
+    dobatl(refbattle::DEF, refbattle::ATT, 1, 0, 1, refbattle::FIELD);
+    btlview = engine;
+    if (running) {
+        running = nullptr;
+        state.SkipWithError("the battle ended before the held turn");
+        return;
+    }
+    const measured &m = result;
+    state.counters["fps"] = m.fps;
+    state.counters["plain_fps"] = m.plainfps;
+    state.counters["frames"] = m.frames;
+    state.counters["units"] = m.units;
+    state.counters["turn"] = m.turn;
+    state.counters["split_ms"] = m.split * 1000;
+    for (int p = 0; p < NPASSES; p++) state.counters[PASSNAMES[p]] = m.pass[p];
+    state.SetLabel(std::string("detail ") + std::to_string(level) + (settings.grass ? ", grass" : ", no grass"));
+}
+BENCHMARK(BM_BattleView)
+    ->ArgsProduct({{10, 16}, {1, 0}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
