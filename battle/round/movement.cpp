@@ -185,7 +185,9 @@ int oneautomove(int unr, int gx, int gy, int force)
     }
     if (u.path == 0) {
         if (gx != x && sy != 0) {
-            if (trystep(unr, sx, 0, force, &disabled) || trystep(unr, 0, sy, force, &disabled) || trystep(unr, sx, -sy, force, &disabled)) return 1;
+            if (trystep(unr, sx, 0, force, &disabled) || trystep(unr, 0, sy, force, &disabled) ||
+                trystep(unr, sx, -sy, force, &disabled))
+                return 1;
         } else if (gx != x) {
             if (trystep(unr, sx, rnd(3) - 1, force, &disabled)) return 1;
         } else if (sy != 0) {
