@@ -267,6 +267,7 @@ const IconRun iconruns[] = {
     {"misc.trs", 208, 9, true},  // battle enchantments by path
     {"misc.trs", 224, 3, true},  // income, queued, presence
     {"misc.trs", 240, 9, true},  // a spell's required levels by path
+    {"misc.trs", 250, 13, true}, // forge categories and mark, laboratory menu, no enchantment
     {"misc2.trs", 11, 1, false}, // battle report
     {"misc2.trs", 15, 1, false}, // move arrow
     {"misc2.trs", 26, 2, true},  // banner and emblem
@@ -284,7 +285,7 @@ TEST(GeneratedData, IconArchivesHoldEveryIconTheScreensDraw)
         ASSERT_FALSE(a.bytes.empty()) << name;
         EXPECT_LT(a.bytes.size(), size_t(TRSCACHEBYTES) / 4) << name;
     }
-    EXPECT_EQ(files["misc.trs"].count(), 249);
+    EXPECT_EQ(files["misc.trs"].count(), 263);
     EXPECT_EQ(files["misc2.trs"].count(), 41);
     std::map<std::string, std::set<int>> used;
     for (const IconRun &r : iconruns) {
