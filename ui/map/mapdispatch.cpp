@@ -32,6 +32,7 @@
 #include "ui/map/mapview.h"
 #include "ui/map/overlays.h"
 #include "ui/map/screenstubs.h"
+#include "ui/stats/stats.h"
 #include "ui/map/tokens.h"
 #include "ui/messages/messages.h"
 #include "ui/orders/changeoneorder.h"

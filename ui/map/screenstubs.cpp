@@ -15,13 +15,6 @@ void castlebox(int nation, int lnr, int forttype)
     dbgprint1("castlebox %d %d %d: not shown yet\n", nation, lnr, forttype);
 }
 void featbox(int site) { dbgprint1("featbox %d: not shown yet\n", site); }
-void viewvcrs(int nation, int lnr, int records, const char *gname)
-{
-    dbgprint1("viewvcrs %d %d %d %s: not shown yet\n", nation, lnr, records, gname);
-}
-void scoregraphs(int nation) { dbgprint1("scoregraphs %d: not shown yet\n", nation); }
-void halloffame(int nation) { dbgprint1("halloffame %d: not shown yet\n", nation); }
-void pretenders() { dbgprint1("pretenders: not shown yet\n"); }
 int nationoverview(int nation)
 {
     dbgprint1("nationoverview %d: not shown yet\n", nation);

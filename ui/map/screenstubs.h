@@ -13,11 +13,6 @@ void tu(int nation, int lnr, int cnr, int dest);
 // The fort box and the site box.
 void castlebox(int nation, int lnr, int forttype);
 void featbox(int site);
-// The statistics screens and the battle replays of a province.
-void viewvcrs(int nation, int lnr, int records, const char *gname);
-void scoregraphs(int nation);
-void halloffame(int nation);
-void pretenders();
 // The nation overview: 0, a province number, or -(commander + 1).
 int nationoverview(int nation);
 // The map screen's small boxes: tax rate, statistics menu (0 or a province),

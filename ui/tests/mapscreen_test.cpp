@@ -506,10 +506,10 @@ TEST_F(MapScreen, KeysReachTheirScreens)
         {"key r", "buildarmy " + s(L) + " 0 " + s(lead) + " 1"},
         {"key b", "hiremercs 0 " + s(L)},
         {"key F1", "nationoverview 0"},
-        {"key F2", "scoregraphs 0"},
-        {"key F3", "halloffame 0"},
-        {"key F4", "pretenders"},
         // Screens drawn already: their boxes come up and are left.
+        {"key F2\nwaittext \"Gem Income\"\nkey Escape", ""},
+        {"key F3\nwaitbox \"Hall of Fame\"\nkey Escape", ""},
+        {"key F4\nwaitbox \"Pretenders of the World\"\nkey Escape", ""},
         {"key F6\nwaitbox \"Global Enchantments\"\nkey Escape", ""},
         {"key F7\nwaitbox \"Magic Resource Treasury\"\nkey Escape", ""},
         {"key F8\nwaitbox \"Magic Item Treasury\"\nkey Escape", ""},
@@ -518,7 +518,8 @@ TEST_F(MapScreen, KeysReachTheirScreens)
         {"key x", "taxbox 0 " + s(L)},
         {"key d", "buydefence 0 " + s(L)},
         {"key ?", "viewkeys"},
-        {"key v", "viewvcrs 0 " + s(L) + " 0 fixture"},
+        // No battle was fought in the province: the list has nothing to show.
+        {"key v", ""},
         {"key f", "castlebox 0 " + s(L) + " " + s(fort)},
         {"key Escape", "settingsmenu 0 fixture " + s(turn) + " " + s(gnumber) + " 0"},
         {"clickon \"Statistics\"", "statsmenu 0"},
