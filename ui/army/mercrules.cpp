@@ -123,3 +123,10 @@ mercview mercof(int slot)
 }
 
 int mercslots() { return MAXMERCSLOTS; }
+
+void clearmercslot(int slot)
+{
+    fatalif(slot < 0 || slot >= MAXMERCSLOTS, "mercbox: bad mercnr");
+    mercslot[slot].cnr = -1;
+    mercslot[slot].owner = -1;
+}

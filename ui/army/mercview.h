@@ -11,6 +11,9 @@ struct mercview {
 // A copy of the slot 0..4; another slot is fatal ("mercbox: bad mercnr").
 mercview mercof(int slot);
 int mercslots();
+// The slot emptied: no band, no employer.
+void clearmercslot(int slot);
+
 // The band box's sentence about the band for the nation.
 void mercbandtext(int slot, int n, char *out, size_t len);
 // The nation's bid on the slot goes back to its gold: bid 0, province -1.

@@ -20,6 +20,7 @@
 #include "core/content/monster.h"
 #include "core/rules/economy.h"
 #include "core/rules/getters.h"
+#include "core/rules/mercband.h"
 #include "core/rules/recruit.h"
 #include "core/state/kingdoms.h"
 #include "core/state/lands.h"
@@ -29,6 +30,7 @@
 #include "gfx/window/seam.h"
 #include "host/tests/hostgame.h"
 #include "ui/army/army.h"
+#include "ui/army/mercview.h"
 #include "ui/tests/fixturegame.h"
 #include "ui/toolkit/gui.h"
 
@@ -289,6 +291,57 @@ TEST_F(RecruitScreen, QueuedRecruitsAreHosted)
     loadworld(FIXTUREGAME);
     EXPECT_EQ(count(u) - had + land[h].nuque, 3);
     EXPECT_EQ(count(c) - hadc + land[h].ncque, 1);
+}
+
+// With no band: the list says so. A bid placed on screen at the price
+// shown is stored with the province and its gold taken; Hire then '-'
+// down to 0 leaves no bid and gives all the gold back; with no rival the
+// bid at the price shown wins the band in the hosted turn.
+TEST_F(RecruitScreen, BidForABandIsHosted)
+{
+    for (int s = 0; s < mercslots(); s++) clearmercslot(s);
+    script("waittext \"No mercenaries are available this month\"\nkey Escape\n");
+    hiremercs(FIXHUMAN, home);
+    ASSERT_TRUE(finished());
+    const int u = cheapest(SL_UNITS), c = cheapest(SL_COMS);
+    int slot = -1;
+    reshape([&] {
+        kingdom[FIXHUMAN].gold = 1000;
+        int cnr = popmercs("Test Company", "", c, u, 5, 50, 101, 0, -1, 100);
+        ASSERT_GE(cnr, 0);
+        for (int s = 0; s < mercslots(); s++)
+            if (mercof(s).cnr == cnr) slot = s;
+    });
+    ASSERT_GE(slot, 0);
+    ASSERT_EQ(mercprice(slot, FIXHUMAN), 101);
+    const std::string B = n(100 + slot);
+    size_t at = slurp("log.txt").size();
+    // Hire, then down to nothing: no bid, all gold back.
+    std::string lower;
+    for (int i = 0; i < 101; i++) lower += "clickid 2\nwait 1\n";
+    script("waitbox \"Hire Mercenaries\"\nclickid " + B + "\nwaitbox \"Test Company\"\nclickon \"Hire\"\n" +
+           "waittext \"Bid\"\n" + lower + "mark zero\nkey Return\nwaitbox \"Test Company\"\nclickon \"Hire\"\n" +
+           "waittext \"Bid\"\nkey Return\nwaitbox \"Test Company\"\nkey Escape\n" +
+           "waitbox \"Hire Mercenaries\"\nkey Escape\n");
+    int zerogold = -1;
+    onmark = [&](const char *) { zerogold = gold(); };
+    hiremercs(FIXHUMAN, home);
+    ASSERT_TRUE(finished());
+    EXPECT_NE(slurp("log.txt").substr(at).find("Merc " + n(slot) + " owner -1"), std::string::npos);
+    EXPECT_EQ(zerogold, 1000);
+    EXPECT_EQ(kingdom[FIXHUMAN].bid[slot], 101);
+    EXPECT_EQ(kingdom[FIXHUMAN].bidlnr[slot], home);
+    EXPECT_EQ(gold(), 1000 - 101);
+    win.reset();
+    endturn();
+    if (HasFailure()) return;
+    EXPECT_EQ(kingdom[FIXHUMAN].bid[slot], 101);
+    RunResult r = hostrun(savedir(), "-T -g fixture");
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    std::string hosted = slurp("log.txt");
+    EXPECT_EQ(hosted.find("unexplainable increase of wealth"), std::string::npos);
+    loadworld(FIXTUREGAME);
+    EXPECT_EQ(mercof(slot).owner, FIXHUMAN);
 }
 
 }  // namespace
