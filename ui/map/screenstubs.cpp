@@ -5,11 +5,6 @@
 int leavegame = 0;
 
 void tu(int nation, int lnr, int cnr, int dest) { dbgprint1("tu %d %d %d %d: not shown yet\n", nation, lnr, cnr, dest); }
-void castlebox(int nation, int lnr, int forttype)
-{
-    dbgprint1("castlebox %d %d %d: not shown yet\n", nation, lnr, forttype);
-}
-void featbox(int site) { dbgprint1("featbox %d: not shown yet\n", site); }
 int nationoverview(int nation)
 {
     dbgprint1("nationoverview %d: not shown yet\n", nation);

@@ -6,9 +6,8 @@
 // The army set-up of the nation's commanders in the province, or of those
 // moving to dest (dest >= 0).
 void tu(int nation, int lnr, int cnr, int dest);
-// The fort box and the site box.
-void castlebox(int nation, int lnr, int forttype);
-void featbox(int site);
+// The fort box and the site box are ui/info's.
+#include "ui/info/infoboxes.h"
 // The nation overview: 0, a province number, or -(commander + 1).
 int nationoverview(int nation);
 // The map screen's small boxes: tax rate, statistics menu (0 or a province),
