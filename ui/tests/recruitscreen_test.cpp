@@ -344,4 +344,34 @@ TEST_F(RecruitScreen, BidForABandIsHosted)
     EXPECT_EQ(mercof(slot).owner, FIXHUMAN);
 }
 
+// The favoured nation's price is rounded up so that the auction weighs a
+// bid at it at the band's price: bid on screen at the price shown, with no
+// rival, it wins the band in the hosted turn.
+TEST_F(RecruitScreen, TheFavouredNationsPriceWinsTheBand)
+{
+    const int u = cheapest(SL_UNITS), c = cheapest(SL_COMS);
+    int slot = -1;
+    reshape([&] {
+        kingdom[FIXHUMAN].gold = 1000;
+        int cnr = popmercs("Favour Company", "", c, u, 5, 50, 101, 0, FIXHUMAN, 80);
+        ASSERT_GE(cnr, 0);
+        for (int s = 0; s < mercslots(); s++)
+            if (mercof(s).cnr == cnr) slot = s;
+    });
+    ASSERT_GE(slot, 0);
+    ASSERT_EQ(mercprice(slot, FIXHUMAN), 81) << "101 * 80 / 100 weighs 100 in the auction";
+    script("waitbox \"Hire Mercenaries\"\nclickid " + n(100 + slot) + "\nwaitbox \"Favour Company\"\nclickon \"Hire\"\n" +
+           "waittext \"Bid\"\nkey Return\nwaitbox \"Favour Company\"\nkey Escape\nwaitbox \"Hire Mercenaries\"\nkey Escape\n");
+    hiremercs(FIXHUMAN, home);
+    ASSERT_TRUE(finished());
+    ASSERT_EQ(kingdom[FIXHUMAN].bid[slot], 81);
+    win.reset();
+    endturn();
+    if (HasFailure()) return;
+    RunResult r = hostrun(savedir(), "-T -g fixture");
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    loadworld(FIXTUREGAME);
+    EXPECT_EQ(mercof(slot).owner, FIXHUMAN);
+}
+
 }  // namespace
