@@ -3,10 +3,6 @@
 // replaces the entry here when it arrives.
 #pragma once
 
-// Recruitment in the province (mode 1 from the map screen; cnr the first
-// selected commander or -1) and the mercenary list.
-void buildarmy(int lnr, int nation, int cnr, int mode);
-void hiremercs(int nation, int lnr);
 // The army set-up of the nation's commanders in the province, or of those
 // moving to dest (dest >= 0).
 void tu(int nation, int lnr, int cnr, int dest);

@@ -504,8 +504,8 @@ TEST_F(MapScreen, KeysReachTheirScreens)
     const std::vector<row> rows = {
         {"key t", "tu 0 " + s(L) + " " + s(lead) + " -1"},
         {"key y", "tu 0 " + s(L) + " " + s(lead) + " " + s(L)},
-        {"key r", "buildarmy " + s(L) + " 0 " + s(lead) + " 1"},
-        {"key b", "hiremercs 0 " + s(L)},
+        {"key r\nwaitbox \"Recruit Units\"\nkey Escape", ""},
+        {"key b\nwaitbox \"Hire Mercenaries\"\nkey Escape", ""},
         {"key F1", "nationoverview 0"},
         // Screens drawn already: their boxes come up and are left.
         {"key F2\nwaittext \"Gem Income\"\nkey Escape", ""},
