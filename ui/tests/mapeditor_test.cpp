@@ -296,7 +296,8 @@ TEST_F(MapEditor, SaveAndReadBack)
     std::vector<std::set<int>> nb;
     script("waitbox \"Map Editor\"\nclickon \"Load map\"\nwaitbox \"Enter name of MAP file\"\ntype \"eye\"\n"
            "key Return\nwaittext \"Province inserted\"\n" +
-               go(LAND) + "key f\nkey w\nmark edit\n" +
+               go(LAND) + "key f\nkey w\nclickon \"(unnamed)\"\nwaitbox \"Enter new name\"\ntype \"Big%Hill\"\n"
+               "key Return\nwaittext \"Big Hill\"\nmark edit\n" +
                "clickon \"Save map\"\nwaitbox \"Save map as\"\ntype \"edited\"\nkey Return\nwait 2\n"
                "clickon \"Save map\"\nwaitbox \"Save map as\"\ntype \"../x\"\nkey Return\n"
                "waittext \"Map not saved\"\nclickon \"Ok\"\nwait 1\n"
@@ -332,6 +333,7 @@ TEST_F(MapEditor, SaveAndReadBack)
         EXPECT_EQ(nbors(l), nb[size_t(l)]) << l;
     }
     EXPECT_TRUE(linked(100, LAND) && !linked(24, LAND)) << "both ways in the file";
+    EXPECT_STREQ(land[LAND].name, "Big Hill") << "'%' typed is a blank";
 
     findmaps(0);
     bool listed = false;
