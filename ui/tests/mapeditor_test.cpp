@@ -176,7 +176,12 @@ TEST_F(MapEditor, NeighboursByTheMouse)
            });
     edit();
     EXPECT_TRUE(faults.empty()) << faults.front();
-    EXPECT_NE(slurp("log.txt").find("has 20 neighbours already; they are not linked"), std::string::npos);
+    // One line for each refused drag, however many frames it was held.
+    std::string log = slurp("log.txt");
+    int lines = 0;
+    for (size_t at = 0; (at = log.find("has 20 neighbours already; they are not linked", at)) != std::string::npos; at++)
+        lines++;
+    EXPECT_EQ(lines, 2);
 }
 
 TEST_F(MapEditor, GotoAProvinceNumber)
@@ -297,7 +302,7 @@ TEST_F(MapEditor, SaveAndReadBack)
     script("waitbox \"Map Editor\"\nclickon \"Load map\"\nwaitbox \"Enter name of MAP file\"\ntype \"eye\"\n"
            "key Return\nwaittext \"Province inserted\"\n" +
                go(LAND) + "key f\nkey w\nclickon \"(unnamed)\"\nwaitbox \"Enter new name\"\ntype \"Big%Hill\"\n"
-               "key Return\nwaittext \"Big Hill\"\nmark edit\n" +
+               "key Return\nwaittext \"Big Hill\"\nclickon \"Wraparound\"\nwait 1\nmark edit\n" +
                "clickon \"Save map\"\nwaitbox \"Save map as\"\ntype \"edited\"\nkey Return\nwait 2\n"
                "clickon \"Save map\"\nwaitbox \"Save map as\"\ntype \"../x\"\nkey Return\n"
                "waittext \"Map not saved\"\nclickon \"Ok\"\nwait 1\n"
@@ -324,6 +329,7 @@ TEST_F(MapEditor, SaveAndReadBack)
         EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
     std::string text = slurp(local("edited.map"));
     EXPECT_NE(text.find("#imagefile eye.rgb\n"), std::string::npos);
+    EXPECT_NE(text.find("#wraparound\n"), std::string::npos) << "the box sets the world's wraparound";
 
     script("");
     ASSERT_EQ(mapeditorload("edited"), 1);
@@ -334,6 +340,7 @@ TEST_F(MapEditor, SaveAndReadBack)
     }
     EXPECT_TRUE(linked(100, LAND) && !linked(24, LAND)) << "both ways in the file";
     EXPECT_STREQ(land[LAND].name, "Big Hill") << "'%' typed is a blank";
+    EXPECT_EQ(gameinfo.wraparound, 1);
 
     findmaps(0);
     bool listed = false;

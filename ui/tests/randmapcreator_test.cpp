@@ -145,11 +145,15 @@ TEST_F(RandomMapScreen, CreateTwiceThenSave)
     EXPECT_TRUE(listed);
 }
 
-TEST_F(RandomMapScreen, TheSaveRefusesNamesOutsideTheDirectory)
+TEST_F(RandomMapScreen, ARefusedSaveLeavesNoFile)
 {
     settings.mapw = 200, settings.maph = 150;
     std::string refuse;
-    for (const char *bad : {"../x", "a/b", "has#hash"})
+    // The map file's temporary name taken by a directory that cannot be
+    // removed: the picture already copied must not stay behind.
+    fs::create_directories(local("stuck.map.tmp"));
+    spit(local("stuck.map.tmp") + "/keep", "x");
+    for (const char *bad : {"../x", "a/b", "has#hash", "stuck"})
         refuse += std::string("clickon \"Save map\"\nwaitbox \"Save map as (e.g. my_pretty_world)\"\ntype \"") + bad +
                   "\"\nkey Return\nwaittext \"Map not saved\"\nclickon \"Ok\"\nwaitbox \"Random Map Creator\"\n";
     script("waitbox \"Random Map Creator\"\n"
@@ -159,7 +163,9 @@ TEST_F(RandomMapScreen, TheSaveRefusesNamesOutsideTheDirectory)
     RandomMapCreator();
     EXPECT_TRUE(SeamDone());
     for (const auto &e : fs::recursive_directory_iterator(dir->path("")))
-        EXPECT_FALSE(e.path().extension() == ".map" && e.path().filename() != "eye.map") << e.path();
+        EXPECT_FALSE((e.path().extension() == ".map" && e.path().filename() != "eye.map") ||
+                     e.path().filename() == "stuck.rgb" || e.path().filename() == "stuck.rgb.tmp")
+            << e.path();
 }
 
 TEST(RandomMapAntialias, OffAboveThePixelLimit)

@@ -189,7 +189,8 @@ static void mousepass()
         if (l < 1 || l > nbrlands || l == m.sel) return;
         if (keydown[key_lctrl] || keydown[key_rctrl]) {
             unlinkpair(m.sel, l);
-        } else if (!linkpair(m.sel, l)) {
+        } else if (l != m.refused && !linkpair(m.sel, l)) {
+            // Refused once and logged once while the button stays down.
             m.refused = l;
         }
     }
