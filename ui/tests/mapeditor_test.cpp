@@ -184,6 +184,33 @@ TEST_F(MapEditor, NeighboursByTheMouse)
     EXPECT_EQ(lines, 2);
 }
 
+// The "Ok" of a message box held for a few frames is let go in the editor,
+// over the map in the middle of the screen: that is no drag onto a province.
+TEST_F(MapEditor, AClickLetGoAfterADialogLinksNothing)
+{
+    loadeye();
+    // The view centred on LAND, a province away from the middle selected.
+    const std::string start = go(LAND) + "press 700 80 right\nwait 1\nrelease\nwait 1\n";
+    const std::string refused = "clickon \"Save map\"\nwaitbox \"Save map as\"\ntype \"../x\"\nkey Return\n"
+                                "waittext \"Map not saved\"\nwait 1\nmark box\n";
+    // Where the box puts its "Ok" (it is placed the same way every time).
+    std::string ok;
+    int sel = 0;
+    script(start + refused + "clickon \"Ok\"\nwait 1\nclickon \"Exit\"\n", [&](const std::string &) {
+        sel = mapedit.sel;
+        const guiarea *a = areatext("Ok");
+        if (a) ok = std::to_string(int(a->x + a->w / 2)) + " " + std::to_string(int(600 - a->y - a->h / 2));
+    });
+    edit();
+    ASSERT_FALSE(ok.empty());
+    int under = S2L(float(std::stoi(ok)), 600 - float(std::stoi(ok.substr(ok.find(' ')))), gameinfo.wraparound);
+    ASSERT_TRUE(sel >= 1 && under >= 1 && under != sel && !linked(sel, under)) << "a province to link under the box";
+    std::set<int> before = nbors(sel);
+    script(start + refused + "press " + ok + "\nwait 3\nrelease\nwait 1\nclickon \"Exit\"\n");
+    edit();
+    EXPECT_EQ(nbors(sel), before);
+}
+
 TEST_F(MapEditor, GotoAProvinceNumber)
 {
     loadeye();
