@@ -258,6 +258,20 @@ TEST_F(Overview, Clicks)
         EXPECT_EQ(overview(r.script), r.result);
     }
 
+    // The first commander's right clicks are -OV_COMMANDER and -OV_ORDER
+    // themselves: they open his unit box too.
+    if (com[0].unr < 0) ASSERT_EQ(leader(0, 0), 0);
+    unitrec &first = unit[com[0].unr];
+    first.owner = FIXHUMAN;
+    first.lnr = int16_t(home);
+    if (first.hp <= 0) first.hp = 1;
+    const std::string firstbox = quoted(monster[first.type].name);
+    for (int id : {OV_COMMANDER, OV_ORDER})
+        EXPECT_EQ(overview("clickid " + n(id) + " 1 right\nwaittext " + firstbox + "\nkey Escape\n" + back +
+                           "key Escape\n"),
+                  0)
+            << id;
+
     land[home].tax = 100;
     int defence = land[home].defence;
     kingdom[FIXHUMAN].gold = 1000;
