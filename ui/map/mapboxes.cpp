@@ -1,5 +1,6 @@
 #include "ui/map/mapboxes.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/base/fatal.h"
@@ -24,7 +25,7 @@ enum { ID_DOWN = 1, ID_UP = 2, ID_AUTO = 3, ID_TAXOK = 9, ID_EXIT = 999 };
 enum { ID_OVERVIEWITEM = 1, ID_GRAPHS = 2, ID_HALL = 3, ID_GODS = 4, ID_STATSEXIT = 9 };
 constexpr int ID_FILTER = 1;  // + group
 constexpr int GLYPH_DOWN = 247, GLYPH_UP = 245;
-constexpr int MENUMODE = 5, MAPMODE = 8, OVERVIEWMODE = 10;
+constexpr int MENUMODE = 5, MAPMODE = 8;
 constexpr int SPR_SCALES = 24, SCALEICON = 33;
 constexpr int MAXTAX = 200, TAXSTEP = 10;
 
@@ -149,7 +150,9 @@ void sovinfo(int nation, int lnr)
                     NextColumn();
                 }
                 TabTo(10);
-                AddSprite(0, SPR_SCALES, SCALEICON + 7 * i + v, 4);
+                // The turn file's value picks the sprite: one beyond -3..3
+                // shows the icon of its end of the scale.
+                AddSprite(0, SPR_SCALES, SCALEICON + 7 * i + std::clamp(v, -3, 3), 4);
                 TabTo(60);
                 AddBoxText2(0, 0, "%s: %d\n%s", scalename(i, v), std::abs(v), effect);
                 SetNewLine(1);

@@ -274,7 +274,9 @@ TEST_F(MapBoxes, MapFilters)
         ASSERT_TRUE(run(script + "clickon \"Exit\"\n", [] { mapfilters(FIXHUMAN); }));
         EXPECT_EQ(kingdom[FIXHUMAN].mapfilter, r.want);
         EXPECT_EQ(mapfilter, r.want);
-        if (!r.clicks.empty()) EXPECT_EQ(r.want, bykeys) << "the keys give the same groups";
+        if (!r.clicks.empty()) {
+            EXPECT_EQ(r.want, bykeys) << "the keys give the same groups";
+        }
     }
 
     // A map that forbids filtering names: no Names toggle, and names off.
@@ -342,10 +344,20 @@ TEST_F(MapBoxes, SovrantInfo)
         scaletext(FIXHUMAN, i, values[i], effect);
         EXPECT_TRUE(has(std::string(scalename(i, values[i])) + ": " + std::to_string(std::abs(values[i]))))
             << "scale " << i;
-        if (effect[0]) EXPECT_TRUE(has(effect)) << effect;
+        if (effect[0]) {
+            EXPECT_TRUE(has(effect)) << effect;
+        }
         want.push_back(33 + 7 * i + values[i]);
     }
     EXPECT_EQ(icons, want);
+
+    // A value beyond the scale, as a damaged turn file may give it, shows
+    // the icon of the scale's end.
+    l.scale[SC_ORDER] = 9;
+    ASSERT_TRUE(run("waitbox \"Sovrant Info\"\nmark up\nkey Return\n", [&] { sovinfo(FIXHUMAN, home); }));
+    ASSERT_FALSE(icons.empty());
+    EXPECT_EQ(icons[0], 33 + 3);
+    EXPECT_TRUE(has("Turmoil: 9"));
 
     l.sovnation = int8_t(FIXCOMPUTERS[0]);
     ASSERT_TRUE(run("waitbox \"Sovrant Info\"\nmark up\nkey Return\n", [&] { sovinfo(FIXHUMAN, home); }));
