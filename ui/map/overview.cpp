@@ -298,6 +298,11 @@ void acs(int cnr)
 int nationoverview(int nation)
 {
     fatalif(nation < 0 || nation >= MAXNATIONS, "nationoverview: bad nation");
+    // The scroll is kept from one opening to the next; the first opens at
+    // the top, its knob placed afresh.
+    static bool opened = false;
+    if (!opened) ResetListScroll(0);
+    opened = true;
     for (;;) {
         buildoverview(nation);
         int r = RunScreen(1, PICTUREMODE);

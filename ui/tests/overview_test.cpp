@@ -226,6 +226,23 @@ TEST_F(Overview, TabHidesCommandersForTheRun)
     EXPECT_GT(counts[3], 0);
 }
 
+// A long table keeps its scroll over a rebuild and from one opening to
+// the next.
+TEST_F(Overview, KeepsItsScroll)
+{
+    for (int l = 1, k = 0; l <= nbrlands && k < 40; l++)
+        if (!(geo[l].spec & 0x4) && land[l].owner != FIXHUMAN) land[l].owner = FIXHUMAN, k++;
+    std::vector<int> scroll;
+    onmark = [&](const char *) { scroll.push_back(box.scroll); };
+    EXPECT_EQ(overview("mark a\nmove 400 300\nwheel -4\nwait 2\nmark b\nkey Tab\nwait 1\nmark c\nkey Escape\n"), 0);
+    EXPECT_EQ(overview("mark d\nkey Escape\n"), 0);
+    ASSERT_EQ(scroll.size(), 4u);
+    EXPECT_EQ(scroll[0], 0) << "the first opening starts at the top";
+    EXPECT_GT(scroll[1], 0) << "the wheel scrolled the table";
+    EXPECT_EQ(scroll[2], scroll[1]) << "kept over the rebuild";
+    EXPECT_EQ(scroll[3], scroll[1]) << "kept for the next opening";
+}
+
 // Where the overview's clicks lead: a province's name and a commander's
 // name go back to the map with them; a left click on an order opens the
 // order menu, a right click the unit box; the tax and defence figures open
@@ -260,7 +277,9 @@ TEST_F(Overview, Clicks)
 
     // The first commander's right clicks are -OV_COMMANDER and -OV_ORDER
     // themselves: they open his unit box too.
-    if (com[0].unr < 0) ASSERT_EQ(leader(0, 0), 0);
+    if (com[0].unr < 0) {
+        ASSERT_EQ(leader(0, 0), 0);
+    }
     unitrec &first = unit[com[0].unr];
     first.owner = FIXHUMAN;
     first.lnr = int16_t(home);
