@@ -3,6 +3,9 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 # The turn at which `make run` stops hosting its game.
 TURNS ?= 50
+# TEXT=1: `make run` plays the computer players' game in text mode even
+# with a display.
+TEXT ?=
 
 .PHONY: all deps configure build run test bench clean
 
@@ -19,11 +22,12 @@ configure: deps $(BUILD)/build.ninja
 build: configure
 	ninja -C $(BUILD) -j $(JOBS)
 
-# With a display, the game in its window at the Main Menu; without one, a
-# game of computer players in build/rundir, hosted turn after turn up to a
-# winner or the turn TURNS (an existing game is continued).
+# With a display, the game in its window at the Main Menu; without one (or
+# with TEXT=1), a game of computer players in build/rundir, hosted turn
+# after turn up to a winner or the turn TURNS (an existing game is
+# continued).
 run: build
-	@if [ -n "$${DISPLAY:-}" ]; then tools/run-window $(BUILD); \
+	@if [ -n "$${DISPLAY:-}" ] && [ "$(TEXT)" != 1 ]; then tools/run-window $(BUILD); \
 	else TURNS=$(TURNS) tools/run-game $(BUILD); fi
 
 # Every benchmark of bench/, a table of medians (bench/run-all).
