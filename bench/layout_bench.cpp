@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bench/framebench.h"
+#include "bench/mapgame.h"
 #include "bench/statsgame.h"
 #include "core/base/paths.h"
 #include "core/base/str.h"
@@ -28,6 +29,9 @@
 #include "ui/info/unitrows.h"
 #include "ui/magic/choosespell.h"
 #include "ui/magic/schoolspells.h"
+#include "ui/map/overview.h"
+#include "ui/menus/menus.h"
+#include "ui/newgame/participants.h"
 #include "ui/messages/messages.h"
 #include "ui/stats/stats.h"
 #include "ui/toolkit/gui.h"
@@ -273,5 +277,46 @@ void BM_ConstructionList(benchmark::State &state)
     state.counters["areas"] = areas + 1;
 }
 BENCHMARK(BM_ConstructionList)->Unit(benchmark::kMicrosecond);
+
+// The screens of the road from the first start, each built and placed as
+// one rebuild does: the Main Menu, "Choose Game" listing 250 saved games,
+// "Choose Participants" with 24 slots (the rows worked out and the box
+// built), and the Nation Overview of the largest game's largest nation
+// (bench/make-map-game). Target: below 1 ms each.
+void BM_RoadScreen(benchmark::State &state)
+{
+    if (!window(state)) return;
+    int which = int(state.range(0));
+    int nation = -1;
+    if (which == 1) {
+        for (int i = 0; i < MAXFOUNDGAMES; i++) snprintf(foundgames[i], sizeof foundgames[i], "campaign %03d", i);
+        foundlast = MAXFOUNDGAMES - 1;
+    } else if (which == 2) {
+        if (!descr[0]) loadcontent();
+        defaultslots();
+        while (partlist.last + 1 < 24 && addslot(1)) {
+        }
+        state.counters["slots"] = partlist.last + 1;
+    } else if (which == 3) {
+        nation = loadmapgame();
+        if (nation < 0) {
+            state.SkipWithError("no game: run bench/make-map-game first");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        switch (which) {
+        case 0: mainmenubox(); break;
+        case 1: choosegamebox(-1); break;
+        case 2: placeparticipants(participantrows(1)); break;
+        default: placeoverview(nation); break;
+        }
+    }
+    state.counters["areas"] = areas + 1;
+    static const char *labels[] = {"Main Menu", "Choose Game, 250 games", "Choose Participants, 24 slots",
+                                   "Nation Overview, largest nation"};
+    state.SetLabel(labels[which]);
+}
+BENCHMARK(BM_RoadScreen)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -190,7 +190,9 @@ void commanderrow(int nth, int c)
     endrow();
 }
 
-void buildoverview(int nation)
+}  // namespace
+
+void placeoverview(int nation)
 {
     NewBox();
     SetBoxTitle("Nation Overview");
@@ -222,6 +224,8 @@ void buildoverview(int nation)
     SetBoxFade(0);
     PlaceBox(-1, -1);
 }
+
+namespace {
 
 bool within(int r, int base, int n) { return r >= base && r < base + n; }
 
@@ -304,7 +308,7 @@ int nationoverview(int nation)
     if (!opened) ResetListScroll(0);
     opened = true;
     for (;;) {
-        buildoverview(nation);
+        placeoverview(nation);
         int r = RunScreen(1, PICTUREMODE);
         SaveListScroll(0);
         SetBoxFade(1);

@@ -18,6 +18,8 @@ enum {
 // centres on it); -(commander + 1) for a commander whose name or icon was
 // clicked (the map selects him).
 int nationoverview(int nation);
+// Its box on the nation's rows, built and placed (every rebuild does this).
+void placeoverview(int nation);
 
 // The show-commanders switch: Tab flips it, and it keeps its state for the
 // rest of the run.

@@ -131,6 +131,26 @@ void waitrelease()
     }
 }
 
+void choosegamebox(int sel)
+{
+    NewBox();
+    SetBoxTitle("Choose Game");
+    SetTextScale(0.9f);
+    for (int i = 0; i <= foundlast; i++) AddListRow(1000 + i, i == sel, "%s", foundgames[i]);
+    SetTextScale(1);
+    AddGap(2);
+    AddBoxText(1, "Play game");
+    AddShortcut(1, KEY_RETURN);
+    AddBoxText(2, "Delete game");
+    AddShortcut(2, KEY_DELETE);
+    AddGap(2);
+    AddBoxText(999, "Cancel");
+    AddShortcut(999, KEY_ESCAPE);
+    SetBoxCloseId(999);
+    UseListScroll(0);
+    PlaceBox(-1, -1);
+}
+
 void choosegame(char *out)
 {
     int sel = -1;
@@ -142,22 +162,7 @@ void choosegame(char *out)
         return;
     }
     for (;;) {
-        NewBox();
-        SetBoxTitle("Choose Game");
-        SetTextScale(0.9f);
-        for (int i = 0; i <= foundlast; i++) AddListRow(1000 + i, i == sel, "%s", foundgames[i]);
-        SetTextScale(1);
-        AddGap(2);
-        AddBoxText(1, "Play game");
-        AddShortcut(1, KEY_RETURN);
-        AddBoxText(2, "Delete game");
-        AddShortcut(2, KEY_DELETE);
-        AddGap(2);
-        AddBoxText(999, "Cancel");
-        AddShortcut(999, KEY_ESCAPE);
-        SetBoxCloseId(999);
-        UseListScroll(0);
-        PlaceBox(-1, -1);
+        choosegamebox(sel);
         int r = RunScreen(1, 0);
         SaveListScroll(0);
         SetBoxFade(0);

@@ -115,6 +115,38 @@ static void playgame(char *gname)
     waitrelease();
 }
 
+void mainmenubox()
+{
+    NewBox();
+    SetBoxTitle("Main Menu");
+    SetTextScale(1.5f);
+    AddBoxText(0, "Sovrants 3");
+    SetTextScale(0.7f);
+    AddGap(-2);
+    AddBoxText(0, "The Quellmark");
+    AddGap(2);
+    AddSeparator();
+    SetTextScale(1);
+    AddGap(1);
+    AddBoxText(ID_NEW, "Create a New Game");
+    AddTooltip("This will probably be your first step");
+    AddBoxText(ID_PLAY, "Play an Existing Game");
+    AddTooltip("Continue on an old game");
+    AddBoxText(ID_NET, "Network");
+    AddTooltip("Join a network game or setup a Sovrants 3 server for other people to join");
+    AddBoxText(ID_TOOLS, "Game Tools");
+    AddTooltip("Create a Pretender God, use the map editor, etc.");
+    AddBoxText(ID_PREFS, "Preferences");
+    AddTooltip("Set the graphics detail to suit the speed of your computer or change the sound volume");
+    AddGap(2);
+    AddBoxText(ID_QUIT, "Quit");
+    AddTooltip("Exit the game");
+    AddShortcut(ID_CONSOLE, '!');
+    AddShortcut(ID_RELOAD, 'F');
+    PlaceBox(-1, -1);
+    AddAreaText(0, 32, 20, 15, 1, 1, 1, 0.7f, "version 3.04");
+}
+
 void mainmenu()
 {
     intro in;
@@ -126,34 +158,7 @@ void mainmenu()
         first = false;
         leavegame = 0;
         menumusic();
-        NewBox();
-        SetBoxTitle("Main Menu");
-        SetTextScale(1.5f);
-        AddBoxText(0, "Sovrants 3");
-        SetTextScale(0.7f);
-        AddGap(-2);
-        AddBoxText(0, "The Quellmark");
-        AddGap(2);
-        AddSeparator();
-        SetTextScale(1);
-        AddGap(1);
-        AddBoxText(ID_NEW, "Create a New Game");
-        AddTooltip("This will probably be your first step");
-        AddBoxText(ID_PLAY, "Play an Existing Game");
-        AddTooltip("Continue on an old game");
-        AddBoxText(ID_NET, "Network");
-        AddTooltip("Join a network game or setup a Sovrants 3 server for other people to join");
-        AddBoxText(ID_TOOLS, "Game Tools");
-        AddTooltip("Create a Pretender God, use the map editor, etc.");
-        AddBoxText(ID_PREFS, "Preferences");
-        AddTooltip("Set the graphics detail to suit the speed of your computer or change the sound volume");
-        AddGap(2);
-        AddBoxText(ID_QUIT, "Quit");
-        AddTooltip("Exit the game");
-        AddShortcut(ID_CONSOLE, '!');
-        AddShortcut(ID_RELOAD, 'F');
-        PlaceBox(-1, -1);
-        AddAreaText(0, 32, 20, 15, 1, 1, 1, 0.7f, "version 3.04");
+        mainmenubox();
         drawintro(in);
         drawmodicons(in.b);
         r = RunScreen(in.phase < 2 ? 0 : 1, 9);

@@ -3,6 +3,8 @@
 
 // The Main Menu until the user quits (the program ends from here).
 [[noreturn]] void mainmenu();
+// The menu's box built and placed, with the version under it.
+void mainmenubox();
 
 // The saved games of the save directory, up to MAXFOUNDGAMES names in
 // listing order; foundlast is the highest used index, -1 when empty.
@@ -15,6 +17,8 @@ void findgames(const char *dir);
 
 // "Choose Game": the chosen name (at most 99 characters) in out, or "".
 void choosegame(char *out);
+// Its box on the games found, row sel (-1 none) selected, built and placed.
+void choosegamebox(int sel);
 
 // A "Confirm" box with the text: 1 for "Yes", 0 otherwise.
 int confirm(const char *text);

@@ -42,7 +42,7 @@ screenrows participantrows(int era)
     return rows;
 }
 
-static void build(const screenrows &rows)
+void placeparticipants(const screenrows &rows)
 {
     SaveListScroll(0);
     NewBox();
@@ -97,7 +97,7 @@ int participantsbox(int era)
     ResetListScroll(0);
     for (;;) {
         screenrows rows = participantrows(era);
-        build(rows);
+        placeparticipants(rows);
         int id = waitanswer();
         const screenrow *r = findrow(rows, id < 0 ? -id : id);
         if (r && r->greyed) continue;

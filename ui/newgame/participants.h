@@ -18,6 +18,8 @@ int slotof(int id, int base, int n);
 // computer), then "<Add new player>", "Ok" and "Cancel", each greyed with
 // the rule's reason where the list refuses it.
 screenrows participantrows(int era);
+// The box on those rows, built and placed (every rebuild does this).
+void placeparticipants(const screenrows &rows);
 // The box on the list as it stands (the new-game hook starts it from its two
 // default slots): 1 Ok, 0 Cancel.
 int participantsbox(int era);
