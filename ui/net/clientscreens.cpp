@@ -139,9 +139,9 @@ static void nationcell(int n, float x, bool last)
     TabTo(x + 14);
     if (clientgame.connected[n]) mark(MARK_CLAIMED + n, 0.2f, 0.6f, 1);
     TabTo(x + 28);
-    SetNewLine(last ? 1 : 0);
     if (s == 2) AddColourText(0, 0.6f, 0.6f, 0.6f, 1, "%s", line);
     else AddBoxText(0, "%s", line);
+    if (last) SetNewLine(1);
 }
 
 static void buildstatus()

@@ -26,11 +26,17 @@ int serverlobby()
         lobbywindowtime(lobbytimer, text, sizeof text);
         if (text[0]) AddBoxText(0, "%s", text);
         AddGap(2);
-        SetTextScale(0.85f);
+        SetTextScale(0.8f);
+        int which[80], count = 0;
         for (int n = 0; n < 80; n++) {
             lobbywindowline(n, text, sizeof text);
-            if (text[0]) AddBoxText(ROW_NATION + n, "%s", text);
+            if (text[0]) which[count++] = n;
         }
+        tworows(which, count, [](int n) {
+            char line[200];
+            lobbywindowline(n, line, sizeof line);
+            AddBoxText(ROW_NATION + n, "%s", line);
+        });
         SetTextScale(1);
         AddGap(3);
         if (lobbyhumans() >= 1) AddBoxText(ID_START, "Start Game");
@@ -53,18 +59,22 @@ int clientlobby()
         lobbytimetext(clientgame.timer, text, sizeof text);
         if (text[0]) AddBoxText(0, "%s", text);
         AddGap(2);
-        SetTextScale(0.85f);
-        int humans = 0;
+        SetTextScale(0.8f);
+        int humans = 0, which[80], count = 0;
         for (int n = 0; n < 80; n++) {
             if (!ofera(n)) continue;
             lobbyline(n, text, sizeof text);
             if (!text[0]) continue;
-            int s = clientgame.state[n];
-            if (s == 1) humans++;
-            if (s == 2) AddColourText(ROW_NATION + n, 0.6f, 0.6f, 0.8f, 1, "%s", text);
-            else if (countnewlords(n) == 0) AddColourText(ROW_NATION + n, 1, 1, 1, 0.75f, "%s", text);
-            else AddBoxText(ROW_NATION + n, "%s", text);
+            if (clientgame.state[n] == 1) humans++;
+            which[count++] = n;
         }
+        tworows(which, count, [](int n) {
+            char line[200];
+            lobbyline(n, line, sizeof line);
+            if (clientgame.state[n] == 2) AddColourText(ROW_NATION + n, 0.6f, 0.6f, 0.8f, 1, "%s", line);
+            else if (countnewlords(n) == 0) AddColourText(ROW_NATION + n, 1, 1, 1, 0.75f, "%s", line);
+            else AddBoxText(ROW_NATION + n, "%s", line);
+        });
         SetTextScale(1);
         AddGap(3);
         if (humans >= 1 && clientgame.maystart) {

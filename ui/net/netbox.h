@@ -31,6 +31,22 @@ template <class Build> int boxframe(int mode, Build build)
     return RunScreen(0, mode);
 }
 
+// The nations' buttons two a row, so that a whole era fits the box: each
+// a text by add(n) at the left of its half.
+template <class Add> void tworows(const int *which, int count, Add add)
+{
+    BoxAlign(IT_LEFT);
+    for (int k = 0; k < count; k++) {
+        bool left = k % 2 == 0;
+        SetNewLine(0);
+        TabTo(left ? 0 : 210);
+        add(which[k]);
+        // SetNewLine(1) ends the row at the item added last.
+        if (!left || k + 1 == count) SetNewLine(1);
+    }
+    BoxAlign(IT_CENTRE);
+}
+
 // A small square before a line: the line's nation is marked.
 inline void mark(int id, float r, float g, float b) { AddColourBox(id, 10, r, g, b, 1); }
 

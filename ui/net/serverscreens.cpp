@@ -35,9 +35,9 @@ static void nationrow(int n)
     TabTo(14);
     if (claimedby(n) >= 0) mark(MARK_CLAIMED + n, 0.2f, 0.6f, 1);
     TabTo(28);
-    SetNewLine(1);
     if (kind == 3) AddColourText(0, 0.6f, 0.6f, 0.6f, 1, "%s", line);
     else AddBoxText(0, "%s", line);
+    SetNewLine(1);
 }
 
 static void buildstatus()
@@ -152,9 +152,9 @@ void recentactivity(int turn)
             TabTo(0);
             if (kind == 2) mark(MARK_UNPLAYED + n, 0.9f, 0.2f, 0.1f);
             TabTo(14);
-            SetNewLine(1);
             if (kind == 3) AddColourText(0, 0.6f, 0.6f, 0.6f, 1, "%s", line);
             else AddBoxText(0, "%s", line);
+            SetNewLine(1);
         }
     }
     BoxAlign(IT_CENTRE);

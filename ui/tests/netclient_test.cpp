@@ -74,7 +74,7 @@ TEST_F(ClientWindow, AServerThatNeverAnswersIsGivenUpAfterAMinuteRetriedAndCance
     serverclock.ticks = [] { return uint32_t(clockms += 500); };
     open("waitbox \"Connecting to Server\"\nmark opened\ndump connecting\n"
          "waitbox \"Connection Failed\" 3000\nmark failed\nclickon \"Retry\"\n"
-         "waitbox \"Connecting to Server\"\nwaitbox \"Connection Failed\" 3000\nmark again\nclickon \"Cancel\"\n",
+         "waitbox \"Connecting to Server\"\nwaitbox \"Connection Failed\" 3000\nmark again\nkey Escape\n",
          800, 600);
     int port = freeport();
     EXPECT_EQ(join(port), 0);
@@ -106,6 +106,10 @@ TEST_F(ClientWindow, ATurnPlayedFromTheStatusScreenIsUploadedAtOnce)
 {
     std::string serverdir = dir->path("server");
     makefixturegame(serverdir + "/save");
+    // The fixture is made as text-only hosting makes it; the client is
+    // the window's.
+    settings.textonly = 0;
+    settings.minframems = 0;
     ServerProcess s;
     s.dir = serverdir;
     int port = 0;
@@ -126,7 +130,7 @@ TEST_F(ClientWindow, ATurnPlayedFromTheStatusScreenIsUploadedAtOnce)
     open("waitbox \"Select Your Nation(s)\" 3000\nclickon \"" + name + "\"\nclickon \"Ok\"\n"
          "waitbox \"fixture (turn nbr 1)\" 3000\nclickon \"" + name + "\"\n"
          "waittext \"2h file for " + name + " has been uploaded\" 3000\nkey Return\n"
-         "waittext \"- " + name + "\" 3000\nclickon \"Exit\"\n",
+         "waittext \"- " + name + "\" 3000\nkey Escape\n",
          800, 600);
     EXPECT_EQ(join(port), 1);
     std::string orders = serverdir + "/save/fixture/" + nationstem(FIXHUMAN) + ".2h";

@@ -68,8 +68,9 @@ TEST(NetTimeTexts, EachScreenRoundsAsItsOwn)
     }
 }
 
-// The server's loop in the test with a window: every frame is 50 ms of
-// the server's clock, so that a screen's minute passes in 1,200 frames.
+// The server's loop in the test with a window: every reading of the
+// server's clock is 200 ms later, so that a screen's minute passes in 300
+// frames.
 class ServerWindow : public GameServer {
 public:
     std::unique_ptr<ScriptedWindow> win;
@@ -80,7 +81,7 @@ public:
         strcpyn(datapath, builddata().c_str(), PATHLEN);
         settings.textonly = 0;
         settings.minframems = 0;
-        serverclock.ticks = [] { return uint32_t(FakeClock::ms += 50); };
+        serverclock.ticks = [] { return uint32_t(FakeClock::ms += 200); };
     }
     void TearDown() override
     {
@@ -173,7 +174,9 @@ TEST_F(ServerWindow, TheScheduleIsEditedThroughItsRulesAndRefusesValuesOutOfRang
         startserver();
         hostsched = hostschedrec{{-1, -1, -1, -1, -1, -1, -1}, -1, {}, 0, 0, 0};
         c.before();
-        open("waitbox \"Host Schedule\"\n" + c.script + "clickon \"Exit\"\n");
+        // Left by its key: a click that closes the box leaves its button held
+        // for the next window of the test.
+        open("waitbox \"Host Schedule\"\n" + c.script + "key Escape\n");
         hostschedule();
         c.check();
     }
@@ -253,7 +256,7 @@ TEST_F(ServerWindow, TheStatusScreenShowsTheGameAndForceHostSetsTheTimer)
 TEST_F(ServerWindow, RecentActivityListsTheRowsFromTheNewest)
 {
     netstats.last = -1;
-    open("waitbox \"Recent Game Activity\"\ndump none\nkey Escape\n");
+    open("waitbox \"Recent Game Activity\"\ndump none\nwait 1\nkey Escape\n");
     recentactivity(0);
     EXPECT_NE(ReadDumps(win->dump("none")).at(0).find("No statistics collected yet"), nullptr);
 
@@ -266,7 +269,7 @@ TEST_F(ServerWindow, RecentActivityListsTheRowsFromTheNewest)
     newer[0] = 1, newer[1] = 0, newer[2] = -1;
     memcpy(netstats.row[0], older, sizeof older);
     memcpy(netstats.row[1], newer, sizeof newer);
-    open("waitbox \"Recent Game Activity\"\ndump rows\nclickon \"Exit\"\n");
+    open("waitbox \"Recent Game Activity\"\ndump rows\nwait 1\nkey Return\n");
     recentactivity(7);
     Dump d = ReadDumps(win->dump("rows")).at(0);
     std::string a = nation[0].name, b = nation[1].name;
@@ -320,14 +323,16 @@ TEST_F(LobbyWindow, ANationsButtonCyclesItsStateAndCancelEndsTheLobby)
     for (int i = 0; i + 1 < 7; i++)
         script += "clickon \"" + name + " \xa4 " + states[i] + "\"\nwaittext \"" + name + " \xa4 " + states[i + 1] +
                   "\"\n";
-    script += "dump cycled\nwait 1\nclickon \"Cancel\"\n";
+    script += "key Escape\n";
+    strcpyn(netconf.myip, "10.1.2.3", sizeof netconf.myip);
+    netconf.port = 4321;
     lobbystart(FIXGAME, 1);
     open(script);
     EXPECT_EQ(runs(2000), 2);
     Dump d = ReadDumps(win->dump("lobby")).at(0);
-    EXPECT_NE(d.find("IP address: " + std::string(netconf.myip) + "  Port: " + std::to_string(netconf.port)), nullptr);
+    EXPECT_NE(d.find("IP address: 10.1.2.3  Port: 4321"), nullptr);
     EXPECT_EQ(d.find("Start Game"), nullptr) << "no human god yet";
-    EXPECT_NE(d.find("Cancel"), nullptr);
+    EXPECT_NE(d.find("Cancel"), nullptr) << slurp(win->dump("lobby"));
     // Only the era's nations are listed.
     for (const DumpArea &a : d.areas)
         if (a.id >= 1000 && a.id < 1080) EXPECT_EQ(nation[a.id - 1000].era, 1) << a.text;
