@@ -132,7 +132,10 @@ TEST_F(NetProgram, TheServersWindowShowsItsClientsAndHostsWhenForced)
     // The window shows the hosting; the console line is the text-only
     // server's.
     EXPECT_EQ(r.out.find("Generating next turn"), std::string::npos) << r.out;
-    EXPECT_NE(client.out().find("Server turn 2"), std::string::npos) << client.out();
+    // The window's server took the client's orders before it hosted.
+    EXPECT_NE(client.out().find("2h file for " + std::string(nation[FIXHUMAN].name) + " has been uploaded"),
+              std::string::npos)
+        << client.out();
 }
 
 // The game's directory as it stands on the server, copied to the client:
