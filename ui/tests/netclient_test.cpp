@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "core/base/paths.h"
 #include "core/base/settings.h"
@@ -21,6 +22,7 @@
 #include "net/serve/serverscreens.h"
 #include "net/setup/netconf.h"
 #include "net/sock/socket.h"
+#include "host/tests/hostgame.h"
 #include "net/tests/netpeer.h"
 #include "net/tests/serverproc.h"
 #include "ui/net/clientscreens.h"
@@ -137,6 +139,57 @@ TEST_F(ClientWindow, ATurnPlayedFromTheStatusScreenIsUploadedAtOnce)
     EXPECT_TRUE(fs::exists(orders)) << s.out();
     EXPECT_EQ(slurp(orders), slurp(dir->path("save/fixture/") + nationstem(FIXHUMAN) + ".2h"));
     s.stop();
+}
+
+TEST_F(ClientWindow, APasswordTypedIsNeitherShownNorLoggedAndOpensTheTurn)
+{
+    // The hosting tests' game: nation 0 has the password "alpha".
+    std::string serverdir = dir->path("server");
+    fs::create_directories(serverdir + "/save");
+    strcpyn(savepath, (serverdir + "/save").c_str(), PATHLEN);
+    writefixture();
+    writetrn(0, FIXGAME, FIXGNUMBER, FIXTURN);
+    ServerProcess s;
+    s.dir = serverdir;
+    int port = 0;
+    for (int tries = 0; tries < 3 && !port; tries++) {
+        port = freeport();
+        s.start("-T --tcpserver --port " + std::to_string(port) + " fixture", "SOV3_SEED=1 SOV3_DATA=" + builddata());
+        if (!s.waitfor("Connections", 10000)) {
+            s.stop();
+            port = 0;
+        }
+    }
+    ASSERT_NE(port, 0) << s.out() << s.err();
+    fs::create_directories(dir->path("save"));
+    strcpyn(savepath, dir->path("save").c_str(), PATHLEN);
+    // The game's map picture is here already.
+    fs::create_directories(dir->path("localmaps"));
+    spit(dir->path("localmaps/ring.tga"), std::string(64, 'x'));
+    strcpyn(localmappath, dir->path("localmaps").c_str(), PATHLEN);
+    dbglevel = 5;
+    const std::string name = nation[0].name;
+    open("waitbox \"Select Your Nation(s)\" 3000\nclickon \"" + name + "\"\nclickon \"Ok\"\n"
+         "waitbox \"Enter password for " + name + "\" 3000\ntype \"alpha\"\ndump entry\nwait 1\nkey Return\n"
+         "waitbox \"fixture (turn nbr 3)\" 3000\nkey Escape\n",
+         800, 600);
+    EXPECT_EQ(join(port), 1);
+    s.stop();
+    EXPECT_EQ(netconf.wrongpass, 0) << "the password opened the turn file";
+    EXPECT_TRUE(fs::exists(dir->path("save/fixture/") + nationstem(0) + ".trn"));
+    std::string entry = slurp(win->dump("entry"));
+    ASSERT_FALSE(entry.empty());
+    EXPECT_EQ(entry.find("alpha"), std::string::npos) << entry;
+    // The log's lines of the textures speak of their alpha channel: those
+    // aside, the word is not there.
+    std::string logged, line;
+    std::istringstream all(log());
+    while (std::getline(all, line))
+        if (line.find("CreateTexture") == std::string::npos && line.find("RGBA2Tex") == std::string::npos &&
+            line.find("alphamode") == std::string::npos)
+            logged += line + "\n";
+    ASSERT_NE(logged.find("Request turn file 0"), std::string::npos) << "the log was read";
+    EXPECT_EQ(logged.find("alpha"), std::string::npos) << logged;
 }
 
 }  // namespace

@@ -238,3 +238,43 @@ TEST_F(NetProgram, InALobbyOnlyANationWithASavedGodTakesIt)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NetProgram, TheServersLobbyTakesAGodAndItsStartGameCreatesTheGame)
+{
+    fixturegame();  // the tables the saved god is written from
+    int port = freeport();
+    std::string script = "waitbox \"Waiting for participants\"\ndump start\nwait 1\n"
+                         "waittext \"Start Game\" 3000\nclickon \"Start Game\"\n"
+                         // The operator takes the map the command line named.
+                         "waitbox \"eye\" 3000\nclickon \"Ok\"\n"
+                         "waitbox \"lobbygame (turn nbr 1)\" 3000\ndump created\nwait 1\nclickon \"Quit\"\n";
+    Background server(script, "--tcpserver --port " + std::to_string(port) + " --era 1 --mapfile eye.map lobbygame",
+                      "SOV3_SEED=1");
+    ASSERT_TRUE(appears(d.path("shots/start.txt"), 120000)) << "the lobby's window never came up";
+
+    // The client hands in its god for nation 1 and waits for the game.
+    ServerProcess client;
+    client.program = SOV3_TESTCLIENT;
+    client.dir = d.path("client");
+    fs::create_directories(client.dir + "/save/newlords");
+    char keep[PATHLEN];
+    strcpyn(keep, savepath, PATHLEN);
+    strcpyn(savepath, (client.dir + "/save").c_str(), PATHLEN);
+    spit(client.dir + "/save/newlords/" + nationstem(1) + "_0.2h", savedgod(1, 1));
+    strcpyn(savepath, keep, PATHLEN);
+    client.start("127.0.0.1 " + std::to_string(port) + " --god 1 --turns 1 --limit 150",
+                 "SOV3_DATA=" + data + " SOV3_MAPS=" + data + "/maps SOV3_LOCALMAPS=" + client.dir);
+    ScriptRun &r = server.join();
+    client.stop();
+    EXPECT_EQ(r.status, 0) << r.err << r.out << "\n---- client ----\n" << client.out();
+    Dump start = ReadDumps(r.dump("start")).at(0);
+    EXPECT_NE(start.find(std::string(nation[1].name) + " \xa4 open"), nullptr);
+    EXPECT_EQ(start.find("Start Game"), nullptr) << "no human god yet";
+    Dump created = ReadDumps(r.dump("created")).at(0);
+    EXPECT_NE(created.find(std::string(nation[1].name) + " has not played its turn"), nullptr);
+    EXPECT_TRUE(fs::exists(d.path("save/lobbygame/ftherlnd")));
+}
+
+}  // namespace
