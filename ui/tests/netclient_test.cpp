@@ -71,9 +71,9 @@ public:
 
 TEST_F(ClientWindow, AServerThatNeverAnswersIsGivenUpAfterAMinuteRetriedAndCancelled)
 {
-    // Every frame of the connecting box is half a second of the client's
+    // Every frame of the connecting box is a second of the client's
     // clock.
-    serverclock.ticks = [] { return uint32_t(clockms += 500); };
+    serverclock.ticks = [] { return uint32_t(clockms += 1000); };
     open("waitbox \"Connecting to Server\"\nmark opened\ndump connecting\n"
          "waitbox \"Connection Failed\" 3000\nmark failed\nclickon \"Retry\"\n"
          "waitbox \"Connecting to Server\"\nwaitbox \"Connection Failed\" 3000\nmark again\nkey Escape\n",
