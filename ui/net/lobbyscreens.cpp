@@ -72,7 +72,8 @@ int clientlobby()
             char line[200];
             lobbyline(n, line, sizeof line);
             if (clientgame.state[n] == 2) AddColourText(ROW_NATION + n, 0.6f, 0.6f, 0.8f, 1, "%s", line);
-            else if (countnewlords(n) == 0) AddColourText(ROW_NATION + n, 1, 1, 1, 0.75f, "%s", line);
+            else if (countnewlords(n) == 0)
+                AddColourText(ROW_NATION + n, box.textcol[0], box.textcol[1], box.textcol[2], 0.75f, "%s", line);
             else AddBoxText(ROW_NATION + n, "%s", line);
         });
         SetTextScale(1);
