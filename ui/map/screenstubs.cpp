@@ -4,7 +4,6 @@
 
 int leavegame = 0;
 
-void tu(int nation, int lnr, int cnr, int dest) { dbgprint1("tu %d %d %d %d: not shown yet\n", nation, lnr, cnr, dest); }
 int nationoverview(int nation)
 {
     dbgprint1("nationoverview %d: not shown yet\n", nation);
