@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -23,7 +25,13 @@
 #include "core/rules/squads.h"
 #include "core/state/kingdoms.h"
 #include "core/state/units.h"
+#include "battle/setup/driver.h"
+#include "core/base/paths.h"
+#include "core/files/ordersfile.h"
+#include "core/files/worldfile.h"
 #include "gfx/window/seam.h"
+#include "host/driver/intake.h"
+#include "host/tests/hostgame.h"
 #include "ui/army/setup.h"
 #include "ui/tests/orderwindow.h"
 
@@ -511,6 +519,89 @@ TEST_F(ArmySetup, MemoriesRecallOnlyTheirKind)
     EXPECT_EQ(kingdom[FIXHUMAN].armymem[3].kind, 1);
     EXPECT_EQ(kingdom[FIXHUMAN].armymem[4].order, 6);
     EXPECT_EQ(com[scout].cord, 2);
+}
+
+// The contract with the battle engine, on the hosting tests' battle: nation
+// 0's god joins his three men in province 2, which nation 1 attacks. On
+// screen a man goes to a squad of his own placed at the back, the god's
+// first squad goes to the front and the god is told to retreat; read back
+// as hosting reads the orders and deployed, the front squad stands nearer
+// the enemy, and in the battle fought the god leaves the field alive.
+TEST(ArmyBattle, TheFormationOnScreenIsTheOneDeployed)
+{
+    if (!getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    ScratchDir d;
+    strcpyn(savepath, d.path("save").c_str(), PATHLEN);
+    battlefixture();
+    const int god = fixnations[0].god, sq = com[god].sqd[0];
+    ASSERT_NE(sq, -1);
+    unit[com[god].unr].lnr = 2;
+    std::vector<int> men;
+    for (int u = 0; u <= highestunit; u++)
+        if (unit[u].hp > 0 && unit[u].snr == sq) unit[u].lnr = 2, men.push_back(u);
+    ASSERT_GE(men.size(), 2u);
+    std::filesystem::create_directories(std::filesystem::path(savepath) / FIXGAME);
+    writefather(FIXGAME, FIXGNUMBER, FIXTURN);
+
+    std::unique_ptr<ScriptedWindow> win;
+    openfixturewindow(win);
+    ASSERT_FALSE(HasFatalFailure());
+    SetSceneMode(8);
+    auto run = [](const std::string &script) {
+        SeamScript(("waitbox \"\"\n" + script + "key Escape\n").c_str());
+        tu(0, 2, -1, -1);
+        RunScreen(0, 0);
+        EXPECT_TRUE(SeamDone());
+    };
+    run("clickid " + n(100000 + men[0]) + "\nclickid " + n(10000 + god) + "\nwait 1\n");
+    const int back = unit[men[0]].snr;
+    ASSERT_NE(back, -1);
+    ASSERT_NE(back, sq);
+    std::string right, left;
+    for (int i = 0; i < 20; i++) right += "key Right\n", left += "key Left\n";
+    run("clickid " + n(1000000 + sq) + "\nwaittext \"Position Squad\"\n" + right + "key Escape\nwait 1\n" +
+        "clickid " + n(1000000 + back) + "\nwaittext \"Position Squad\"\n" + left + "key Escape\nwait 1\n" +
+        "clickid " + n(700000 + god) + "\nwaitbox \"Set battle orders for " + com[god].name +
+        "\"\nclickon \"Retreat\"\nwait 1\n");
+    win.reset();
+    write2h(0, FIXGAME, FIXTURN, FIXGNUMBER, 555);
+
+    auto hosted = [&] {
+        loadworld();
+        ASSERT_EQ(readorders(FIXGAME, FIXGNUMBER, 0), 1);
+        strcpyn(datapath, fixturedata().c_str(), PATHLEN);
+        initbtl(2, 0, 1, 0, 0, 0);
+    };
+    hosted();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(com[god].cord, 7);
+    ASSERT_EQ(com[god].sqd[0], sq);
+    EXPECT_EQ(com[god].sqdxpos[0], 9) << "a small squad's front edge";
+    EXPECT_EQ(unit[men[0]].snr, back);
+    setupbtl(2, 0, 1);
+    auto meanx = [](const std::function<bool(const unitrec &)> &f) {
+        double sum = 0;
+        int k = 0;
+        for (int u = 0; u <= highestunit; u++)
+            if (unit[u].hp > 0 && unit[u].lnr == 2 && unit[u].x >= 0 && f(unit[u])) sum += unit[u].x, k++;
+        EXPECT_GT(k, 0);
+        return k ? sum / k : 0;
+    };
+    const double enemy = meanx([](const unitrec &r) { return r.owner == 1; });
+    const double front = meanx([&](const unitrec &r) { return r.snr == sq; });
+    const double rear = meanx([&](const unitrec &r) { return r.snr == back; });
+    EXPECT_LT(std::abs(front - enemy), std::abs(rear - enemy)) << front << " " << rear << " " << enemy;
+    hosted();
+    ASSERT_FALSE(HasFatalFailure());
+    dbglevel = 2;
+    dobatl(0, 1, 1, 1, 0, 0);
+    dbglevel = 0;
+    // He leaves, retreating or with the army he took along in his flight,
+    // alive.
+    const std::string log = slurp("log.txt");
+    const std::string gone = "unit " + n(com[god].unr) + " removed from bg\n";
+    EXPECT_NE(log.find(gone), std::string::npos) << "no line ending in \"" << gone << "\"";
+    EXPECT_GT(unit[com[god].unr].hp, 0);
 }
 
 }  // namespace
