@@ -203,11 +203,11 @@ void comrow(int c, int band)
             TabTo(25 + float(i) * step);
             sprite(clickable ? ROW_UNIT + members[i] : 0, members[i]);
         }
-        TabTo(505);
+        TabTo(515);
         formationmap(ROW_SQUADMAP + sq, fsmark(c, s), 60);
         char text[ORDERTEXTLEN];
         squadordertext(c, s, text);
-        SetTextScale(0.7f);
+        SetTextScale(0.6f);
         SetNewLine(1);
         AddBoxText2(ROW_SQUADTEXT + sq, ROW_SQUADTEXT + sq, "%d units\n%s", count, text);
         SetNewLine(0);

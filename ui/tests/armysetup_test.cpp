@@ -174,6 +174,29 @@ public:
     static std::string unitid(int u) { return "clickid " + n(100000 + u) + "\n"; }
 };
 
+// The screen laid out with a unit selected (every bar shown): the box on
+// the screen, and every area that answers a click inside the box.
+TEST_F(ArmySetup, TheBoxHoldsItsAreas)
+{
+    addselcom(firstin(com[lead].sqd[0]));
+    tustate.source = com[lead].sqd[0];
+    tulayout(FIXHUMAN, home, -1);
+    clearselection();
+    EXPECT_GE(box.x, 0);
+    EXPECT_GE(box.y, 0);
+    EXPECT_LE(box.x + box.w, 800);
+    EXPECT_LE(box.y + box.h, 600);
+    int clickable = 0;
+    for (int i = 0; i <= areas; i++) {
+        const guiarea &a = area[i];
+        if (a.h <= 0 || a.id <= 0 || a.id == ID_WIDGET) continue;
+        clickable++;
+        EXPECT_GE(a.x, box.x - 1) << a.id;
+        EXPECT_LE(a.x + a.w, box.x + box.w + 1) << a.id << " " << a.text;
+    }
+    EXPECT_GT(clickable, 3);
+}
+
 // Units moved on screen and read back as hosting reads the orders: from
 // the garrison into a new squad of the commander, into his existing squad
 // by its band, back to the garrison by the fort; an undead unit he cannot
