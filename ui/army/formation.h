@@ -2,6 +2,7 @@
 // squad and commander of the armies shown, as squares on the field.
 #pragma once
 
+#include <map>
 #include <vector>
 
 struct fsquare {
@@ -13,7 +14,10 @@ struct fsquare {
 
 // The squares of the nation's living commanders in the province (lnr >= 0)
 // or moving to dest (dest >= 0), with their squads that have members.
-std::vector<fsquare> formationof(int nation, int lnr, int dest);
+// members, when given, lists each squad's units as the caller found them
+// (saving a walk of the unit table per squad).
+std::vector<fsquare> formationof(int nation, int lnr, int dest,
+                                 const std::map<int, std::vector<int>> *members = nullptr);
 // The squares the next drawn maps show; each map's callback value is
 // fsmark(cnr, squad) of the square drawn last in white (0 none).
 extern std::vector<fsquare> shownformation;

@@ -8,6 +8,7 @@
 #include "core/rules/comlists.h"
 #include "core/rules/formation.h"
 #include "core/rules/squads.h"
+#include "core/state/unitindex.h"
 #include "core/state/units.h"
 #include "gfx/frame/frame.h"
 #include "gfx/frame/scene.h"
@@ -47,14 +48,32 @@ std::vector<int> armycoms(int nation, int lnr, int dest)
     return v;
 }
 
-std::vector<fsquare> formationof(int nation, int lnr, int dest)
+// The sum of the type sizes of the units.
+static int totalsize(const std::vector<int> &units)
+{
+    int n = 0;
+    for (int u : units) {
+        int t = unit[u].type;
+        n += t >= 0 && t < MAXMONSTER ? monster[t].size : 0;
+    }
+    return n;
+}
+
+std::vector<fsquare> formationof(int nation, int lnr, int dest, const std::map<int, std::vector<int>> *members)
 {
     std::vector<fsquare> v;
     for (int c : armycoms(nation, lnr, dest)) {
         const comrec &k = com[c];
-        for (int s = 0; s < 5; s++)
-            if (k.sqd[s] != -1 && squadcount(k.sqd[s]) > 0)
+        for (int s = 0; s < 5; s++) {
+            if (k.sqd[s] == -1) continue;
+            if (members) {
+                auto it = members->find(k.sqd[s]);
+                if (it != members->end() && !it->second.empty())
+                    v.push_back({c, s, k.sqdxpos[s], k.sqdypos[s], totalsize(it->second)});
+            } else if (squadcount(k.sqd[s]) > 0) {
                 v.push_back({c, s, k.sqdxpos[s], k.sqdypos[s], squadsize(k.sqd[s])});
+            }
+        }
         int t = unit[k.unr].type;
         v.push_back({c, -1, k.cxpos, k.cypos, t >= 0 && t < MAXMONSTER ? monster[t].size : 1});
     }
@@ -87,8 +106,10 @@ void setposlayout(int cnr, int squad, int dest)
 {
     check(cnr, squad);
     const unitrec &b = unit[com[cnr].unr];
-    shownformation = formationof(b.owner, b.lnr, dest);
-    // The one placed is shown even while its squad is empty.
+    {
+        unitindexscope index;  // the squads' walks read the lists
+        shownformation = formationof(b.owner, b.lnr, dest);
+    }
     NewBox();
     SetBoxMinWidth(MAPW + 20);
     SetTextScale(1);

@@ -220,7 +220,7 @@ void layout(int nation, int lnr, int dest)
     {
         unitindexscope index;
         gather(nation, lnr, dest);
-        shownformation = formationof(nation, lnr, dest);
+        shownformation = formationof(nation, lnr, dest, &shown.squads);
     }
     NewBox();
     SetBoxMinWidth(700);
