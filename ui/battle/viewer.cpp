@@ -21,6 +21,7 @@
 #include "gfx/terrain/hfcolour.h"
 #include "gfx/terrain/heightfield.h"
 #include "gfx/window/window.h"
+#include "ui/battle/effects.h"
 #include "ui/battle/floattext.h"
 #include "ui/toolkit/gui.h"
 
@@ -45,6 +46,22 @@ static int redraw()
     int id = bviewframe();
     ClearOverlays();
     return id;
+}
+
+// A drawn step of the missiles: the scene, then the missiles' billboards
+// the step adds, then the frame that shows them.
+static void msscene()
+{
+    if (!drawing()) return;
+    battleclock();
+    drawbattlescene();
+}
+
+static void msframe()
+{
+    if (!drawing()) return;
+    bviewframe();
+    ClearOverlays();
 }
 
 static void tick(int frames)
@@ -107,6 +124,7 @@ static void reset()
     v.shown = 0;
     v.turnrate = v.tiltrate = 0;
     v.flash.active = 0;
+    orbx = orbz = -9999;
 }
 
 static void hold()
@@ -192,4 +210,5 @@ void viewmarks(int mode);
      btlview.begin = begin, btlview.camerastart = camerastart, btlview.getready = viewgetready, btlview.hold = hold,
      btlview.end = end, btlview.reset = reset, btlview.unittext = viewunittext, btlview.dmgtext = viewdmgtext,
      btlview.marks = viewmarks, scenehooks.lightning = lightningfx, scenehooks.floattexts = drawfloattexts,
-     scenehooks.paused = paused, 0);
+     scenehooks.paused = paused, btlview.msscene = msscene, btlview.missile = drawmissile, btlview.msframe = msframe,
+     btlview.flash = viewflash, 0);
