@@ -19,6 +19,9 @@
 #include "core/content/visfx.h"
 #include "core/content/weapon.h"
 #include "core/state/btlstate.h"
+#include "core/state/ench.h"
+#include "core/state/enchlist.h"
+#include "gfx/window/seam.h"
 #include "core/state/units.h"
 #include "gfx/frame/frame.h"
 #include "gfx/gl/overlays.h"
@@ -421,6 +424,158 @@ TEST(BlastArchive, EverySpriteNamedIsDrawn)
         EXPECT_GT(w * h, 1) << n;
         EXPECT_GT(opaque, 10) << "sprite " << n << " shows something";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A particle lights the vertices round it: size · alpha · h · 0.03 ·
+// colour / max(D, 0.2) added to their own colour (h 1 at detail 12 and
+// above); alpha-blended particles and those marked so cast none; the
+// colours come back when the frame's light is undone.
+TEST_F(ViewScene, AParticleLightsTheGroundUnderIt)
+{
+    if (!open("wait 100000\n")) GTEST_SKIP() << "no display";
+    loadvisfx();
+    ASSERT_NE(hfield.col, nullptr);
+    int keepdetail = settings.battledetail, keeplights = settings.lights;
+    settings.lights = 1;
+    settings.battledetail = 16;
+    setmaxparts(MAXPARTS);
+    std::vector<uint8_t> before(hfield.col, hfield.col + 4 * size_t(hfield.width) * size_t(hfield.depth));
+    auto colour = [](int x, int z) { return hfield.col + 4 * (size_t(x) + size_t(z) * size_t(hfield.width)); };
+    int vx = int(bgoriginx) + 10, vz = int(bgoriginz) + 6;
+    struct {
+        int flags;
+        bool lights;
+    } rows[] = {{0, true}, {PF_WEAKLIGHT, true}, {PF_ALPHA, false}, {PF_NOLIGHT, false}};
+    for (const auto &w : rows) {
+        SCOPED_TRACE(w.flags);
+        clearparts();
+        int p = addpart(float(vx), hfield.height[vx][vz], float(vz), 1, w.flags, 1, 0.5f, 0.25f, 1);
+        ASSERT_GE(p, 0);
+        uint8_t at[3] = {colour(vx, vz)[0], colour(vx, vz)[1], colour(vx, vz)[2]};
+        uint8_t next[3] = {colour(vx + 1, vz)[0], colour(vx + 1, vz)[1], colour(vx + 1, vz)[2]};
+        lightrect(vx - 3, vz - 3, 7, 7);
+        float f = w.flags == PF_WEAKLIGHT ? 0.005f : 0.03f;
+        float c[3] = {1, 0.5f, 0.25f};
+        for (int k = 0; k < 3; k++) {
+            if (!w.lights) {
+                EXPECT_EQ(colour(vx, vz)[k], at[k]);
+                continue;
+            }
+            // At the vertex D is 0 (counted as 0.2); one vertex along, 1.
+            float here = std::min(1.0f, float(at[k]) / 255 + f * c[k] / 0.2f);
+            float there = std::min(1.0f, float(next[k]) / 255 + f * c[k] / 1);
+            EXPECT_NEAR(colour(vx, vz)[k], here * 255, 1.01) << k;
+            EXPECT_NEAR(colour(vx + 1, vz)[k], there * 255, 1.01) << k;
+        }
+        RestoreLitVerts();
+        EXPECT_TRUE(std::equal(before.begin(), before.end(), hfield.col)) << "every colour given back";
+    }
+    // Outside the rectangle nothing is lit.
+    clearparts();
+    addpart(float(vx), hfield.height[vx][vz], float(vz), 1, 0, 1, 1, 1, 1);
+    lightrect(vx + 20, vz + 20, 5, 5);
+    EXPECT_EQ(hghlitvert, -1);
+    settings.lights = 0;
+    lightrect(vx - 3, vz - 3, 7, 7);
+    EXPECT_EQ(hghlitvert, -1) << "light effects off";
+    clearparts();
+    settings.battledetail = keepdetail, settings.lights = keeplights;
+}
+
+// The pixels of a rectangle of the shot that are orange: red well above
+// green, green above blue.
+int orange(const Shot &s, int x0, int y0, int x1, int y1)
+{
+    int n = 0;
+    for (int y = std::max(y0, 0); y < std::min(y1, s.h); y++)
+        for (int x = std::max(x0, 0); x < std::min(x1, s.w); x++) {
+            const uint8_t *p = &s.rgba[(size_t(y) * s.w + x) * 4];
+            n += p[0] > 120 && p[0] > p[1] + 40 && p[1] > p[2] + 10;
+        }
+    return n;
+}
+
+// A fireball (effect row 73) in flight leaves orange particles round the
+// point it has reached; a plain step of the field shows none there.
+TEST_F(ViewScene, AFireballInFlightGlowsWhereItIs)
+{
+    if (!open("shot plain\nwait 1\nshot ball\nwait 1\nwait 100000\n", 640, 480)) GTEST_SKIP() << "no display";
+    loadvisfx();
+    setmaxparts(MAXPARTS);
+    clearparts();
+    bview.terrain = 0;
+    clearmissiles();
+    int m = addms(10, 14, 30, 14, 0, 10000 + 73, 1, -1, 0, 1);
+    ASSERT_EQ(m, 0);
+    // Half way: 20 squares, 640 ticks; the camera in front of that point.
+    missile[m].state = 320 - 12;
+    float x0 = bgoriginx + 5, x1 = bgoriginx + 15, z = bgoriginz + 7;
+    float px = x0 + 0.5f * (x1 - x0), py = HfHeight(x0, z) + 0.16f + 0.5f * (HfHeight(x1, z) - HfHeight(x0, z));
+    camera.x = px, camera.z = z + 3, camera.y = py, camera.eyeheight = 0, camera.pitch = 0;
+    Projector pr({{px, py, z}});
+    drawbattle();
+    ASSERT_EQ(Projector::seen.size(), 1u);
+    int sx = int(Projector::seen[0][0]), sy = int(Projector::seen[0][1]);
+    btlview.msscene();
+    for (int t = 0; t < 12; t++) tickspr(m, 1, 1, 1);
+    EXPECT_GT(liveparts().size(), 2u) << "it emits as its timer runs out";
+    btlview.msframe();
+    Shot plain = LoadShot(window->shot("plain")), ball = LoadShot(window->shot("ball"));
+    ASSERT_TRUE(plain.ok() && ball.ok());
+    EXPECT_EQ(orange(plain, sx - 30, sy - 30, sx + 30, sy + 30), 0);
+    EXPECT_GT(orange(ball, sx - 30, sy - 30, sx + 30, sy + 30), 20) << "orange round " << sx << "," << sy;
+    EXPECT_LT(orange(ball, 0, 0, 640, 480), 4 * orange(ball, sx - 30, sy - 30, sx + 30, sy + 30) + 1)
+        << "and mostly there";
+    clearmissiles();
+    clearparts();
+}
+
+// The battle land's enchantments as icons from x 750 leftward by 30, with
+// the spell's path icon and its name; a click shows the spell's card.
+TEST_F(ViewScene, EnchantmentIconsAndTheirCards)
+{
+    int a = 0, b = 0;
+    for (int s = 1; s < MAXSPELL && !b; s++)
+        if (spell[s].name[0] && spell[s].path[0] >= 0) (a ? b : a) = s;
+    ASSERT_GT(b, 0);
+    // The second icon's middle, (720 + 17, 530 + 17) of 800 x 600, in the
+    // window's pixels from the top.
+    std::string script = "dump icons\nwait 1\nclick 295 22\nwaittext \"Exit\"\nmark card\nclickon \"Exit\"\n"
+                         "wait 2\nwait 100000\n";
+    if (!open(script)) GTEST_SKIP() << "no display";
+    static bool card;
+    card = false;
+    seammark = [](const char *name) { card = card || strcmp(name, "card") == 0; };
+    memset(ench, 0, sizeof ench);
+    highestench = -1;
+    ench[addench(7, batland, -1, 3)].xid = int16_t(a);
+    ench[addench(8, batland, -1, 3)].xid = int16_t(b);
+    ench[addench(9, batland + 1, -1, 3)].xid = int16_t(a);  // another land's
+    drawbattle();
+    std::vector<const DumpArea *> icons;
+    Dump dump = ReadDumps(window->dump("icons")).back();
+    for (const DumpArea &d : dump.areas)
+        if (d.id > 10000) icons.push_back(&d);
+    ASSERT_EQ(icons.size(), 2u);
+    EXPECT_EQ(icons[0]->id, 10000 + a);
+    EXPECT_FLOAT_EQ(icons[0]->x, 750);
+    EXPECT_FLOAT_EQ(icons[0]->y, 530);
+    EXPECT_FLOAT_EQ(icons[0]->w, 35);
+    EXPECT_FLOAT_EQ(icons[0]->h, 35);
+    EXPECT_EQ(icons[1]->id, 10000 + b);
+    EXPECT_FLOAT_EQ(icons[1]->x, 720);
+    // The click: the card opens over the held view and is left by Exit.
+    int paused = viewer.paused;
+    for (int k = 0; k < 20 && !card; k++) drawbattle();
+    EXPECT_TRUE(card) << "the spell's card was shown";
+    EXPECT_EQ(viewer.paused, paused);
+    seammark = nullptr;
+    highestench = -1;
+    memset(ench, 0, sizeof ench);
 }
 
 }  // namespace

@@ -131,6 +131,11 @@ public:
             viewhooks.hold();
             note(f);
         };
+        btlview.msframe = [] {
+            long f = viewer.frames;
+            viewhooks.msframe();
+            note(f);
+        };
     }
     void TearDown() override
     {
