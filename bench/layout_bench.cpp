@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bench/framebench.h"
+#include "bench/statsgame.h"
 #include "core/base/paths.h"
 #include "core/base/str.h"
 #include "core/content/content.h"
@@ -28,6 +29,7 @@
 #include "ui/magic/choosespell.h"
 #include "ui/magic/schoolspells.h"
 #include "ui/messages/messages.h"
+#include "ui/stats/stats.h"
 #include "ui/toolkit/gui.h"
 
 namespace {
@@ -189,6 +191,29 @@ void BM_UnitBoxFullCommander(benchmark::State &state)
     highestunit = highestcom = -1;
 }
 BENCHMARK(BM_UnitBoxFullCommander)->Unit(benchmark::kMicrosecond);
+
+// The statistics screens on the largest game: each box built and laid
+// out, the graphs with their plot worked out from 250 turns of 24 nations.
+void BM_StatsScreen(benchmark::State &state)
+{
+    if (!window(state)) return;
+    largeststatsgame();
+    for (short &s : graphnation) s = 1;
+    graphshown = 7;
+    for (auto _ : state) {
+        switch (state.range(0)) {
+        case 0: halllayout(); break;
+        case 1: pretenderslayout(); break;
+        default: graphslayout(0); break;
+        }
+    }
+    state.counters["areas"] = areas + 1;
+    state.SetLabel(state.range(0) == 0 ? "Hall of Fame" : state.range(0) == 1 ? "pretenders" : "score graphs");
+    clearallunits();
+    clearallcoms();
+    highestunit = highestcom = -1;
+}
+BENCHMARK(BM_StatsScreen)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 // One draw of the list's areas, finished by the renderer.
 void BM_DrawMessageList(benchmark::State &state)

@@ -76,7 +76,7 @@ add_dependencies(sov3game gfxdata)
 add_executable(genarmy ${CMAKE_SOURCE_DIR}/tools/gendata/genarmy.cpp $<TARGET_OBJECTS:sov3game>)
 target_include_directories(genarmy PRIVATE ${CMAKE_SOURCE_DIR} ${SDL_INCLUDE_DIR})
 target_link_libraries(genarmy PRIVATE trswriter ${GAME_LIBS})
-set(SOV3_ARMY army army2 army3 army4 army5 army6 army7 army8 army9 army10 army11 army12 flag item)
+set(SOV3_ARMY army army2 army3 army4 army5 army6 army7 army8 army9 army10 army11 army12 flag item build)
 list(TRANSFORM SOV3_ARMY PREPEND ${SOV3_DATA_DIR}/)
 list(TRANSFORM SOV3_ARMY APPEND .trs)
 add_custom_command(

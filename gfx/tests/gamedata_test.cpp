@@ -211,7 +211,8 @@ TEST(GeneratedData, BorderTexturesFitTheFrame)
     for (const char *name : {"guiborder2.tga", "guiborder1.tga"}) {
         Picture b = picture(name);
         ASSERT_EQ(b.w, 512);
-        // The panel: opaque, light and even (the box colour tints it).
+        // The panel: opaque, dark and even (the box colour tints it), so
+        // that the GUI's light text reads on it.
         double lo = 255, hi = 0;
         for (int y = 12; y < 465; y += 9)
             for (int x = 27; x < 483; x += 9) {
@@ -219,12 +220,12 @@ TEST(GeneratedData, BorderTexturesFitTheFrame)
                 double v = (b.at(x, y)[0] + b.at(x, y)[1] + b.at(x, y)[2]) / 3.0;
                 lo = std::min(lo, v), hi = std::max(hi, v);
             }
-        EXPECT_GT(lo, 200) << name;
+        EXPECT_LT(hi, 80) << name;
         EXPECT_LT(hi - lo, 16) << name;
-        // The edges round it are opaque and darker than the panel.
+        // The edges round it are opaque and stand out from the panel.
         for (auto [x0, y0, x1, y1] : {std::array{0, 12, 27, 465}, {483, 12, 512, 465}, {27, 0, 483, 12},
                                       {27, 465, 483, 477}}) {
-            EXPECT_LT(b.brightness(x0, y0, x1, y1), lo - 60) << name << " " << x0 << "," << y0;
+            EXPECT_GT(std::abs(b.brightness(x0, y0, x1, y1) - (lo + hi) / 2), 20) << name << " " << x0 << "," << y0;
             EXPECT_EQ(b.mean(3, x0, y0, x1, y1), 255) << name << " " << x0 << "," << y0;
         }
     }
@@ -266,6 +267,7 @@ const IconRun iconruns[] = {
     {"misc.trs", 208, 9, true},  // battle enchantments by path
     {"misc.trs", 224, 3, true},  // income, queued, presence
     {"misc.trs", 240, 9, true},  // a spell's required levels by path
+    {"misc.trs", 250, 13, true}, // forge categories and mark, laboratory menu, no enchantment
     {"misc2.trs", 11, 1, false}, // battle report
     {"misc2.trs", 15, 1, false}, // move arrow
     {"misc2.trs", 26, 2, true},  // banner and emblem
@@ -283,7 +285,7 @@ TEST(GeneratedData, IconArchivesHoldEveryIconTheScreensDraw)
         ASSERT_FALSE(a.bytes.empty()) << name;
         EXPECT_LT(a.bytes.size(), size_t(TRSCACHEBYTES) / 4) << name;
     }
-    EXPECT_EQ(files["misc.trs"].count(), 249);
+    EXPECT_EQ(files["misc.trs"].count(), 263);
     EXPECT_EQ(files["misc2.trs"].count(), 41);
     std::map<std::string, std::set<int>> used;
     for (const IconRun &r : iconruns) {

@@ -36,12 +36,15 @@ int godof(int n)
     return g >= 0 && g < MAXCOMS ? g : -1;
 }
 
-// The god's own Sovrant value; 0 for a nation without a god.
+}  // namespace
+
 int godsov(int n)
 {
     int g = godof(n);
     return g >= 0 ? com[g].sovstr : 0;
 }
+
+namespace {
 
 // The nation's Sovrant strength for the candles: the god's value and one
 // point for every five temples. Unlike getsovstr a nation without a god is

@@ -9,3 +9,6 @@ void h_sd();
 // One candle of the nation from the province that starts with the chance in
 // per cent; nothing for a province outside 1..nbrlands.
 void host_sd(int nation, int lnr, int chance);
+// The god's own Sovrant value, as the candles take it; 0 for a nation
+// without a god.
+int godsov(int nation);

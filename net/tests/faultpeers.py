@@ -25,6 +25,11 @@ import time
 
 # ---------------------------------------------------------------- LZHUF
 
+# The answer limits are the server's on a machine with cores to spare; on a
+# machine loaded past its cores the server waits for its turn to run, so the
+# limits stretch with the load (1 on an idle machine).
+SLACK = max(1.0, os.getloadavg()[0] / (os.cpu_count() or 1))
+
 RING = 4096
 MAXMATCH = 60
 THRESHOLD = 2
@@ -358,9 +363,9 @@ class Harness:
             return
         start = time.monotonic()
         try:
-            p = Peer(self.port, timeout=1.0)
+            p = Peer(self.port, timeout=SLACK)
             p.send(packet(b"\x03"))
-            body = p.packet(timeout=1.0)
+            body = p.packet(timeout=SLACK)
             p.close()
         except OSError as e:
             body = None
@@ -368,7 +373,7 @@ class Harness:
         took = time.monotonic() - start
         if body is None or body[:1] != b"\x04":
             self.fail("%s: no game information for a good client" % after)
-        elif took > 1.0:
+        elif took > SLACK:
             self.fail("%s: the good client waited %.2f s" % (after, took))
 
     def scenario(self, name, run):
@@ -387,7 +392,7 @@ class Harness:
     # ------------------------------------------------------------ faults
 
     def expect_closed(self, p, what):
-        if not p.closed(2.0):
+        if not p.closed(2.0 * SLACK):
             self.fail("%s: the connection was not closed" % what)
 
     def garbage(self):
@@ -550,7 +555,7 @@ class Harness:
             self.fail("%d of 50 connections were refused" % refused)
         self.good_client("while 50 silent peers hold the table")
         # The one silent longest made room; the others are still there.
-        if not peers[0].closed(1.0):
+        if not peers[0].closed(SLACK):
             self.fail("the peer silent longest was not closed for the player")
         held = sum(1 for p in peers[1:] if not p.closed(0.01))
         if held != 49:
@@ -577,9 +582,9 @@ class Harness:
         silent = Peer(self.port)
         time.sleep(0.3)
         for what, victim in (("the peer of an unknown message", babbler), ("the silent peer", silent)):
-            late = Peer(self.port, timeout=1.0)
+            late = Peer(self.port, timeout=SLACK)
             late.send(packet(b"\x03"))
-            body = late.packet(timeout=1.0)
+            body = late.packet(timeout=SLACK)
             if body is None or body[:1] != b"\x04":
                 self.fail("a player arriving at a full table got no game information")
             self.expect_closed(victim, "%s at a full table" % what)

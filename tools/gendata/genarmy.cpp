@@ -17,6 +17,8 @@
 //
 // "item.trs" (archive 2) holds a picture for every item picture number of
 // the content (an item row's `pic`); numbers no item uses are empty.
+// "build.trs" (archive 5) holds a temple picture for every nation's temple
+// picture number (attribute 138); the rest are empty.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -24,6 +26,7 @@
 #include "core/base/dbg.h"
 #include "core/content/armor.h"
 #include "core/content/content.h"
+#include "core/content/fxids.h"
 #include "core/content/item.h"
 #include "core/content/monster.h"
 #include "core/content/nation.h"
@@ -36,6 +39,7 @@ namespace {
 // last archive runs to the end of the sprite table.
 constexpr int ARMYFILES = 12;
 constexpr int MAXITEMPICTURES = 500;  // the sprites an archive's textures hold
+constexpr int MAXTEMPLEPICTURES = 1000;
 constexpr int armybase[ARMYFILES + 1] = {0, 308, 520, 786, 990, 1262, 1588, 1906, 2086, 2486, 2782, 3200, 3700};
 const char *armyname[ARMYFILES] = {"army.trs",  "army2.trs", "army3.trs",  "army4.trs",  "army5.trs",  "army6.trs",
                                    "army7.trs", "army8.trs", "army9.trs", "army10.trs", "army11.trs", "army12.trs"};
@@ -581,6 +585,30 @@ TrsSprite itempicture(int it, int pic)
     return c.sprite();
 }
 
+// A temple picture of the build archive: a stepped shrine whose stone,
+// roof and number of columns follow the picture number, so that nations of
+// different pictures tell apart.
+TrsSprite templepicture(int pic)
+{
+    Rng r(uint32_t(pic) * 7919u + 17u);
+    Canvas c(64, 64);
+    Col stone = mix(rgb(0.86f, 0.82f, 0.72f), rgb(0.45f, 0.42f, 0.40f), float(r.next()) * 0.6f);
+    Col roof = mix(rgb(0.62f, 0.22f, 0.16f), rgb(0.24f, 0.36f, 0.62f), float(r.next()));
+    int cols = 3 + pic % 4;
+    c.box(4, 54, 60, 60, lit(stone, 0.8f));
+    c.box(8, 49, 56, 54, lit(stone, 0.9f));
+    for (int i = 0; i < cols; i++) {
+        float x = 12 + i * (40.0f / float(cols - 1)) - 2.5f;
+        c.box(x, 24, x + 5, 49, lit(stone, 1.0f - 0.04f * float(i)), 1, 0.3f);
+    }
+    c.box(8, 19, 56, 24, stone);
+    if (pic % 2) c.polygon({{6, 19}, {32, 4}, {58, 19}}, roof, 0.3f);
+    else c.ellipse(32, 19, 22, 13, roof, 0.4f);
+    c.box(28, 38, 36, 49, rgb(0.10f, 0.08f, 0.07f));
+    c.rim();
+    return c.sprite();
+}
+
 bool save(const std::string &path, const std::vector<TrsSprite> &sprites)
 {
     if (writetrs(path.c_str(), sprites)) return true;
@@ -656,5 +684,21 @@ int main(int argc, char **argv)
         if (items[size_t(pic)].w == 1) items[size_t(pic)] = itempicture(it, pic);
     }
     ok = save(dir + "/item.trs", items) && ok;
+
+    // Every nation's temple picture (its attribute 138), by number.
+    std::vector<TrsSprite> temples(1, TrsSprite(1, 1));
+    for (int n = 0; n < MAXNATION; n++)
+        for (int i = 0; i < NATFX && nation[n].fxid[i] != 0; i++) {
+            int pic = nation[n].fxval[i];
+            if (nation[n].fxid[i] != LFX_TEMPLEPIC) continue;
+            // The temple screen ends the game on a number it has no picture for.
+            if (pic < 0 || pic > MAXTEMPLEPICTURES) {
+                fprintf(stderr, "genarmy: bad templepic %d of nation %d\n", pic, n);
+                return 1;
+            }
+            if (temples.size() <= size_t(pic)) temples.resize(size_t(pic) + 1, TrsSprite(1, 1));
+            if (temples[size_t(pic)].w == 1) temples[size_t(pic)] = templepicture(pic);
+        }
+    ok = save(dir + "/build.trs", temples) && ok;
     return ok ? 0 : 1;
 }

@@ -962,6 +962,96 @@ TrsSprite laboratory(int)
     return finish(c);
 }
 
+// The forge's categories 0..6: a sword, a two-handed axe, a shield, a helm,
+// a breastplate, boots and a ring, each on a small anvil.
+TrsSprite forgecategory(int k)
+{
+    Canvas c(40, 40);
+    c.box(8, 33, 32, 37, lit(IRON, 0.6f), 1);
+    c.box(14, 29, 26, 33, lit(IRON, 0.5f));
+    switch (k) {
+    case 0:
+        c.stroke(20, 4, 20, 22, 1.8f, IRON);
+        c.box(14, 22, 26, 24, GOLD);
+        c.stroke(20, 24, 20, 28, 1.3f, WOOD);
+        break;
+    case 1:
+        c.stroke(20, 4, 20, 29, 1.4f, WOOD);
+        c.polygon({{20, 5}, {32, 3}, {32, 15}, {20, 12}}, IRON, 0.4f);
+        c.polygon({{20, 5}, {8, 3}, {8, 15}, {20, 12}}, lit(IRON, 0.9f), 0.4f);
+        break;
+    case 2:
+        c.polygon({{9, 5}, {31, 5}, {31, 17}, {20, 28}, {9, 17}}, rgb(0.55f, 0.20f, 0.16f), 0.4f);
+        c.stroke(20, 7, 20, 24, 1.2f, GOLD);
+        break;
+    case 3:
+        c.ellipse(20, 15, 11, 10, IRON, 0.4f);
+        c.box(9, 15, 31, 26, IRON, 1, 0.3f);
+        c.box(14, 17, 26, 20, DARK);
+        break;
+    case 4:
+        c.polygon({{8, 6}, {32, 6}, {29, 28}, {11, 28}}, IRON, 0.4f);
+        c.box(16, 4, 24, 8, DARK);
+        c.stroke(20, 10, 20, 26, 0.8f, lit(IRON, 0.7f));
+        break;
+    case 5:
+        c.box(9, 6, 17, 24, WOOD, 1, 0.3f);
+        c.box(9, 22, 22, 28, WOOD, 2, 0.3f);
+        c.box(23, 6, 31, 24, lit(WOOD, 0.85f), 1, 0.3f);
+        break;
+    default:
+        c.circle(20, 16, 10, GOLD, 0.4f);
+        for (int y = 0; y < 40; y++)
+            for (int x = 0; x < 40; x++)
+                if (sdcircle(x + 0.5f, y + 0.5f, 20, 16, 6.5f) < 0) c.at(x, y) = {0, 0, 0, 0};
+        c.circle(20, 6, 3.5f, PATHCOL[4], 0.4f);
+        break;
+    }
+    return finish(c);
+}
+
+// The chosen category's mark: an arrow pointing up at it.
+TrsSprite forgepointer(int)
+{
+    Canvas c(20, 40);
+    c.polygon({{10, 4}, {18, 16}, {2, 16}}, GOLD, 0.3f);
+    c.box(7, 16, 13, 34, GOLD, 1, 0.3f);
+    return finish(c);
+}
+
+// The laboratory menu: research (an open book under a star), the global
+// enchantments (a globe ringed with light; with 4 the globe unlit, for none
+// active), the resource treasury (a chest of gems) and the item treasury (a
+// chest with a sword).
+TrsSprite labmenu(int k)
+{
+    Canvas c(40, 40);
+    if (k == 0) return research(0);
+    if (k == 1 || k == 4) {
+        Col sea = k == 1 ? rgb(0.20f, 0.40f, 0.80f) : rgb(0.32f, 0.34f, 0.38f);
+        c.circle(20, 20, 13, sea, 0.4f);
+        c.ellipse(16, 16, 5, 4, k == 1 ? rgb(0.30f, 0.60f, 0.30f) : rgb(0.42f, 0.42f, 0.44f), 0.2f);
+        c.ellipse(25, 25, 4, 3, k == 1 ? rgb(0.30f, 0.60f, 0.30f) : rgb(0.42f, 0.42f, 0.44f), 0.2f);
+        if (k == 1)
+            for (int i = 0; i < 8; i++) {
+                float a = float(i) * PI / 4;
+                c.stroke(20 + 15 * std::cos(a), 20 + 15 * std::sin(a), 20 + 18 * std::cos(a), 20 + 18 * std::sin(a),
+                         1, rgb(1.0f, 0.9f, 0.5f));
+            }
+        return finish(c);
+    }
+    c.box(5, 18, 35, 36, WOOD, 1, 0.3f);
+    c.box(5, 12, 35, 18, lit(WOOD, 0.8f), 2, 0.3f);
+    c.box(18, 16, 22, 22, GOLD);
+    if (k == 2)
+        for (int i = 0; i < 4; i++) c.circle(10.0f + i * 7, 10, 3.2f, PATHCOL[i * 2], 0.4f);
+    else {
+        c.stroke(12, 2, 28, 14, 1.6f, IRON);
+        c.stroke(14, 8, 10, 12, 1.2f, GOLD);
+    }
+    return finish(c);
+}
+
 struct Row {
     int archive;  // 10 res.trs, 24 misc.trs, 25 misc2.trs
     int first, count;
@@ -997,6 +1087,9 @@ const Row rows[] = {
     {24, 225, 1, [](int) { return resources(1); }, "resources queued for recruits"},
     {24, 226, 1, presence, "commanders present (drawn tinted)"},
     {24, 240, 9, pathbead, "a spell's required levels: 240 + path"},
+    {24, 250, 7, forgecategory, "the forge's categories: 250 + category 0..6"},
+    {24, 257, 1, forgepointer, "the forge's chosen category"},
+    {24, 258, 5, labmenu, "the laboratory menu: research, enchantments, resources, items; none enchanting"},
     {25, 11, 1, [](int) { return battle(1); }, "a battle report"},
     {25, 15, 1, [](int) { return arrow(0); }, "move arrow"},
     {25, 26, 1, banner, "the main menu's title banner"},

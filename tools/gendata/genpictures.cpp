@@ -189,7 +189,7 @@ Canvas eyepicture()
 // The border textures of the GUI's boxes, 512 x 512, laid out to the frame
 // the toolkit cuts from them (coordinates from the bottom left, as the
 // texture is read): the inner rectangle (27, 12)-(483, 465) is the box's
-// panel, light and even, tinted by the box colour; the left edge is 27
+// panel, dark and even, tinted by the box colour; the left edge is 27
 // wide, the right 29, the bottom 12. Above 465 the titled border has a
 // 47-pixel band: plain rail pieces from 27 to 115 and from 395 to 483 (cut
 // to any length), end pieces at 115-144 and 366-395, the banner between
@@ -215,8 +215,9 @@ Col moulding(float d, float width, float grain)
 Col panel(int x, int y)
 {
     float g = fractal(float(x), float(y), 64, 3, 51, 8);
-    float v = 0.90f + (g - 0.5f) * 0.03f;
-    return rgb(v, v * 0.98f, v * 0.94f);
+    // Dark, so that the GUI's light text reads on it.
+    float v = 0.20f + (g - 0.5f) * 0.03f;
+    return rgb(v, v * 0.92f, v * 0.84f);
 }
 
 void border(Canvas &c, bool titled)

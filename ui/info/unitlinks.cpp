@@ -10,8 +10,6 @@ void randmagicbox(int mnr) { dbgprint1("randmagicbox mnr %d: not shown yet\n", m
 void weaponbox(int wnr) { dbgprint1("weaponbox %d: not shown yet\n", wnr); }
 void armorbox(int anr) { dbgprint1("armorbox %d: not shown yet\n", anr); }
 void mibox(int item) { dbgprint1("mibox %d: not shown yet\n", item); }
-void tgems(int cnr1, int cnr2) { dbgprint1("tgems %d %d: not shown yet\n", cnr1, cnr2); }
-void viewmit(int nation, int lnr, int cnr) { dbgprint1("viewmit %d %d %d: not shown yet\n", nation, lnr, cnr); }
 void battleordertext(int cnr, char *buffer)
 {
     dbgprint1("battleordertext %d: not written yet\n", cnr);

@@ -1,7 +1,6 @@
 // The boxes the unit information box opens that their own screens provide:
 // the explanation boxes of its statistics, icons, random magic, weapons,
-// armour and items, the gem transfer, the item treasury, and the battle
-// orders' text. Until a screen arrives its entry here logs the call and
+// armour and items, and the battle orders' text. Until a screen arrives its entry here logs the call and
 // shows nothing (ui/info/unitlinks.cpp).
 #pragma once
 
@@ -15,11 +14,10 @@ void weaponbox(int wnr);
 void armorbox(int anr);
 // The magic item box of item 0..399.
 void mibox(int item);
-// Gem transfer between two commanders (cnr2 -1: the first other one there).
-void tgems(int cnr1, int cnr2);
-// The nation's item treasury in the province; with a commander the items
-// go to him.
-void viewmit(int nation, int lnr, int cnr);
+// The gem transfer (tgems) and the item treasury (viewmit) are the
+// laboratory's own screens.
+#include "ui/magic/gemtransfer.h"
+#include "ui/magic/laboratory.h"
 // The commander's battle orders as a line of text into buffer (200
 // characters and the terminator).
 constexpr int ORDERTEXTLEN = 201;

@@ -107,8 +107,7 @@ TEST_F(HostScreen, AHostedTurnShowsItsScreenAndWritesWhatTextOnlyHostingWrites)
     EXPECT_LT(InkShare(shot, 0, 0, s.x - 40, 600, black), 0.01) << "the screen is black around the box";
     // The panel where nothing is written: right of the tip's heading.
     Rgb panel = MeanColour(shot, head->x + head->w + 20, head->y + 2, 40, head->h - 4);
-    // The text colour on the light panel differs from it by less than 32:
-    // ink is what differs by more than 16.
+    // Ink is what differs from the panel by more than 16.
     for (const DumpArea *a : {title, label, head})
         EXPECT_GT(InkShare(shot, a->x, a->y, a->w, a->h, panel, 16), 0.1) << "\"" << a->text << "\" is drawn";
     EXPECT_LT(InkShare(shot, label->x + label->w + 20, label->y + 2, 40, label->h - 4, panel, 16), 0.02)

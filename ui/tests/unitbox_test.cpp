@@ -626,8 +626,9 @@ TEST_F(UnitBox, RefusalsAndAReadOnlyBox)
 }
 
 // Every other id and key of the box reaches what it opens: the boxes
-// other screens provide (their entries log the call), the type's details,
-// the debug views from debug level 1, the selection strip.
+// other screens provide (their entries log the call, or their boxes come
+// up), the type's details, the debug views from debug level 1, the
+// selection strip.
 TEST_F(UnitBox, IdsAndKeysOpenWhatTheyName)
 {
     const int u = body(lead), t = unit[u].type;
@@ -655,9 +656,9 @@ TEST_F(UnitBox, IdsAndKeysOpenWhatTheyName)
         {"a weapon", "clickid " + n(UB_WEAPON + w) + "\n", 0, 1, "weaponbox " + n(w), ""},
         {"an armour", "clickid " + n(UB_ARMOR + a) + "\n", 0, 1, "armorbox " + n(a), ""},
         {"an item, right click", "clickid 150 right\n", 0, 1, "mibox " + n(sword), ""},
-        {"the gems", "clickid 3\n", 1, 1, "tgems " + n(lead) + " -1", ""},
-        {"an empty slot by a laboratory", "clickid " + n(UB_SLOT + empty) + "\n", 1, 1,
-         "viewmit " + n(FIXHUMAN) + " " + n(unit[u].lnr) + " " + n(lead), ""},
+        {"the gems", "clickid 3\nwaitbox \"Transfer Magic Resources\"\nkey Escape\n", 1, 1, "", ""},
+        {"an empty slot by a laboratory",
+         "clickid " + n(UB_SLOT + empty) + "\nwaitbox \"Magic Item Treasury\"\nkey Escape\n", 1, 1, "", ""},
         {"the battle orders at debug level 0", "key C\nwait 3\n", 0, 0, "", ""},
         {"the battle orders",
          "key C\nwaittext \"spellpos " + n(com[lead].spellpos) + "\"\nkey Space\n", 0, 1,
