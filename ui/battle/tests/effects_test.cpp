@@ -4,6 +4,7 @@
 // screen and the archive of their sprites.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -532,6 +533,70 @@ TEST_F(ViewScene, AFireballInFlightGlowsWhereItIs)
         << "and mostly there";
     clearmissiles();
     clearparts();
+}
+
+// An arrow's flight sprite points along its course: flying right it is the
+// picture of one flying left, mirrored.
+TEST_F(ViewScene, AnArrowPointsAlongItsCourse)
+{
+    if (!open("shot left\nwait 1\nshot right\nwait 1\nwait 100000\n", 640, 480)) GTEST_SKIP() << "no display";
+    bview.terrain = 0;
+    float x = bgoriginx + 10, z = bgoriginz + 7, y = HfHeight(x, z) + 0.16f;
+    float w = 0, h = 0;
+    Shot shots[2];
+    std::vector<std::array<double, 3>> seen;
+    for (int k = 0; k < 2; k++) {
+        clearmissiles();
+        int m = k == 0 ? addms(30, 14, 10, 14, 0, 111, 1, -1, 0, 1) : addms(10, 14, 30, 14, 0, 111, 1, -1, 0, 1);
+        ASSERT_EQ(m, 0);
+        EXPECT_EQ(missile[m].mirrored, k);
+        missile[m].state = 320 - 1;
+        ClearOverlays();
+        btlview.msscene();
+        tickspr(m, 1, 1, 1);  // half way: the middle of the field
+        const overlayrec &o = overlays.item[overlays.highest];
+        w = std::fabs(o.w), h = o.h;
+        EXPECT_EQ(o.w < 0, k == 1) << "drawn mirrored flying right";
+        if (k == 0) {
+            camera.x = o.x, camera.z = o.z + 1.2f, camera.y = o.y + h / 2, camera.eyeheight = 0, camera.pitch = 0;
+            static std::vector<std::array<float, 3>> pts;
+            pts = {{o.x - w / 2, o.y, o.z}, {o.x + w / 2, o.y + h, o.z}};
+            Projector pr(pts);
+            btlview.msframe();
+            seen = Projector::seen;
+        } else {
+            btlview.msframe();
+        }
+    }
+    ASSERT_EQ(seen.size(), 2u);
+    ASSERT_GT(w, 0.3f);
+    shots[0] = LoadShot(window->shot("left")), shots[1] = LoadShot(window->shot("right"));
+    ASSERT_TRUE(shots[0].ok() && shots[1].ok());
+    int x0 = int(seen[0][0]), y0 = int(seen[0][1]), x1 = int(seen[1][0]) + 1, y1 = int(seen[1][1]) + 1;
+    ASSERT_GT(x1 - x0, 40);
+    const uint8_t *c = &shots[0].rgba[0];
+    Rgb paper{double(c[0]), double(c[1]), double(c[2])};
+    auto ink = [&](const Shot &s, bool mirror) {
+        std::vector<bool> v;
+        for (int yy = y0; yy < y1; yy++)
+            for (int i = x0; i < x1; i++) {
+                int xx = mirror ? x1 - 1 - (i - x0) : i;
+                const uint8_t *p = &s.rgba[(size_t(yy) * s.w + xx) * 4];
+                v.push_back(std::abs(p[0] - paper.r) + std::abs(p[1] - paper.g) + std::abs(p[2] - paper.b) >= 48);
+            }
+        return v;
+    };
+    auto overlap = [](const std::vector<bool> &a, const std::vector<bool> &b) {
+        double both = 0, either = 0;
+        for (size_t i = 0; i < a.size(); i++) both += a[i] && b[i], either += a[i] || b[i];
+        return either > 0 ? both / either : 0;
+    };
+    auto l = ink(shots[0], false), r = ink(shots[1], false), rm = ink(shots[1], true);
+    EXPECT_GT(std::count(l.begin(), l.end(), true), 100) << "the arrow is drawn in its rectangle";
+    EXPECT_GT(overlap(l, rm), 0.8) << "flying right it is the left one mirrored";
+    EXPECT_LT(overlap(l, r), overlap(l, rm) - 0.1) << "and not the same way round";
+    clearmissiles();
+    ClearOverlays();
 }
 
 // The battle land's enchantments as icons from x 750 leftward by 30, with
