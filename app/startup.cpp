@@ -29,6 +29,7 @@
 #include "gfx/window/window.h"
 #include "net/packet/packet.h"
 #include "ui/battledetail.h"
+#include "ui/prefs/prefs.h"
 #include "ui/toolkit/gui.h"
 #include "app/dispatch.h"
 

@@ -43,7 +43,7 @@ add_custom_command(
   COMMENT "Drawing the random maps' decoration sprites")
 
 set(SOV3_PICTURES skybox1 dustsky1 poisonsky1 background1 tile expl_white mapbg guiborder2 guiborder1 guihead
-  guibar guihbar)
+  guibar guihbar guiborderthin)
 list(TRANSFORM SOV3_PICTURES PREPEND ${SOV3_DATA_DIR}/)
 list(TRANSFORM SOV3_PICTURES APPEND .tga)
 file(MAKE_DIRECTORY ${SOV3_DATA_DIR}/maps)

@@ -9,3 +9,5 @@ list(APPEND ui_TEST_DEPENDS eyemap armydata blastdata)
 # The windowed hosting is checked against the hosting tests' small game,
 # and the fixture game's turn is read back as hosting reads it (loadworld).
 list(APPEND ui_TEST_HELPERS ${CMAKE_SOURCE_DIR}/host/tests/hostgame.cpp)
+# The map screen is laid out on the hosting benchmarks' at-capacity world.
+list(APPEND ui_TEST_HELPERS ${CMAKE_SOURCE_DIR}/bench/fullworld.cpp)

@@ -103,11 +103,17 @@ static void windowdecor()
     SDL_EnableKeyRepeat(500, 30);
 }
 
+int (*videomodeok)(int width, int height, int fullscreen) = nullptr;
+
 // Sets the video mode of the display state at its stored size.
 static int setmode(int fullscreen)
 {
     int w = fullscreen ? storedfsw : storedwinw;
     int h = fullscreen ? storedfsh : storedwinh;
+    if (videomodeok && !videomodeok(w, h, fullscreen)) {
+        SDL_SetError("the display refused %dx%d", w, h);
+        return 0;
+    }
     Uint32 flags = SDL_OPENGL | (fullscreen ? SDL_FULLSCREEN : SDL_RESIZABLE);
     if (!SDL_SetVideoMode(w, h, videobpp, flags)) return 0;
     screenw = w;
@@ -234,7 +240,7 @@ void PutAway()
     displaystate = DISP_AWAY;
 }
 
-int ChangeResolution(int width, int height, int depth, int unused1, int unused2, int fullscreen)
+int TryResolution(int width, int height, int depth, int fullscreen)
 {
     ReleaseGL();
     if (displaystate == DISP_WINDOWED) {
@@ -254,7 +260,6 @@ int ChangeResolution(int width, int height, int depth, int unused1, int unused2,
     seticon();
     if (!setmode(fullscreen)) {
         printf("SDL_SetVideoMode failed: %s\n", SDL_GetError());
-        fatal("Resolution change failed");
         return 0;
     }
     windowdecor();
@@ -265,6 +270,12 @@ int ChangeResolution(int width, int height, int depth, int unused1, int unused2,
     // The restarted video layer dropped every pending key-up.
     memset(keydown, 0, sizeof keydown);
     mouse.pressed = 0;
+    return 1;
+}
+
+int ChangeResolution(int width, int height, int depth, int unused1, int unused2, int fullscreen)
+{
+    if (!TryResolution(width, height, depth, fullscreen)) fatal("Resolution change failed");
     return 1;
 }
 

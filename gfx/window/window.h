@@ -21,6 +21,12 @@ int OpenWindow(const char *caption, int width, int height, int depth, int zbits,
 void SetFullscreenSize(int width, int height);
 void SetWindowSize(int width, int height);
 int ChangeResolution(int width, int height, int depth, int unused1, int unused2, int fullscreen);
+// ChangeResolution without the fatal end: 0 when the mode could not be set,
+// with no window left open (the caller sets one that worked).
+int TryResolution(int width, int height, int depth, int fullscreen);
+// Asked before every mode is set, when not null: 0 refuses the mode as a
+// display would (tests stand in such a display).
+extern int (*videomodeok)(int width, int height, int fullscreen);
 int SetGamma(float gamma);
 int IsFullscreen();
 // Whether the OpenGL window is open now (never in text-only runs).

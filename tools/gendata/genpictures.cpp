@@ -371,6 +371,8 @@ int main(int argc, char **argv)
         Canvas d(BS, BS);
         border(d, false);
         save("guiborder1.tga", d, true);
+        // The map screen's panels and buttons share the untitled frame.
+        save("guiborderthin.tga", d, true);
     }
     save("guihead.tga", head(), true);
     save("guibar.tga", barframe(), true);

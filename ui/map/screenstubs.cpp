@@ -1,0 +1,37 @@
+#include "ui/map/screenstubs.h"
+
+#include "core/base/dbg.h"
+
+int leavegame = 0;
+
+void buildarmy(int lnr, int nation, int cnr, int mode)
+{
+    dbgprint1("buildarmy %d %d %d %d: not shown yet\n", lnr, nation, cnr, mode);
+}
+void hiremercs(int nation, int lnr) { dbgprint1("hiremercs %d %d: not shown yet\n", nation, lnr); }
+void tu(int nation, int lnr, int cnr, int dest) { dbgprint1("tu %d %d %d %d: not shown yet\n", nation, lnr, cnr, dest); }
+void castlebox(int nation, int lnr, int forttype)
+{
+    dbgprint1("castlebox %d %d %d: not shown yet\n", nation, lnr, forttype);
+}
+void featbox(int site) { dbgprint1("featbox %d: not shown yet\n", site); }
+int nationoverview(int nation)
+{
+    dbgprint1("nationoverview %d: not shown yet\n", nation);
+    return 0;
+}
+void taxbox(int nation, int lnr) { dbgprint1("taxbox %d %d: not shown yet\n", nation, lnr); }
+int statsmenu(int nation)
+{
+    dbgprint1("statsmenu %d: not shown yet\n", nation);
+    return 0;
+}
+void mapfilters(int nation) { dbgprint1("mapfilters %d: not shown yet\n", nation); }
+void sovinfo(int nation, int lnr) { dbgprint1("sovinfo %d %d: not shown yet\n", nation, lnr); }
+void viewkeys() { dbgprint1("viewkeys: not shown yet\n"); }
+void buydefence(int nation, int lnr) { dbgprint1("buydefence %d %d: not shown yet\n", nation, lnr); }
+int settingsmenu(int nation, const char *gname, int turn, int gamenr, int computer)
+{
+    dbgprint1("settingsmenu %d %s %d %d %d: not shown yet\n", nation, gname, turn, gamenr, computer);
+    return 0;
+}

@@ -1,0 +1,30 @@
+// The screens the map screen opens that are not drawn yet. Each entry logs
+// its call (debug level 1) and returns at once, giving nothing; its screen
+// replaces the entry here when it arrives.
+#pragma once
+
+// Recruitment in the province (mode 1 from the map screen; cnr the first
+// selected commander or -1) and the mercenary list.
+void buildarmy(int lnr, int nation, int cnr, int mode);
+void hiremercs(int nation, int lnr);
+// The army set-up of the nation's commanders in the province, or of those
+// moving to dest (dest >= 0).
+void tu(int nation, int lnr, int cnr, int dest);
+// The fort box and the site box.
+void castlebox(int nation, int lnr, int forttype);
+void featbox(int site);
+// The nation overview: 0, a province number, or -(commander + 1).
+int nationoverview(int nation);
+// The map screen's small boxes: tax rate, statistics menu (0 or a province),
+// map filters, the Sovrant information, the keyboard commands, province
+// defence.
+void taxbox(int nation, int lnr);
+int statsmenu(int nation);
+void mapfilters(int nation);
+void sovinfo(int nation, int lnr);
+void viewkeys();
+void buydefence(int nation, int lnr);
+// The in-game Settings menu; it may set leavegame.
+int settingsmenu(int nation, const char *gname, int turn, int gamenr, int computer);
+// The player left the game from the Settings: the map screen returns.
+extern int leavegame;
