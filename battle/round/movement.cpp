@@ -43,11 +43,25 @@ void leavesquare(int unr, int x, int y)
     }
 }
 
-int trystep(int unr, int dx, int dy, int force) { return move(unr, dx, dy, force) > 0; }
+int step(int unr, int dx, int dy, int force, int *disabled);
+
+// A try of one step; disabled is as for step.
+int trystep(int unr, int dx, int dy, int force, int *disabled) { return step(unr, dx, dy, force, disabled) > 0; }
 
 }  // namespace
 
 int move(int unr, int dx, int dy, int force)
+{
+    int disabled = -1;
+    return step(unr, dx, dy, force, &disabled);
+}
+
+namespace {
+
+// move with isdisabled's answer kept in *disabled (-1 not asked yet): the
+// tries of one automatic move ask it of the same unit, and a step that
+// fails changes nothing it reads.
+int step(int unr, int dx, int dy, int force, int *disabled)
 {
     fatalif(unr < 0 || unr > highestunit || unr >= MAXUNITS, "move: bad unr");
     unitrec &u = unit[unr];
@@ -59,7 +73,8 @@ int move(int unr, int dx, int dy, int force)
     if (u.ap < 1) return -3;
     if (u.fatigue > 99) return -4;
     if (bgmask[tx * BGH + ty]) return -5;
-    if (isdisabled(unr)) return -6;
+    if (*disabled < 0) *disabled = isdisabled(unr) ? 1 : 0;
+    if (*disabled) return -6;
     if (dx > 0) u.facing = 0;
     if (dx < 0) u.facing = 1;
     int r = deploy(unr, tx, ty);
@@ -80,6 +95,8 @@ int move(int unr, int dx, int dy, int force)
     return 1;
 }
 
+}  // namespace
+
 int automeele(int unr)
 {
     fatalif(unr < 0 || unr >= MAXUNITS, "automeele: bad unr");
@@ -87,8 +104,8 @@ int automeele(int unr)
     if (u.lnr != batland || u.hp <= 0 || !inside(u.x, u.y)) return 0;
     static const int8_t order[8][2] = {{-1, 0}, {1, 0}, {-1, -1}, {0, -1}, {1, -1}, {-1, 1}, {0, 1}, {1, 1}};
     for (int i = 0; i < 8; i++) {
+        // The unit stands inside the border: its neighbours are all on the field.
         int x = u.x + order[i][0], y = u.y + order[i][1];
-        if (!onfield(x, y)) continue;
         int v = bg[x][y][0];
         if (v < 0) continue;
         if (unit[v].hp <= 0) {
@@ -152,26 +169,29 @@ int oneautomove(int unr, int gx, int gy, int force)
     gx = gx < 1 ? 1 : gx > bgsize.w - 2 ? bgsize.w - 2 : gx;
     gy = gy < 1 ? 1 : gy > bgsize.h - 2 ? bgsize.h - 2 : gy;
     int x = u.x, y = u.y;
+    int disabled = -1;
     int sx = sgn(gx - x), sy = sgn(gy - y);
     int third = std::abs(gx - x) / 3;
     int fy = y + third < gy ? 1 : gy < y - third ? -1 : 0;
 
     if ((u.order == 2 || u.order == 12) && ubtarget(unr) == TARGET_REARMOST && u.path == 0 && btlstate.turn <= 9 &&
-        sx != 0 && std::abs(gx - x) > 2 && trystep(unr, sx, 0, force))
+        sx != 0 && std::abs(gx - x) > 2 && trystep(unr, sx, 0, force, &disabled))
         return 1;
-    if (u.path == 0 && trystep(unr, sx, fy, force)) return 1;
-    bool last = trystep(unr, sx, sy, force);
+    if (u.path == 0 && trystep(unr, sx, fy, force, &disabled)) return 1;
+    bool last = trystep(unr, sx, sy, force, &disabled);
     if (last) {
         u.path = 0;
         return 1;
     }
     if (u.path == 0) {
         if (gx != x && sy != 0) {
-            if (trystep(unr, sx, 0, force) || trystep(unr, 0, sy, force) || trystep(unr, sx, -sy, force)) return 1;
+            if (trystep(unr, sx, 0, force, &disabled) || trystep(unr, 0, sy, force, &disabled) ||
+                trystep(unr, sx, -sy, force, &disabled))
+                return 1;
         } else if (gx != x) {
-            if (trystep(unr, sx, rnd(3) - 1, force)) return 1;
+            if (trystep(unr, sx, rnd(3) - 1, force, &disabled)) return 1;
         } else if (sy != 0) {
-            if (trystep(unr, rnd(3) - 1, sy, force)) return 1;
+            if (trystep(unr, rnd(3) - 1, sy, force, &disabled)) return 1;
         }
     }
     int dx = x + sx, dy = y + sy;
@@ -180,7 +200,7 @@ int oneautomove(int unr, int gx, int gy, int force)
         int px = 0, py = 0;
         int r = fbp(unr, gx, gy, &px, &py);
         dbgprint2("findbattlepath ret %d (%d %d)\n", r, px, py);
-        if (r != 0) last = trystep(unr, px, py, force);
+        if (r != 0) last = trystep(unr, px, py, force, &disabled);
     }
     return last ? 1 : 0;
 }

@@ -1,6 +1,7 @@
 #include "battle/setup/driver.h"
 
 #include <cstring>
+#include <vector>
 
 #include "core/rules/ammo.h"
 #include "battle/setup/autodefence.h"
@@ -157,6 +158,11 @@ void dosteps(int side)
         const unitrec &r = unit[u];
         return r.lnr == batland && r.hp > 0 && r.ap > 0 && r.fatigue < 100 && (side == -1 || r.owner == side);
     };
+    // Only a step marks units as having acted, and each step clears its
+    // marks again: the units it marked are kept to be cleared, rather than
+    // walking the whole battle a third time.
+    std::vector<int> acted;
+    acted.reserve(btlnlist);
     // A fast-forwarded view redraws only as often as its frames come.
     auto redraw = [&b] {
         if (b.speed <= 100) drawbattle();
@@ -170,6 +176,7 @@ void dosteps(int side)
             if (!ready(u) || (unit[u].order != ORD_ATTACK && unit[u].order != ORD_MOVE)) continue;
             if (exeord(u)) did = true;
             unit[u].acted = 1;
+            acted.push_back(u);
         }
         if (did) redraw();
         battletick();
@@ -177,6 +184,7 @@ void dosteps(int side)
             if (!ready(u) || unit[u].acted) continue;
             if (exeord(u)) did = true;
             unit[u].acted = 1;
+            acted.push_back(u);
         }
         bool flew = animmissiles();
         if (flew || did) {
@@ -184,7 +192,8 @@ void dosteps(int side)
             redraw();
         }
         if (!flew && !did) b.stepcount = 999;
-        for (int u : battleunits()) unit[u].acted = 0;
+        for (int u : acted) unit[u].acted = 0;
+        acted.clear();
         b.stepcount++;
     }
     drawbattle();

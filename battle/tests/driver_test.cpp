@@ -10,6 +10,7 @@
 #include "battle/damage/btlfx.h"
 #include "battle/damage/deathitems.h"
 #include "battle/round/newround.h"
+#include "battle/round/orders.h"
 #include "battle/tests/battleworld.h"
 #include "core/base/rng.h"
 #include "core/rules/combat.h"
@@ -245,6 +246,33 @@ TEST_F(Driver, CorpsesLeaveTheFieldOneSlotAtATime)
     removecorpses();
     EXPECT_EQ(bg[9][9][0], c);
     EXPECT_NE(logtext().find("********** Warning: removed corpse"), std::string::npos);
+}
+
+// A step marks each unit it runs, so that none runs twice in it, and
+// clears the marks again before the next: the walkers of the first pass,
+// the others of the second, a unit run more than one step and a unit put
+// on the field during the steps all end with no mark.
+TEST_F(Driver, AStepClearsTheMarksOfEveryUnitItRan)
+{
+    prepare(FIELD, 1, 2);
+    int walker = onfield(t, 1, 3, 5, 10), far = onfield(t, 2, 20, 12, 10);
+    int idle = onfield(t, 1, 4, 9, 10), waiting = onfield(t, 2, 21, 3, 10);
+    int late = -1;
+    for (int u : {walker, far, idle, waiting}) unit[u].ap = 30;
+    unit[walker].order = unit[far].order = ORD_MOVE;
+    unit[walker].a1 = 12, unit[walker].a2 = 5;
+    unit[far].a1 = 12, unit[far].a2 = 12;
+    unit[idle].order = unit[waiting].order = 0;
+    int x0 = unit[walker].x;
+    dosteps(-1);
+    EXPECT_NE(unit[walker].x, x0) << "the steps ran";
+    late = onfield(t, 1, 6, 14, 10);
+    unit[late].ap = 30;
+    for (int u : {walker, far, idle, waiting}) unit[u].ap = 30;
+    dosteps(1);
+    for (int u : {walker, far, idle, waiting, late}) EXPECT_EQ(unit[u].acted, 0) << "unit " << u;
+    dosteps(-1);
+    for (int u = 0; u <= highestunit; u++) EXPECT_EQ(unit[u].acted, 0) << "unit " << u;
 }
 
 TEST_F(Driver, TemporaryUnitsAreRemoved)

@@ -5,6 +5,7 @@
 #include "battle/round/movement.h"
 #include "battle/tests/battleworld.h"
 #include "core/base/binio.h"
+#include "core/content/fxids.h"
 #include "core/content/monster.h"
 #include "core/rules/combat.h"
 #include "gfx/terrain/heightfield.h"
@@ -86,6 +87,43 @@ TEST_F(Movement, StepsThatFail)
     EXPECT_EQ(move(a, 0, 1, 1), 2) << "forced: struck";
     EXPECT_EQ(unit[a].y, 10);
     EXPECT_EQ(bg[10][11][0], own);
+}
+
+// A paralysed or helpless unit takes no step and strikes no blow, asked
+// anew at every move: of each unit for itself, and again once it is freed.
+TEST_F(Movement, ADisabledUnitStaysWhereItIs)
+{
+    prepare(FIELD, 1, 2);
+    struct Case {
+        const char *what;
+        void (*disable)(int u);
+        void (*free)(int u);
+    } cases[] = {
+        {"paralysed", [](int u) { unit[u].fxid[1] = UFX_PARALYZED, unit[u].fxval[1] = 3; },
+         [](int u) { unit[u].fxval[1] = 0; }},
+        {"entangled", [](int u) { unit[u].fxid[0] = UFX_ENTANGLED, unit[u].fxval[0] = 1; },
+         [](int u) { unit[u].fxid[0] = 0; }},
+        {"helpless", [](int u) { unit[u].aff |= 1u << 14; }, [](int u) { unit[u].aff = 0; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        int held = placed(1, 10, 10), fresh = placed(1, 10, 14);
+        c.disable(held);
+        EXPECT_EQ(move(held, 1, 0, 0), -6);
+        EXPECT_EQ(oneautomove(held, 30, 10, 0), 0);
+        EXPECT_EQ(unit[held].x, 10);
+        EXPECT_EQ(oneautomove(fresh, 30, 14, 0), 1) << "the next unit is its own";
+        EXPECT_EQ(unit[fresh].x, 11);
+        EXPECT_EQ(oneautomove(held, 30, 10, 0), 0) << "and the held one is still held";
+        EXPECT_EQ(unit[held].x, 10);
+        c.free(held);
+        EXPECT_EQ(oneautomove(held, 30, 10, 0), 1);
+        EXPECT_EQ(unit[held].x, 11);
+        for (int u : {held, fresh}) {
+            bgremove(u);
+            unit[u].hp = 0;
+        }
+    }
 }
 
 TEST_F(Movement, TheImmobileStrikeButNeverWalk)

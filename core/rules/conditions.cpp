@@ -86,29 +86,31 @@ int isdisabled(int unr)
     if (unr < 0 || unr >= MAXUNITS) return 0;
     const unitrec &u = unit[unr];
     if (u.fatigue >= 100) return 1;
-    static constexpr int helpless[] = {6, 14, 16, 17, 29};
-    for (int b : helpless)
-        if (bitset(u.aff, b)) return 1;
+    constexpr uint32_t helpless = 1u << 6 | 1u << 14 | 1u << 16 | 1u << 17 | 1u << 29;
+    if (uint32_t(u.aff) & helpless) return 1;
     if (u.cnr >= 0) return getunitfx(unr, UFX_PARALYZED, 1) > 0 || getunitfx(unr, UFX_ENTANGLED, 1) > 0;
     // Asked at every step of every unit in a battle. Without a commander,
     // getunitfx sums the first of the unit's own values and the first of
     // its type's for these two attributes (its flags give neither): both
-    // are read in one look at each list.
-    int para[2] = {0, 0}, tang[2] = {0, 0};
+    // are read in one look at each list, which seldom holds either.
+    int para = 0, tang = 0;
     bool pfound = false, tfound = false;
     for (int i = 0; i < 4; i++) {
-        if (!pfound && u.fxid[i] == UFX_PARALYZED) para[0] = u.fxval[i], pfound = true;
-        if (!tfound && u.fxid[i] == UFX_ENTANGLED) tang[0] = u.fxval[i], tfound = true;
+        int id = u.fxid[i];
+        if (id != UFX_PARALYZED && id != UFX_ENTANGLED) continue;
+        if (id == UFX_PARALYZED && !pfound) para = u.fxval[i], pfound = true;
+        if (id == UFX_ENTANGLED && !tfound) tang = u.fxval[i], tfound = true;
     }
     if (validtype(u.type)) {
         const monsterrow &m = monster[u.type];
         pfound = tfound = false;
         for (int i = 0; i < MONFX && m.fxid[i] != 0; i++) {
-            if (!pfound && m.fxid[i] == UFX_PARALYZED) para[1] = m.fxval[i], pfound = true;
-            if (!tfound && m.fxid[i] == UFX_ENTANGLED) tang[1] = m.fxval[i], tfound = true;
+            int id = m.fxid[i];
+            if (id == UFX_PARALYZED && !pfound) para += m.fxval[i], pfound = true;
+            if (id == UFX_ENTANGLED && !tfound) tang += m.fxval[i], tfound = true;
         }
     }
-    return para[0] + para[1] > 0 || tang[0] + tang[1] > 0;
+    return para > 0 || tang > 0;
 }
 
 int canfly(int unr)

@@ -72,9 +72,36 @@ int wpnfx(int w, int id)
     return 0;
 }
 
+namespace {
+
+// The attributes that blessings and benefit bits give (flagfx's cases).
+// Most queries are of other attributes: getunitfx and getitemfx ask
+// flagfx only of these.
+constexpr int flagids[] = {UFX_FLIGHT,   UFX_REINVIGORATION, UFX_FIRESHIELD, UFX_FEAR,        UFX_REGENERATION,
+                           UFX_BERSERK,  UFX_FIRERES,        UFX_SHOCKRES,   UFX_POISONRES,   UFX_COLDRES,
+                           UFX_AIRSHIELD, UFX_CHILL,         UFX_DRAGONMASTER, UFX_DEATHPOWER, UFX_HEATAURA};
+constexpr int FLAGIDS = 512;
+struct flagidset {
+    uint8_t has[FLAGIDS] = {};
+    constexpr flagidset()
+    {
+        for (int id : flagids) has[id] = 1;
+    }
+};
+constexpr flagidset flagset;
+static_assert([] {
+    for (int id : flagids)
+        if (id <= 0 || id >= FLAGIDS) return false;
+    return true;
+}());
+
+inline bool fromflags(int id) { return unsigned(id) < unsigned(FLAGIDS) && flagset.has[id]; }
+
+}  // namespace
+
 int flagfx(int unr, int id, int mode)
 {
-    if (unr < 0 || unr >= MAXUNITS || id <= 0) return 0;
+    if (unr < 0 || unr >= MAXUNITS || !fromflags(id)) return 0;
     const unitrec &u = unit[unr];
     if (u.type < 0) return 0;
     // Asked only by the attributes that read them: most queries are of
@@ -160,7 +187,7 @@ int getunitfx(int unr, int id, int mode)
     const unitrec &u = unit[unr];
     int v = unitfx(unr, id);
     v = combine(v, monfx(u.type, id, u.lnr), sum);
-    v = combine(v, flagfx(unr, id, mode), sum);
+    v = combine(v, fromflags(id) ? flagfx(unr, id, mode) : 0, sum);
     // Some beings regenerate only in their home province.
     if (id == UFX_REGENERATION && monfx(u.type, UFX_HOMEREGEN, -1) > 0 && u.lnr != u.home) return 0;
     return v;
@@ -212,7 +239,7 @@ int getitemfx(int cnr, int id, int mode)
         if (itemset) v += id == UFX_FEAR ? 10 : id == UFX_STRBONUS ? 5 : 2;
         if (id == UFX_SUPPLYBONUS) v = combine(v, getpathlvl(cnr, PATH_NATURE) * 10, sum);
     }
-    v = combine(v, flagfx(c.unr, id, mode), sum);
+    v = combine(v, fromflags(id) ? flagfx(c.unr, id, mode) : 0, sum);
 
     int ab = c.heroab, lvl = c.hlvl;
     switch (id) {

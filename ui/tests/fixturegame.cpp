@@ -27,8 +27,10 @@
 #include "core/state/gameinfo.h"
 #include "core/state/kingdoms.h"
 #include "core/state/lands.h"
+#include "gfx/tests/support/screentest.h"
 #include "gfx/window/msgbox.h"
 #include "host/driver/intake.h"
+#include "ui/toolkit/gui.h"
 #include "host/economy/wealth.h"
 #include "host/tests/hostgame.h"
 #include "world/gods/cost.h"
@@ -52,6 +54,16 @@ static void loadcontentonce()
     loadcasterspells();
     loadextratables();
     loaded = true;
+}
+
+void openfixturewindow(std::unique_ptr<ScriptedWindow> &win)
+{
+    settings.textonly = 0;
+    settings.minframems = 0;
+    win = std::make_unique<ScriptedWindow>("", 800, 600);
+    ASSERT_TRUE(win->open);
+    strcpyn(datapath, fixturedata().c_str(), PATHLEN);
+    guistate = guistaterec{};
 }
 
 // The directories of a run whose saves go to save; maps and data are the

@@ -11,9 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/tests/scratchdir.h"
+
+class ScriptedWindow;
 
 constexpr const char *FIXTUREGAME = "fixture";
 constexpr int FIXHUMAN = 0;                 // the human nation, no password
@@ -23,6 +26,12 @@ constexpr int FIXERA = 1;
 
 // The build's generated data (the map, pictures and sprites).
 std::string fixturedata();
+
+// The 800 x 600 window the screen tests run in, over whatever game the test
+// has loaded: the window shown (not text-only), frames unpaced, the data
+// from the build and the GUI's state fresh. Fails the test when it does
+// not open.
+void openfixturewindow(std::unique_ptr<ScriptedWindow> &win);
 
 // Loads the content once, sets the run's directories (saves into save, the
 // maps and data from the build) and makes the game "fixture" in save: the

@@ -47,12 +47,8 @@ public:
         if (!getenv("DISPLAY")) GTEST_SKIP() << "no display";
         GemGame::SetUp();
         if (HasFatalFailure()) return;
-        settings.textonly = 0;
-        settings.minframems = 0;
-        win = std::make_unique<ScriptedWindow>("", 800, 600);
-        ASSERT_TRUE(win->open);
-        strcpyn(datapath, fixturedata().c_str(), PATHLEN);
-        guistate = guistaterec{};
+        openfixturewindow(win);
+        if (HasFatalFailure()) return;
         SetBoxFade(0);
         dbglevel = 1;
         seammark = [](const char *name) {

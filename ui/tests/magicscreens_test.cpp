@@ -41,12 +41,8 @@ std::function<void(const char *)> onmark;
 // The window the screens run in, over whatever game the test has loaded.
 void openwindow(std::unique_ptr<ScriptedWindow> &win)
 {
-    settings.textonly = 0;
-    settings.minframems = 0;
-    win = std::make_unique<ScriptedWindow>("", 800, 600);
-    ASSERT_TRUE(win->open);
-    strcpyn(datapath, fixturedata().c_str(), PATHLEN);
-    guistate = guistaterec{};
+    openfixturewindow(win);
+    if (::testing::Test::HasFatalFailure()) return;
     SetBoxFade(0);
     for (int i = 0; i < 3; i++) ResetListScroll(i);
     for (int &f : schoolfilter) f = 1;

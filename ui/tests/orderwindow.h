@@ -30,12 +30,8 @@ public:
         if (!getenv("DISPLAY")) GTEST_SKIP() << "no display";
         OrderGame::SetUp();
         if (HasFatalFailure()) return;
-        settings.textonly = 0;
-        settings.minframems = 0;
-        win = std::make_unique<ScriptedWindow>("", 800, 600);
-        ASSERT_TRUE(win->open);
-        strcpyn(datapath, fixturedata().c_str(), PATHLEN);
-        guistate = guistaterec{};
+        openfixturewindow(win);
+        if (HasFatalFailure()) return;
         SetSceneMode(8);
         mapview.zoom = mapdefaultzoom;
         mapview.cx = geo[home].x, mapview.cy = geo[home].y;
