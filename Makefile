@@ -19,10 +19,12 @@ configure: deps $(BUILD)/build.ninja
 build: configure
 	ninja -C $(BUILD) -j $(JOBS)
 
-# A game of computer players in build/rundir, hosted turn after turn up to a
-# winner or the turn TURNS; an existing game is continued.
+# With a display, the game in its window at the Main Menu; without one, a
+# game of computer players in build/rundir, hosted turn after turn up to a
+# winner or the turn TURNS (an existing game is continued).
 run: build
-	@TURNS=$(TURNS) tools/run-game $(BUILD)
+	@if [ -n "$${DISPLAY:-}" ]; then tools/run-window $(BUILD); \
+	else TURNS=$(TURNS) tools/run-game $(BUILD); fi
 
 # Every benchmark of bench/, a table of medians (bench/run-all).
 bench: build

@@ -22,6 +22,8 @@
 #include "core/state/gameinfo.h"
 #include "core/state/kingdoms.h"
 #include "core/base/dialogs.h"
+#include "ui/menus/elsewhere.h"
+#include "ui/menus/menus.h"
 #include "ui/netgame.h"
 #include "ui/playturn.h"
 #include "world/newgame/cng.h"
@@ -89,8 +91,10 @@ void start()
         strcpyn(gname, settings.gamename, sizeof gname);
         if (!validgamename(gname)) fatal("That is not a valid game name.");
         playturn(gname);
+        if (settings.credits) rollcredits();
+        fatal("");
     }
-    fatal("");
+    mainmenu();
 }
 
 void general_init()

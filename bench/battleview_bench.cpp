@@ -14,7 +14,12 @@
 #include <SDL_opengl.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
 
 #include "battle/damage/battlespr.h"
 #include "battle/round/missiles.h"
@@ -31,7 +36,9 @@
 #include "core/content/visfx.h"
 #include "core/state/btlstate.h"
 #include "gfx/frame/frame.h"
+#include "gfx/gl/camera.h"
 #include "gfx/gl/overlays.h"
+#include "gfx/window/window.h"
 #include "gfx/terrain/detail.h"
 #include "gfx/particles/particles.h"
 #include "ui/battle/effects.h"
@@ -44,10 +51,18 @@ constexpr int HELDTURN = 5;
 
 double since(clk::time_point t0) { return std::chrono::duration<double>(clk::now() - t0).count(); }
 
+// Processor seconds of the whole process: the renderer's threads included.
+double cpunow()
+{
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 // The passes timed, each between two glFinish calls.
 enum { TERRAIN, OVERLAYS, GRASS, SCENERY, PARTICLES, GUI, NPASSES };
 const char *const PASSNAMES[NPASSES] = {"terrain", "overlays", "grass", "scenery", "particles", "gui"};
-double passtime[NPASSES];
+double passtime[NPASSES], passcpu[NPASSES];
 scenehooksrec kept;
 
 template <int P, typename F, typename... A> void timed(F f, A... a)
@@ -55,9 +70,11 @@ template <int P, typename F, typename... A> void timed(F f, A... a)
     if (!f) return;
     glFinish();
     auto t0 = clk::now();
+    double c0 = cpunow();
     f(a...);
     glFinish();
     passtime[P] += since(t0);
+    passcpu[P] += cpunow() - c0;
 }
 void tterrain(int path) { timed<TERRAIN>(kept.terrain, path); }
 void toverlays() { timed<OVERLAYS>(kept.overlays); }
@@ -124,9 +141,62 @@ void addeffects()
     for (int i = 0; i < 20; i++) addbattlespr(10 + i, 8 + (i * 3) % 20, 10000 + 55, 1, 1);
 }
 
+// The frame's picture is read after its last pass, before the swap.
+std::vector<unsigned char> picture;
+void readpicture()
+{
+    if (kept.guiinput) kept.guiinput();
+    picture.assign(size_t(screenw) * size_t(screenh) * 3, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, screenw, screenh, GL_RGB, GL_UNSIGNED_BYTE, picture.data());
+}
+
+void writeppm(const std::string &path)
+{
+    FILE *f = fopen(path.c_str(), "wb");
+    if (!f) return;
+    fprintf(f, "P6\n%d %d\n255\n", screenw, screenh);
+    // The rows bottom up as read, top down as written.
+    for (int y = screenh - 1; y >= 0; y--) fwrite(&picture[size_t(y) * size_t(screenw) * 3], 1, size_t(screenw) * 3, f);
+    fclose(f);
+}
+
+// The views: the start camera, then free ones low over the field turned
+// along and across it, each drawn for 5 s first so that the scenery's
+// fades have settled.
+void shots(const char *dir)
+{
+    struct view {
+        float dx, dz, eye, pitch, heading;
+    };
+    const view views[] = {{0, 0, 0, 0, 0}, {0, -40, 1.5f, 12, 0}, {-20, -60, 2.5f, 15, 90}, {20, -70, 2, 10, 215}};
+    camerarec start = camera;
+    int freemove = bgd3d_freemove;
+    for (int k = 0; k < int(sizeof views / sizeof views[0]); k++) {
+        const view &v = views[k];
+        if (k > 0) {
+            bgd3d_freemove = 1;
+            camera.x = start.x + v.dx, camera.z = start.z + v.dz;
+            camera.eyeheight = v.eye, camera.pitch = v.pitch, camera.heading = v.heading;
+            auto t0 = clk::now();
+            while (since(t0) < 5) viewframe();
+        }
+        kept = scenehooks;
+        scenehooks.guiinput = readpicture;
+        viewframe();
+        scenehooks.guiinput = kept.guiinput;
+        char name[64];
+        snprintf(name, sizeof name, "/battleview-%d-%d-%d.ppm", settings.battledetail, settings.grass, k);
+        writeppm(dir + std::string(name));
+    }
+    camera = start;
+    bgd3d_freemove = freemove;
+}
+
 struct measured {
-    double fps = 0, plainfps = 0, frames = 0, split = 0;
-    double pass[NPASSES] = {};
+    double fps = 0, plainfps = 0, frames = 0, split = 0, cpu = 0;
+    double pass[NPASSES] = {}, cpupass[NPASSES] = {};
     int units = 0, turn = 0;
     double light = 0, particles = 0;
 };
@@ -152,16 +222,20 @@ void measure()
     for (int i = 0; i < 3; i++) viewframe();  // the textures and lists made
 
     const int block = 10;
-    double plain = 0, drawn = 0;
+    double plain = 0, drawn = 0, cpu = 0;
     long frames = 0;
     for (auto _ : state) {
         while (drawn < 10) {
             auto t0 = clk::now();
             for (int i = 0; i < block; i++) PlainFrame();
             plain += since(t0);
+            glFinish();
             t0 = clk::now();
+            double c0 = cpunow();
             for (int i = 0; i < block; i++) viewframe();
+            glFinish();
             drawn += since(t0);
+            cpu += cpunow() - c0;
             frames += block;
         }
     }
@@ -170,8 +244,10 @@ void measure()
     m.plainfps = double(frames) / plain;
     m.light = lightseconds / drawn;
     m.particles = hghpart + 1;
+    m.cpu = cpu / double(frames);
 
     memset(passtime, 0, sizeof passtime);
+    memset(passcpu, 0, sizeof passcpu);
     splitpasses(true);
     const int splitframes = 20;
     auto t0 = clk::now();
@@ -180,6 +256,8 @@ void measure()
     splitpasses(false);
     m.split = all / splitframes;
     for (int p = 0; p < NPASSES; p++) m.pass[p] = passtime[p] / all;
+    for (int p = 0; p < NPASSES; p++) m.cpupass[p] = passcpu[p] / splitframes;
+    if (const char *dir = getenv("SOV3_BENCH_SHOTS")) shots(dir);
     scenehooks.paused = keeppaused;
 }
 
@@ -247,7 +325,9 @@ void BM_BattleView(benchmark::State &state)
     state.counters["units"] = m.units;
     state.counters["turn"] = m.turn;
     state.counters["split_ms"] = m.split * 1000;
+    state.counters["cpu_ms"] = m.cpu * 1000;
     for (int p = 0; p < NPASSES; p++) state.counters[PASSNAMES[p]] = m.pass[p];
+    for (int p = 0; p < NPASSES; p++) state.counters[std::string(PASSNAMES[p]) + "_cpu_ms"] = m.cpupass[p] * 1000;
     if (witheffects) {
         state.counters["light"] = m.light;
         state.counters["live_particles"] = m.particles;

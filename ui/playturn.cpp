@@ -61,6 +61,13 @@ int gotoland = -1, gotocom = -1;
 // request is set.
 void gotomsg(int nation, const char *gname, int msg, int mode) {}
 
+// The turn's screen is not opened yet: nothing is played.
+int ppt(int nation, char *gname)
+{
+    dbgprint1("ppt: not available yet\n");
+    return -1;
+}
+
 void playturn(char *gname)
 {
     dbgprint2("playturn: %s\n", gname);

@@ -6,6 +6,11 @@
 // hosted turn, with --superhost it hosts turn after turn.
 void playturn(char *gname);
 
+// Plays one nation's turn from its turn file on the map screen and writes
+// its orders file: 1 played, -1 cancelled at the already-played question,
+// -2 a wrong password. The network client calls it for a downloaded turn.
+int ppt(int nation, char *gname);
+
 // The map screen's requests: the province to show and the commander to
 // select when it is next drawn, -1 none.
 extern int gotoland, gotocom;

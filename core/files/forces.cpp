@@ -90,19 +90,7 @@ void putbackunit(int unr, const unitrec &saved)
     int16_t mc = u.mc;  // not in the file: the slot keeps its own
     u = saved;
     u.mc = mc;
-    u.a2 = u.a3 = 0;
-    u.fatigue = 0;
-    u.psn = 0;
-    u.acted = 0;
-    u.path = 0;
-    u.animkind = 0;
-    u.animtime = 0;
-    u.am0 = u.am1 = u.am2 = u.am3 = 0;
-    u.morbns = 0;
-    u.ap = 0;
-    u.atk = 0;
-    u.facing = 0;
-    u.x = u.y = -1;
+    clearbattlefields(u);
     u.cnr = -1;
 }
 

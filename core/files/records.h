@@ -18,6 +18,11 @@ constexpr int RECTEXTREAD = 1500;
 // instead of the record.
 void put_unit(int unr, FILE *f);
 void get_unit(int unr, FILE *f, int keep);
+// What a unit read back from the file starts with: nothing of a battle
+// (fatigue, poison, moves, animation, position) outlives the file. The
+// commander link is the caller's.
+struct unitrec;
+void clearbattlefields(unitrec &u);
 void put_com(int cnr, FILE *f);
 void get_com(int cnr, FILE *f, int keep);
 // A commander of a saved-god file: no own unit (the caller links one).

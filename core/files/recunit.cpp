@@ -56,7 +56,12 @@ void get_unit(int unr, FILE *f, int keep)
     u.a1 = mget32(p);
     u.tmp = mget8(p);
 
-    // Nothing of a battle outlives the file: the unit starts off the field.
+    clearbattlefields(u);
+    if (!keep) u.cnr = -1;
+}
+
+void clearbattlefields(unitrec &u)
+{
     u.a2 = u.a3 = 0;
     u.fatigue = 0;
     u.psn = 0;
@@ -70,7 +75,6 @@ void get_unit(int unr, FILE *f, int keep)
     u.atk = 0;
     u.facing = 0;
     u.x = u.y = -1;
-    if (!keep) u.cnr = -1;
 }
 
 void put_com(int cnr, FILE *f)

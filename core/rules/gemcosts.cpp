@@ -59,6 +59,8 @@ bool helped(int cnr) { return findench(ENCH_FORGE, -1, unit[com[cnr].unr].owner)
 
 }  // namespace
 
+int pathgemcost(int level) { return pathprice[level < 0 ? 0 : level > 9 ? 9 : level]; }
+
 int forgecost(int cnr, int it, int which)
 {
     fatalif(cnr < 0 || cnr >= MAXCOMS || com[cnr].unr < 0 || com[cnr].unr >= MAXUNITS, "forgecost");
@@ -67,7 +69,7 @@ int forgecost(int cnr, int it, int which)
     int path = which ? r.secondarypath : r.mainpath;
     int level = which ? r.secondarylevel : r.mainlevel;
     if (path < 0) return 0;
-    int price = pathprice[level < 0 ? 0 : level > 9 ? 9 : level];
+    int price = pathgemcost(level);
     if (nodiscount(r)) return price;
     if (helped(cnr)) price /= 2;
     int bonus = getitemfx(cnr, UFX_FORGEBONUS, 1) + sitebonus(unit[com[cnr].unr].lnr);

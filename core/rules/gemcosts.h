@@ -15,6 +15,9 @@ int comgems(int cnr);
 // outside the table is fatal "mayforge".
 int mayforge(int cnr, int itemnr);
 extern int forgeprices[2];
+// The gems a path level asks before any discount, the forge's table: level 1
+// 5 gems up to level 9 140; levels outside 0..9 count as the nearest end.
+int pathgemcost(int level);
 // The forge's price of the item for the commander in its first (which 0)
 // or second path: the gem cost of the path level, halved under the global
 // forge enchantment and lowered by his forge bonus and the province's best

@@ -2,6 +2,7 @@
 
 #include <SDL_opengl.h>
 #include <GL/glu.h>
+#include <cstring>
 
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
@@ -87,4 +88,46 @@ unsigned RGBA2Tex(int w, int h, uint8_t *pixels, int alpha, int wrap)
     // Whatever was bound for drawing stays bound.
     RestoreBinding();
     return id;
+}
+
+int SoftwareSampling()
+{
+    static int known = -1;
+    if (known < 0) {
+        const char *r = reinterpret_cast<const char *>(glGetString(GL_RENDERER));
+        if (!r) return 0;
+        known = strstr(r, "llvmpipe") || strstr(r, "softpipe") || strstr(r, "Software Rasterizer") ? 1 : 0;
+    }
+    return known;
+}
+
+void UnpackTexture(unsigned id, int alpha)
+{
+    glBindTexture(GL_TEXTURE_2D, id);
+    GLint packed = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_COMPRESSED, &packed);
+    if (!packed) return;
+    // Every level is read before any is replaced: a level of another
+    // format would leave the texture incomplete in between.
+    struct level {
+        GLint w, h;
+        uint8_t *px;
+    } levels[16];
+    int n = 0;
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    for (; n < 16; n++) {
+        level &l = levels[n];
+        l.w = l.h = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, n, GL_TEXTURE_WIDTH, &l.w);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, n, GL_TEXTURE_HEIGHT, &l.h);
+        if (l.w < 1 || l.h < 1) break;
+        l.px = static_cast<uint8_t *>(mymalloc(size_t(l.w) * size_t(l.h) * 4));
+        glGetTexImage(GL_TEXTURE_2D, n, GL_RGBA, GL_UNSIGNED_BYTE, l.px);
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int i = 0; i < n; i++) {
+        glTexImage2D(GL_TEXTURE_2D, i, alpha ? GL_RGBA8 : GL_RGB8, levels[i].w, levels[i].h, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, levels[i].px);
+        myfree(levels[i].px);
+    }
 }

@@ -19,3 +19,12 @@ extern texswitchrec texsw;
 // pixels first take the mean colour of their visible neighbours so that
 // filtering does not bleed the colour of what cannot be seen.
 unsigned RGBA2Tex(int w, int h, uint8_t *pixels, int alpha, int wrap);
+
+// Whether the renderer samples textures in software (Mesa's llvmpipe,
+// softpipe or its older rasteriser): it then decodes a packed texel at
+// every fetch.
+int SoftwareSampling();
+// Stores the texture's every level again as the plain texels its packed
+// format decodes to: the same picture, far cheaper to sample in software.
+// Nothing for a texture that is not packed. Leaves the texture bound.
+void UnpackTexture(unsigned id, int alpha);

@@ -118,6 +118,10 @@ void CrTexObj(int t)
     unsigned name = RGBA2Tex(w, h, px, x.alpha, 1);
     texsw.economy = keep;
     fatalif(name == 0, "failed to created texture object");
+    // A software renderer would decode the packed texels at every fetch,
+    // thousands of grass tufts and trees a frame: it keeps the picture
+    // they decode to.
+    if (texecon.models && SoftwareSampling()) UnpackTexture(name, x.alpha);
     x.gl = int32_t(name);
     if (half) myfree(half);
     // Making a texture binds it: the model drawing goes on with its own,

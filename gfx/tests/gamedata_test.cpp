@@ -274,6 +274,7 @@ const IconRun iconruns[] = {
     {"misc2.trs", 28, 3, true},  // sneak, neighbour, growing arrows
     {"misc2.trs", 35, 2, true},  // close button, scrollbar knob
     {"misc2.trs", 40, 1, false}, // close button's backdrop
+    {"misc2.trs", 51, 43, true}, // fort types: 50 + picture number
 };
 
 }  // namespace
@@ -286,7 +287,7 @@ TEST(GeneratedData, IconArchivesHoldEveryIconTheScreensDraw)
         EXPECT_LT(a.bytes.size(), size_t(TRSCACHEBYTES) / 4) << name;
     }
     EXPECT_EQ(files["misc.trs"].count(), 263);
-    EXPECT_EQ(files["misc2.trs"].count(), 41);
+    EXPECT_EQ(files["misc2.trs"].count(), 94);
     std::map<std::string, std::set<int>> used;
     for (const IconRun &r : iconruns) {
         const Archive &a = files[r.archive];

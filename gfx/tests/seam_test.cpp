@@ -425,7 +425,9 @@ TEST(ScriptedProgram, ABadScriptEndsTheStartNamingItsLine)
     ScriptRun r = RunScripted("wait 1\nresize 0 10\n");
     EXPECT_EQ(r.status, 1) << r.out << r.err;
     EXPECT_NE(r.err.find("SOV3_EVENTS line 2: bad number \"0\""), std::string::npos) << r.err;
-    r = RunScripted("wait 1\n", "-d");
+    // Started without a game the program waits in the Main Menu: a quit
+    // request ends it.
+    r = RunScripted("wait 1\nquit\n", "-d");
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(r.log.find("Benchmark"), std::string::npos) << "the preferences skip the first-start benchmark";
 }

@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "core/base/fatal.h"
 #include "core/base/paths.h"
@@ -331,8 +333,15 @@ int runsov3(const std::string &env, const std::string &args, std::string &out)
 TEST(Program, OpensItsWindowAndEndsCleanly)
 {
     NEED_DISPLAY();
+    // The window waits in the Main Menu until the window is closed.
+    std::string script = (std::filesystem::temp_directory_path() / "sov3-quit-XXXXXX").string();
+    int fd = mkstemp(script.data());
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, "wait 1\nquit\n", 12), 12);
+    close(fd);
     std::string out;
-    EXPECT_EQ(runsov3("SDL_AUDIODRIVER=dummy", "-w", out), 0) << out;
+    EXPECT_EQ(runsov3("SDL_AUDIODRIVER=dummy SOV3_EVENTS=" + script, "-w", out), 0) << out;
+    unlink(script.c_str());
     EXPECT_EQ(out.find("Cannot find icon"), std::string::npos) << out;
     EXPECT_EQ(out.find("SDL_"), std::string::npos) << out;
 }

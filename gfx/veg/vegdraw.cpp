@@ -53,6 +53,90 @@ float yaw()
     return y;
 }
 
+// Which grass patches can show: the view's clip matrix and, per box, the
+// room its tufts take around the vertex, so that a patch wholly outside
+// the view (it would give no pixel) is passed over.
+struct grassview {
+    float clip[16];
+    float lo[MAXMASSBOXES][3], hi[MAXMASSBOXES][3];
+    signed char known[MAXMASSBOXES];  // 0 not yet, 1 bounded, -1 never culled
+
+    void begin()
+    {
+        float mv[16], pr[16];
+        glGetFloatv(GL_MODELVIEW_MATRIX, mv);
+        glGetFloatv(GL_PROJECTION_MATRIX, pr);
+        for (int c = 0; c < 4; c++)
+            for (int r = 0; r < 4; r++) {
+                float v = 0;
+                for (int k = 0; k < 4; k++) v += pr[k * 4 + r] * mv[c * 4 + k];
+                clip[c * 4 + r] = v;
+            }
+        for (signed char &k : known) k = 0;
+    }
+
+    // The tufts' reach from the cell corner: the box's own positions, its
+    // quads' extents, their heights and the widest sway the wind gives.
+    void bound(int box)
+    {
+        const massboxrec &b = massbox[box];
+        float sway = std::fabs(wind.strength) * 0.3f + 0.01f;
+        float l[3] = {1e30f, 1e30f, 1e30f}, h[3] = {-1e30f, -1e30f, -1e30f};
+        for (int i = 0; i < b.count; i++) {
+            int n = b.first + i, mod = modelof(n);
+            if (mod < 0) continue;
+            const massobjrec &o = massobj[n];
+            const float *bb = vmod[mod].bb;
+            float ex[3] = {o.x + o.ext[0], o.x + o.ext[1], o.x}, ez[3] = {o.z + o.ext[2], o.z + o.ext[3], o.z};
+            float ey[2] = {o.scale * bb[2], o.scale * bb[3]};
+            for (float v : ex) l[0] = std::fmin(l[0], v - sway), h[0] = std::fmax(h[0], v + sway);
+            for (float v : ey) l[1] = std::fmin(l[1], v - sway), h[1] = std::fmax(h[1], v + sway);
+            for (float v : ez) l[2] = std::fmin(l[2], v), h[2] = std::fmax(h[2], v);
+        }
+        // The ground under a tuft is bounded by the cell's corners only
+        // while the tufts stand inside the cell.
+        bool inside = true;
+        for (int i = 0; i < b.count; i++) {
+            const massobjrec &o = massobj[b.first + i];
+            if (!(o.x >= 0 && o.x <= 1 && o.z >= 0 && o.z <= 1)) inside = false;
+        }
+        if (!inside || l[0] > h[0]) {
+            known[box] = -1;
+            return;
+        }
+        for (int k = 0; k < 3; k++) lo[box][k] = l[k], hi[box][k] = h[k];
+        known[box] = 1;
+    }
+
+    bool outside(int box, int x, int z)
+    {
+        if (!drawablebox(box)) return false;
+        if (known[box] == 0) bound(box);
+        if (known[box] < 0) return false;
+        float g0 = HfHeight(float(x), float(z)), g1 = HfHeight(float(x + 1), float(z));
+        float g2 = HfHeight(float(x), float(z + 1)), g3 = HfHeight(float(x + 1), float(z + 1));
+        float gl = std::fmin(std::fmin(g0, g1), std::fmin(g2, g3)), gh = std::fmax(std::fmax(g0, g1), std::fmax(g2, g3));
+        const float xs[2] = {float(x) + lo[box][0], float(x) + hi[box][0]};
+        const float ys[2] = {gl + lo[box][1], gh + hi[box][1]};
+        const float zs[2] = {float(z) + lo[box][2], float(z) + hi[box][2]};
+        // Outside when every corner of the box lies beyond one clip plane.
+        unsigned all = 0x3f;
+        for (int c = 0; c < 8; c++) {
+            float px = xs[c & 1], py = ys[(c >> 1) & 1], pz = zs[c >> 2];
+            float cx = clip[0] * px + clip[4] * py + clip[8] * pz + clip[12];
+            float cy = clip[1] * px + clip[5] * py + clip[9] * pz + clip[13];
+            float cz = clip[2] * px + clip[6] * py + clip[10] * pz + clip[14];
+            float cw = clip[3] * px + clip[7] * py + clip[11] * pz + clip[15];
+            unsigned out = (cx < -cw ? 1u : 0) | (cx > cw ? 2u : 0) | (cy < -cw ? 4u : 0) | (cy > cw ? 8u : 0) |
+                           (cz < -cw ? 16u : 0) | (cz > cw ? 32u : 0);
+            all &= out;
+            if (!all) return false;
+        }
+        return all != 0;
+    }
+};
+grassview gview;
+
 }  // namespace
 
 void DSMB(int box, int x0, int z0, int mode, float alpha1, float alpha2)
@@ -160,6 +244,8 @@ void DrawGrassPatch(int box, int x0, int z0, int step)
     if (first < 0) return;
     BindModelTex(unsigned(vmod[first].bbgl));
     float f = 0.2f * float(z0) + 0.25f * float(x0);
+    // The wave is the patch's; only the gust changes from tuft to tuft.
+    float wave = std::sin(wind.phase + f) * 0.05f + 0.025f;
     int m = box + b.first;
     colours col;
     glBegin(GL_QUADS);
@@ -168,7 +254,7 @@ void DrawGrassPatch(int box, int x0, int z0, int step)
         if (mod < 0) continue;
         const massobjrec &o = massobj[n];
         const float *bb = vmod[mod].bb;
-        float sway = (std::sin(wind.phase + f) * 0.05f + 0.025f + wind.gust[m % 4] * 0.15f + 0.05f) * wind.strength;
+        float sway = (wave + wind.gust[m % 4] * 0.15f + 0.05f) * wind.strength;
         float px = x0 + o.x, pz = z0 + o.z, gy = HfHeight(px, pz), s = o.scale;
         float top = gy + s * bb[3] - 0.1f * sway, bottom = gy + s * bb[2];
         col.set(o.bright, o.bright, o.bright, 1);
@@ -199,6 +285,7 @@ void DrawGrassField(float camx, float camy, float camz, int xmin, int zmin, int 
     int x1 = bound(std::fmin(float(xmax + 1), camx + h), hfield.width - 1);
     int z0 = bound(std::fmax(float(zmin - 15), camz - h), hfield.depth - 1);
     int z1 = bound(std::fmin(float(zmax + 1), camz + h), hfield.depth - 1);
+    gview.begin();
     float y = yaw(), r2 = r * r;
     bool zdown = y < -90 || y >= 90, xup = y < 0 || y >= 180, zouter = std::fabs(y) <= 45 || std::fabs(y) >= 135;
     auto patch = [&](int x, int z) {
@@ -206,6 +293,7 @@ void DrawGrassField(float camx, float camy, float camz, int xmin, int zmin, int 
         if (box <= 0) return;
         float d2 = (camx - float(x)) * (camx - float(x)) + (camz - float(z)) * (camz - float(z));
         if (d2 >= r2) return;
+        if (gview.outside(box, x, z)) return;
         int step = d2 < r2 / 128 ? 1 : d2 < r2 / 32 ? 2 : d2 < r2 / 8 ? 4 : d2 < r2 / 4 ? 8 : d2 < r2 / 2 ? 16 : 32;
         DrawGrassPatch(box, x, z, step);
     };

@@ -132,10 +132,7 @@ void auction(int slot)
         kingdomrec &k = kingdom[n];
         if (k.controller <= 0 || k.bid[slot] <= 0) continue;
         int lnr = k.bidlnr[slot];
-        int v = k.bid[slot];
-        if (n == s.owner) v *= 2;
-        if (n == s.specnation) v = v * 100 / std::max<int>(s.bidfactor, 1);
-        if (n == FRUGAL_NATION) v = v * 100 / 125;
+        int v = weighbid(slot, n, k.bid[slot]);
         if (lnr < 1 || lnr > nbrlands || lnr >= MAXLANDS || land[lnr].owner != n) v = -1;
         // A bid for a province not the bidder's own never wins.
         bool lead = v > best || (v == best && winner >= 0 && rnd(100) < 40);
@@ -153,6 +150,17 @@ void auction(int slot)
 }
 
 }  // namespace
+
+int weighbid(int slot, int n, int bid)
+{
+    fatalif(slot < 0 || slot >= MAXMERCSLOTS, "weighbid: bad slot");
+    const mercslotrec &s = mercslot[slot];
+    int v = bid;
+    if (n == s.owner) v *= 2;
+    if (n == s.specnation) v = v * 100 / std::max<int>(s.bidfactor, 1);
+    if (n == FRUGAL_NATION) v = v * 100 / 125;
+    return v;
+}
 
 int nofplaying()
 {

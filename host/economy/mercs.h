@@ -9,5 +9,9 @@ void hostm(int turn);
 // Every nation's bid on the band slot goes back to its gold and the slot
 // becomes free.
 void refundbids(int slot);
+// What the auction counts a nation's bid on the band of the slot 0..4
+// as: the current employer's doubled, the favoured nation's scaled by its
+// percent, nation 40's by four fifths.
+int weighbid(int slot, int nation, int bid);
 // The nations in play: those of a human or computer player.
 int nofplaying();

@@ -3,6 +3,7 @@
 // (archive 25): genmisc <data directory>.
 // The table below is the whole list of what they hold (README.md repeats
 // it); a number not in it is an empty one-pixel sprite.
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -212,6 +213,48 @@ TrsSprite fort(int)
     c.box(17, 27, 23, 36, DARK, 2);
     c.stroke(20, 4, 20, 14, 0.8f, DARK);
     c.polygon({{20, 4}, {27, 6.5f}, {20, 9}}, rgb(0.75f, 0.12f, 0.10f));
+    return finish(c);
+}
+
+// A fort type's picture (misc2.trs 50 + picture number 1..43): walls and
+// towers whose number, height, roofs and stone vary with the number, so
+// that no two types look alike; wood for the stockades (1, 8, 17, 21, 25,
+// 30), pale stone for the temples and marble, dark stone for the grim ones.
+TrsSprite fortkind(int n)
+{
+    static const int wooden[] = {1, 8, 17, 21, 25, 30};
+    static const int pale[] = {16, 23, 29, 33, 43};
+    static const int grim[] = {26, 37, 38, 40, 42};
+    auto in = [n](const int *t, int k) { return std::find(t, t + k, n) != t + k; };
+    Col stone = in(wooden, 6) ? WOOD : in(pale, 5) ? IVORY : in(grim, 5) ? rgb(0.34f, 0.32f, 0.34f)
+                                                                         : rgb(0.62f, 0.58f, 0.52f);
+    // Tinted a little by the number, so that neighbours differ.
+    stone = lit(stone, 0.78f + 0.01f * float(n));
+    Canvas c(40, 40);
+    int towers = 1 + n % 3;                    // 1..3
+    float wall = 8.0f + float((n / 3) % 4) * 2;  // wall height
+    int roof = (n / 2) % 3;                    // 0 crenels, 1 cone, 2 dome
+    float base = 37;
+    c.box(4, base - wall, 36, base, stone, 0, 0.3f);
+    for (int i = 0; i < 5; i++) c.box(5.0f + i * 6.5f, base - wall - 2, 8.0f + i * 6.5f, base - wall, stone);
+    for (int t = 0; t < towers; t++) {
+        float cx = towers == 1 ? 20 : 8.0f + float(t) * 24.0f / float(towers - 1);
+        float top = base - wall - 8.0f - float((n + t) % 3) * 3;
+        c.box(cx - 4, top, cx + 4, base, lit(stone, 0.92f), 0, 0.3f);
+        if (roof == 1) {
+            c.polygon({{cx - 5, top}, {cx, top - 7}, {cx + 5, top}}, lit(PATHCOL[(n + t) % 8], 0.8f), 0.3f);
+        } else if (roof == 2) {
+            c.ellipse(cx, top, 4.5f, 3.5f, lit(PATHCOL[(n + 3) % 8], 0.8f));
+        } else {
+            for (int i = 0; i < 3; i++) c.box(cx - 4 + i * 3, top - 2, cx - 2.5f + i * 3, top, stone);
+        }
+        c.box(cx - 1, top + 3, cx + 1, top + 6, DARK);
+    }
+    c.box(17, base - 7, 23, base, DARK, 2);
+    if (n % 5 == 0) {
+        c.stroke(20, 2, 20, 10, 0.8f, DARK);
+        c.polygon({{20, 2}, {27, 4.5f}, {20, 7}}, rgb(0.75f, 0.12f, 0.10f));
+    }
     return finish(c);
 }
 
@@ -1100,6 +1143,7 @@ const Row rows[] = {
     {25, 35, 1, [](int) { return closebutton(0); }, "close button"},
     {25, 36, 1, knob, "scrollbar knob (drawn tinted)"},
     {25, 40, 1, [](int) { return closebutton(1); }, "close button backdrop"},
+    {25, 51, 43, [](int i) { return fortkind(i + 1); }, "fort types: 50 + picture number 1..43"},
 };
 
 bool build(int archive, const char *path)

@@ -2,6 +2,7 @@
 
 #include "battle/setup/grid.h"
 #include "ui/info/unitbox.h"
+#include "ui/toolkit/areas.h"
 
 void sqinfo(int x, int y)
 {
@@ -12,5 +13,9 @@ void sqinfo(int x, int y)
     int n = 0;
     for (; n < BGSLOTS && n < MAXSELECTION && bg[x][y][n] >= 0; n++) sel[n] = bg[x][y][n];
     sel[n] = -1;
+    // The press that picked the square is still held as the box comes up:
+    // locked, it is not taken as a press on the line under the pointer
+    // (the lock ends when the button is let go).
+    SetClickLock(1);
     ustatbox(sel[0], sel, 0, UB_NORMAL);
 }

@@ -1,18 +1,24 @@
-// The boxes the unit information box opens that their own screens provide:
-// the explanation boxes of its statistics, icons, random magic, weapons,
-// armour and items, and the battle orders' text. Until a screen arrives its entry here logs the call and
-// shows nothing (ui/info/unitlinks.cpp).
+// The boxes the unit information box opens. The explanation boxes of its
+// statistics, icons, random magic, weapons, armour and items are
+// ui/info/explainbox.cpp's; the gem transfer and the item treasury are the
+// laboratory's; the battle orders' text belongs to its own screen, and until
+// it arrives its entry in ui/info/unitlinks.cpp logs the call and shows
+// nothing.
 #pragma once
 
-// The detailed box of statistic 0..11 of the unit, whose type is mnr.
+// The detailed box of statistic 0..11 of the unit, whose type is mnr (a
+// negative mnr is fatal "ds: bad mnr").
 void ds(int unr, int mnr, int stat);
 // The explanation of ability icon 0..199 for the unit.
 void abilityhelp(int unr, int icon);
 // The random magic of the unit type.
 void randmagicbox(int mnr);
+// A weapon's and an armour's box; a number outside its table shows nothing
+// and logs a warning.
 void weaponbox(int wnr);
 void armorbox(int anr);
-// The magic item box of item 0..399.
+// The magic item box of item 0..399, else fatal "mibox: bad mi"; its spell
+// line opens the spell's card (ui/magic/spellcard.h).
 void mibox(int item);
 // The gem transfer (tgems) and the item treasury (viewmit) are the
 // laboratory's own screens.

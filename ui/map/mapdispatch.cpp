@@ -23,6 +23,7 @@
 #include "gfx/window/input.h"
 #include "host/orders/moverules.h"
 #include "host/orders/orderrules.h"
+#include "ui/army/army.h"
 #include "ui/info/unitbox.h"
 #include "ui/info/unitlinks.h"
 #include "ui/magic/laboratory.h"
@@ -320,7 +321,7 @@ int dispatchmap(int id)
     }
     switch (id) {
     case ID_RECRUIT:
-        if (holds(lnr)) buildarmy(lnr, n, firstselected(), 1);
+        if (holds(lnr)) buildarmy(lnr, n);
         break;
     case ID_ARMYSETUP: tu(n, lnr, firstselected(), -1); break;
     case ID_ARRIVALSETUP: tu(n, lnr, firstselected(), lnr); break;

@@ -4,17 +4,7 @@
 
 int leavegame = 0;
 
-void buildarmy(int lnr, int nation, int cnr, int mode)
-{
-    dbgprint1("buildarmy %d %d %d %d: not shown yet\n", lnr, nation, cnr, mode);
-}
-void hiremercs(int nation, int lnr) { dbgprint1("hiremercs %d %d: not shown yet\n", nation, lnr); }
 void tu(int nation, int lnr, int cnr, int dest) { dbgprint1("tu %d %d %d %d: not shown yet\n", nation, lnr, cnr, dest); }
-void castlebox(int nation, int lnr, int forttype)
-{
-    dbgprint1("castlebox %d %d %d: not shown yet\n", nation, lnr, forttype);
-}
-void featbox(int site) { dbgprint1("featbox %d: not shown yet\n", site); }
 int nationoverview(int nation)
 {
     dbgprint1("nationoverview %d: not shown yet\n", nation);

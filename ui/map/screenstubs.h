@@ -3,16 +3,11 @@
 // replaces the entry here when it arrives.
 #pragma once
 
-// Recruitment in the province (mode 1 from the map screen; cnr the first
-// selected commander or -1) and the mercenary list.
-void buildarmy(int lnr, int nation, int cnr, int mode);
-void hiremercs(int nation, int lnr);
 // The army set-up of the nation's commanders in the province, or of those
 // moving to dest (dest >= 0).
 void tu(int nation, int lnr, int cnr, int dest);
-// The fort box and the site box.
-void castlebox(int nation, int lnr, int forttype);
-void featbox(int site);
+// The fort box and the site box are ui/info's.
+#include "ui/info/infoboxes.h"
 // The nation overview: 0, a province number, or -(commander + 1).
 int nationoverview(int nation);
 // The map screen's small boxes: tax rate, statistics menu (0 or a province),

@@ -14,6 +14,7 @@
 
 #include "core/base/rng.h"
 #include "core/base/str.h"
+#include "core/content/fort.h"
 #include "core/content/fxids.h"
 #include "core/files/fileheader.h"
 #include "core/files/ordersfile.h"
@@ -503,8 +504,8 @@ TEST_F(MapScreen, KeysReachTheirScreens)
     const std::vector<row> rows = {
         {"key t", "tu 0 " + s(L) + " " + s(lead) + " -1"},
         {"key y", "tu 0 " + s(L) + " " + s(lead) + " " + s(L)},
-        {"key r", "buildarmy " + s(L) + " 0 " + s(lead) + " 1"},
-        {"key b", "hiremercs 0 " + s(L)},
+        {"key r\nwaitbox \"Recruit Units\"\nkey Escape", ""},
+        {"key b\nwaitbox \"Hire Mercenaries\"\nkey Escape", ""},
         {"key F1", "nationoverview 0"},
         // Screens drawn already: their boxes come up and are left.
         {"key F2\nwaittext \"Gem Income\"\nkey Escape", ""},
@@ -520,7 +521,7 @@ TEST_F(MapScreen, KeysReachTheirScreens)
         {"key ?", "viewkeys"},
         // No battle was fought in the province: the list has nothing to show.
         {"key v", ""},
-        {"key f", "castlebox 0 " + s(L) + " " + s(fort)},
+        {"key f\nwaitbox \"" + std::string(::fort[fort].name) + "\"\nkey Escape", "castlebox 0 " + s(L) + " " + s(fort)},
         {"key Escape", "settingsmenu 0 fixture " + s(turn) + " " + s(gnumber) + " 0"},
         {"clickon \"Statistics\"", "statsmenu 0"},
         {"clickon \"Map filters\"", "mapfilters 0"},

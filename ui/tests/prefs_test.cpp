@@ -820,7 +820,7 @@ TEST(FirstStart, ChoosesTheDetailFromTheMeasuredRate)
     ScratchDir d;
     std::string fresh = d.path("fresh");
     std::filesystem::create_directories(fresh);
-    ScriptRun r = RunScripted("wait 1\n", "-d", "SOV3_CONF=" + fresh);
+    ScriptRun r = RunScripted("wait 1\nquit\n", "-d", "SOV3_CONF=" + fresh);
     ASSERT_EQ(r.status, 0) << r.err << r.out;
     size_t at = r.log.find("Benchmark, fps ");
     ASSERT_NE(at, std::string::npos) << r.log;
@@ -843,7 +843,7 @@ TEST(FirstStart, ChoosesTheDetailFromTheMeasuredRate)
     EXPECT_EQ(f.animbg, fps < 5 ? 0 : 1) << fps;
     EXPECT_EQ(f.grass, settingsrec{}.grass) << "the grass setting comes back";
 
-    ScriptRun again = RunScripted("wait 1\n", "-d", "SOV3_CONF=" + fresh);
+    ScriptRun again = RunScripted("wait 1\nquit\n", "-d", "SOV3_CONF=" + fresh);
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(again.log.find("Benchmark, fps "), std::string::npos) << "measured once";
 }

@@ -13,6 +13,7 @@
 #include "core/base/dbg.h"
 #include "core/base/rng.h"
 #include "core/base/settings.h"
+#include "core/content/armor.h"
 #include "core/content/descr.h"
 #include "core/content/descrlookup.h"
 #include "core/content/fxids.h"
@@ -625,10 +626,10 @@ TEST_F(UnitBox, RefusalsAndAReadOnlyBox)
     }
 }
 
-// Every other id and key of the box reaches what it opens: the boxes
-// other screens provide (their entries log the call, or their boxes come
-// up), the type's details, the debug views from debug level 1, the
-// selection strip.
+// Every other id and key of the box reaches what it opens: the
+// explanation boxes and the laboratory's boxes (up until Escape), the boxes
+// other screens provide (their entries log the call), the type's details,
+// the debug views from debug level 1, the selection strip.
 TEST_F(UnitBox, IdsAndKeysOpenWhatTheyName)
 {
     const int u = body(lead), t = unit[u].type;
@@ -649,13 +650,13 @@ TEST_F(UnitBox, IdsAndKeysOpenWhatTheyName)
         int mayact, debug;
         std::string logged, notlogged;
     } cases[] = {
-        {"a statistic", "clickid 10\n", 0, 1, "ds unr " + n(u) + " mnr " + n(t) + " stat 0", ""},
-        {"a statistic, right click", "clickid 12 right\n", 0, 1, "ds unr " + n(u) + " mnr " + n(t) + " stat 2", ""},
-        {"leadership", "clickid 21\n", 0, 1, "stat 11", ""},
-        {"an icon", "clickid 218\n", 0, 1, "abilityhelp unr " + n(u) + " icon 18", ""},
-        {"a weapon", "clickid " + n(UB_WEAPON + w) + "\n", 0, 1, "weaponbox " + n(w), ""},
-        {"an armour", "clickid " + n(UB_ARMOR + a) + "\n", 0, 1, "armorbox " + n(a), ""},
-        {"an item, right click", "clickid 150 right\n", 0, 1, "mibox " + n(sword), ""},
+        {"a statistic", "clickid 10\nwaitbox \"Hit Points\"\nkey Escape\n", 0, 1, "ds unr " + n(u) + " mnr " + n(t) + " stat 0", ""},
+        {"a statistic, right click", "clickid 12 right\nwaitbox \"Strength\"\nkey Escape\n", 0, 1, "ds unr " + n(u) + " mnr " + n(t) + " stat 2", ""},
+        {"leadership", "clickid 21\nwaitbox \"Leadership\"\nkey Escape\n", 0, 1, "stat 11", ""},
+        {"an icon", "clickid 218\nwaittext \"Experience\"\nkey Escape\n", 0, 1, "abilityhelp unr " + n(u) + " icon 18", ""},
+        {"a weapon", "clickid " + n(UB_WEAPON + w) + "\nwaitbox \"" + weapon[w].name + "\"\nkey Escape\n", 0, 1, "weaponbox " + n(w), ""},
+        {"an armour", "clickid " + n(UB_ARMOR + a) + "\nwaitbox \"" + armor[a].name + "\"\nkey Escape\n", 0, 1, "armorbox " + n(a), ""},
+        {"an item, right click", "clickid 150 right\nwaitbox \"Fire Sword\"\nkey Escape\n", 0, 1, "mibox " + n(sword), ""},
         {"the gems", "clickid 3\nwaitbox \"Transfer Magic Resources\"\nkey Escape\n", 1, 1, "", ""},
         {"an empty slot by a laboratory",
          "clickid " + n(UB_SLOT + empty) + "\nwaitbox \"Magic Item Treasury\"\nkey Escape\n", 1, 1, "", ""},

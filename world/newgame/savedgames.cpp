@@ -29,19 +29,23 @@ static void removefile(const char *format, const char *name)
     unlink(path);
 }
 
+int (*deletegamebox)(const char *question) = nullptr;
+
 int deleteoldgame(const char *name, const char *question)
 {
     if (!validgamename(name)) return 0;
     if (hassavefile(name)) {
         if (!settings.textonly && windowshown()) {
-            // The question needs a box on screen, which waits for the
-            // screen toolkit: until then nothing is deleted unasked.
-            dbgprint("deleteoldgame: %s kept, nobody could be asked\n", name);
-            return 0;
+            // Without the box nobody can be asked: nothing is deleted unasked.
+            if (!deletegamebox || !deletegamebox(question)) {
+                if (!deletegamebox) dbgprint("deleteoldgame: %s kept, nobody could be asked\n", name);
+                return 0;
+            }
+        } else {
+            printf("Deleting the old game %s\n", name);
+            fflush(stdout);
+            dbgprint("Deleting the old game %s\n", name);
         }
-        printf("Deleting the old game %s\n", name);
-        fflush(stdout);
-        dbgprint("Deleting the old game %s\n", name);
     }
     removefile("%s/%s/ftherlnd", name);
     for (int n = 0; n < MAXNATION; n++)

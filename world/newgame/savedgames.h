@@ -8,3 +8,5 @@
 // asked: the game is deleted after a line on the console and in the log
 // names it. A name that is no game name deletes nothing.
 int deleteoldgame(const char *name, const char *question);
+// The question's box on screen (set by the interface): 1 delete, 0 keep.
+extern int (*deletegamebox)(const char *question);
