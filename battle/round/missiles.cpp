@@ -258,21 +258,33 @@ bool onestep(int draw = 0)
     return active;
 }
 
-// The view's clock scaled by the battle's speed.
+// The clock the steps follow, scaled by the battle's speed: the view's, or
+// one the view keeps for the missiles (see btlview.msclock).
 int64_t scaledclock()
 {
     int speed = btlstate.speed > 0 ? btlstate.speed : 100;
-    return int64_t(viewclock()) * speed / 100;
+    uint32_t now = btlstate.watching && btlview.msclock ? btlview.msclock() : viewclock();
+    return int64_t(now) * speed / 100;
 }
 
 bool canshow() { return btlstate.watching && btlview.msscene && btlview.msframe; }
 
 // The plain steps, drawn while watched: each step 5 ms of the scaled clock,
 // drawn only when the animation is not behind it (never more than 250 ms
-// behind). Which steps are drawn changes nothing but the picture.
+// behind). Which steps are drawn changes nothing but the picture. Under a
+// clock that only the missiles' frames move on, each frame stands for the
+// steps of its time and nothing waits.
 void watchedsteps()
 {
     int64_t start = scaledclock(), offset = 0;
+    // A scaled clock that went back (the speed lowered in a frame, or
+    // another clock taken over) paces on from where it is, rather than
+    // waiting for the time the faster one had reached.
+    auto scaled = [&start, &offset] {
+        int64_t now = scaledclock();
+        if (now < start + offset - 5) start = now - offset;
+        return now;
+    };
     for (;;) {
         if (!canshow()) {
             // Left the view in the middle: the rest is flown unseen.
@@ -280,7 +292,7 @@ void watchedsteps()
             }
             return;
         }
-        int64_t now = scaledclock();
+        int64_t now = scaled();
         if (now - start - offset > 250) start = now - offset - 250;
         offset += 5;
         bool draw = now - start < offset;
@@ -288,7 +300,8 @@ void watchedsteps()
         bool active = onestep(draw ? 1 : 0);
         if (draw && canshow()) {
             btlview.msframe();
-            int64_t ahead = start + offset - scaledclock();
+            int64_t after = scaled();
+            int64_t ahead = start + offset - after;
             int speed = btlstate.speed > 0 ? btlstate.speed : 100;
             if (ahead > 0) viewwait(viewclock(), int(ahead * 100 / speed));
         }

@@ -43,6 +43,9 @@ struct btlviewhooks {
     void (*missile)(int slot);
     void (*msframe)();
     void (*flash)(int kind);
+    // The clock (ms) the missiles' steps are paced by; unset, the viewer's.
+    // A clock that only their drawn frames move on never waits.
+    uint32_t (*msclock)();
 };
 extern btlviewhooks btlview;
 

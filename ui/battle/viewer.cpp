@@ -20,6 +20,7 @@
 #include "gfx/sound/sound.h"
 #include "gfx/terrain/hfcolour.h"
 #include "gfx/terrain/heightfield.h"
+#include "gfx/window/seam.h"
 #include "gfx/window/window.h"
 #include "ui/battle/effects.h"
 #include "ui/battle/floattext.h"
@@ -57,8 +58,16 @@ static void msscene()
     drawbattlescene();
 }
 
+// Under a script the missiles are paced by their frames, not by time: each
+// frame of theirs stands for 250 ms of flight, the most their animation
+// falls behind on a slow machine, and nothing waits. A flight then takes
+// the same frames on any machine, and a volley's seconds a few of them.
+static uint32_t msframes = 0;
+static uint32_t missileclock() { return seam.active ? 250 * msframes : viewtime.now(); }
+
 static void msframe()
 {
+    msframes++;
     if (!drawing()) return;
     bviewframe();
     ClearOverlays();
@@ -211,4 +220,4 @@ void viewmarks(int mode);
      btlview.end = end, btlview.reset = reset, btlview.unittext = viewunittext, btlview.dmgtext = viewdmgtext,
      btlview.marks = viewmarks, scenehooks.lightning = lightningfx, scenehooks.floattexts = drawfloattexts,
      scenehooks.paused = paused, btlview.msscene = msscene, btlview.missile = drawmissile, btlview.msframe = msframe,
-     btlview.flash = viewflash, 0);
+     btlview.flash = viewflash, btlview.msclock = missileclock, 0);
