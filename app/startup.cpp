@@ -28,7 +28,7 @@
 #include "gfx/terrain/detail.h"
 #include "gfx/window/window.h"
 #include "net/packet/packet.h"
-#include "ui/battledetail.h"
+#include "ui/tools/perftest.h"
 #include "ui/prefs/prefs.h"
 #include "ui/toolkit/gui.h"
 #include "app/dispatch.h"
