@@ -266,8 +266,9 @@ void load(editorrec &e)
 void help()
 {
     char text[1500];
-    int n = snprintf(text, sizeof text, "Keyboard Commands\n");
-    for (const char *l : helplines) n += snprintf(text + n, sizeof text - size_t(n), "\n%s", l);
+    // The message box starts a row at an empty line: one command a row.
+    int n = snprintf(text, sizeof text, "Keyboard Commands");
+    for (const char *l : helplines) n += snprintf(text + n, sizeof text - size_t(n), "\n\n%s", l);
     OkMsg("%s", text);
 }
 

@@ -415,3 +415,21 @@ TEST_F(Editor, AMissingFileAndAPathThatCannotBeWrittenAreReported)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Editor, TheQuestionMarkShowsTheKeyboardCommandsAndTheBoxHidesAndComesBack)
+{
+    int shownbefore = -1, hidden = -1, shownafter = -1;
+    marks["before"] = [&] { shownbefore = box.placed; };
+    marks["hidden"] = [&] { hidden = box.placed; };
+    marks["after"] = [&] { shownafter = box.placed; };
+    run("key ?\nwaittext \"Keyboard Commands\"\nwaittext \"o  Object mode\"\nwaittext \"a  Same obj mode\"\nkey Return\n"
+        "waitbox \"Battleground Editor\"\nmark before\nkey space\nwait 1\nmark hidden\nkey space\n"
+        "waitbox \"Battleground Editor\"\nmark after\nkey Escape\n");
+    EXPECT_EQ(shownbefore, 1);
+    EXPECT_EQ(hidden, 0);
+    EXPECT_EQ(shownafter, 1);
+}
+
+}  // namespace
