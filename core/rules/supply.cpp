@@ -8,6 +8,7 @@
 #include "core/state/lands.h"
 #include "core/content/monster.h"
 #include "core/rules/unitfx.h"
+#include "core/state/unitindex.h"
 #include "core/state/units.h"
 
 static bool hasfort(const landrec &l) { return l.fort > 0 && l.fort < MAXFORT; }
@@ -114,12 +115,19 @@ int unitsupplybonus(int unr) { return getunitfx(unr, UFX_SUPPLYBONUS, 1); }
 int supused(int lnr, int nation)
 {
     int sum = 0, bonus = 0;
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+    auto count = [&](int u) {
         const unitrec &r = unit[u];
-        if (r.hp <= 0 || r.lnr != lnr) continue;
         if (r.owner == nation) sum += unithunger(u);
         // Asked for no nation, the bonus of everyone there still counts.
         if (nation == -1 || r.owner == nation) bonus += unitsupplybonus(u);
+    };
+    // A province's units by its list where one is kept (a screen asks for
+    // every province of a nation); a place off the map by the whole table.
+    if (lnr >= 0 && lnr < MAXLANDS) {
+        forunitsin(lnr, count);
+    } else {
+        for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
+            if (unit[u].hp > 0 && unit[u].lnr == lnr) count(u);
     }
     return sum / 2 - bonus;
 }

@@ -53,9 +53,16 @@ int nbrofunits(int lnr, int nation)
 int nbroffreeunits(int lnr, int nation, int type)
 {
     int n = 0;
-    for (int u = 0; u <= lastunit(); u++) {
+    auto count = [&](int u) {
         const unitrec &r = unit[u];
         if (at(r, lnr, nation) && r.snr == -1 && (type == -1 || r.type == type) && unit2com(u) < 0) n++;
+    };
+    // One province by its list where one is kept; every province (-1) or a
+    // place off the map by the whole table.
+    if (lnr >= 0 && lnr < MAXLANDS) {
+        forunitsin(lnr, count);
+    } else {
+        for (int u = 0; u <= lastunit(); u++) count(u);
     }
     return n;
 }

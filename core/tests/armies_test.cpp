@@ -5,6 +5,7 @@
 #include "core/state/armies.h"
 #include "core/base/dbg.h"
 #include "core/rules/getters.h"
+#include "core/state/unitindex.h"
 #include "core/tests/armyworld.h"
 
 namespace {
@@ -46,6 +47,9 @@ TEST_F(Armies, CountsByProvinceOwnerAndType)
         EXPECT_EQ(nbroffreeunits(k.lnr, k.nation, k.type), k.freeunits);
         EXPECT_EQ(sumunittypeval(k.lnr, k.nation), k.size);
         EXPECT_EQ(nbrofcoms(k.lnr, k.nation), k.coms);
+        // The same by the province lists a screen's pass opens.
+        unitindexscope index;
+        EXPECT_EQ(nbroffreeunits(k.lnr, k.nation, k.type), k.freeunits) << "by the lists";
     }
 }
 

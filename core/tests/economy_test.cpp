@@ -11,6 +11,7 @@
 #include "core/rules/research.h"
 #include "core/rules/supply.h"
 #include "core/state/terrain.h"
+#include "core/state/unitindex.h"
 #include "core/tests/econworld.h"
 
 namespace {
@@ -378,6 +379,10 @@ TEST_F(Economy, SupplyUsed)
     int forager = sized(2);
     typefx(forager, UFX_SUPPLYBONUS, 5);
     newunit(forager, N, P);
+    EXPECT_EQ(supused(P, N), (3 * 2 + 1 + 6 + 4 + 2) / 2 - 5);
+    EXPECT_EQ(supused(P, THIRD), 0);
+    // The same by the province lists a screen's pass opens.
+    unitindexscope index;
     EXPECT_EQ(supused(P, N), (3 * 2 + 1 + 6 + 4 + 2) / 2 - 5);
     EXPECT_EQ(supused(P, THIRD), 0);
 }

@@ -13,6 +13,7 @@
 #include "core/state/armies.h"
 #include "core/state/kingdoms.h"
 #include "core/state/lands.h"
+#include "core/state/unitindex.h"
 #include "core/state/units.h"
 #include "gfx/frame/frame.h"
 #include "gfx/window/input.h"
@@ -194,6 +195,9 @@ void commanderrow(int nth, int c)
 
 void placeoverview(int nation)
 {
+    // Every row asks after the units of its province or its commander's
+    // squads: listed once for the whole table, not walked for each row.
+    unitindexscope lists;
     NewBox();
     SetBoxTitle("Nation Overview");
     SetBoxMinWidth(WIDTH);
