@@ -7,13 +7,16 @@
 //     capital at the map's default zoom: the commander to move (the one
 //     leading the most units), the provinces he may be ordered to with the
 //     screen point of each (800 x 600 units, y upwards), the weakest held
-//     first, and another commander to keep at home. Lines:
+//     first, and another commander to keep at home, with the provinces he
+//     may be ordered to before Defend undoes it. Lines:
 //       nation N capital L
 //       mover C TOKEN NAME    (TOKEN: the id of his token on the screen)
 //       target L X Y strength S  (one a province, in order of preference;
 //                                S: the hit points of other nations' units there
 //                                in the world, the weakest first)
-//       defender C TOKEN NAME (none when the capital holds no other)
+//       defender C TOKEN NAME (none when the capital holds no other that may
+//                             move to a neighbour on screen)
+//       away L X Y strength S (where the defender may be ordered first)
 //   e2echeck reports GAME TURN
 //     "reports K": the reports the human's turn file of that turn holds (the
 //     map screen shows their list first when there are any); exit 3 while
@@ -152,7 +155,9 @@ int plan(const char *gname)
     SetMapViewport(0, 0, 800, 600);
 
     noquestions quiet;
-    for (int c : here) {
+    // The neighbours on screen the commander may be ordered to, the weakest
+    // held first.
+    auto reach = [&](int c) {
         std::vector<int> to;
         for (int i = 0; i < 20 && geo[cap].nbor[i] > 0; i++) {
             int l = geo[cap].nbor[i];
@@ -160,16 +165,27 @@ int plan(const char *gname)
             bool onscreen = x > 4 && x < 796 && y > 4 && y < 596;
             if (onscreen && S2L(x, y, gameinfo.wraparound) == l && mapmove(c, l)) to.push_back(l);
         }
-        if (to.empty()) continue;
         std::stable_sort(to.begin(), to.end(), [&](int a, int b) { return held[a] < held[b]; });
-        printf("mover %d %d %s\n", c, ROW_TOKEN + c, com[c].name);
+        return to;
+    };
+    auto targets = [&](const char *what, const std::vector<int> &to) {
         for (int l : to)
-            printf("target %d %g %g strength %d\n", l, L2SxNear(l, 400, 300), L2SyNear(l, 400, 300), held[l]);
-        for (int d : here)
-            if (d != c) {
-                printf("defender %d %d %s\n", d, ROW_TOKEN + d, com[d].name);
-                return 0;
-            }
+            printf("%s %d %g %g strength %d\n", what, l, L2SxNear(l, 400, 300), L2SyNear(l, 400, 300), held[l]);
+    };
+    for (int c : here) {
+        std::vector<int> to = reach(c);
+        if (to.empty()) continue;
+        printf("mover %d %d %s\n", c, ROW_TOKEN + c, com[c].name);
+        targets("target", to);
+        // The other one is ordered away first, so that Defend has an order
+        // to undo.
+        for (int d : here) {
+            std::vector<int> away = d != c ? reach(d) : std::vector<int>{};
+            if (away.empty()) continue;
+            printf("defender %d %d %s\n", d, ROW_TOKEN + d, com[d].name);
+            targets("away", away);
+            return 0;
+        }
         printf("defender none\n");
         return 0;
     }
