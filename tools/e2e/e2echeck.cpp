@@ -20,7 +20,7 @@
 //   e2echeck reports GAME TURN
 //     "reports K": the reports the human's turn file of that turn holds (the
 //     map screen shows their list first when there are any); exit 3 while
-//     the file is at another turn.
+//     the file is at another turn or the game has no world file yet.
 //   e2echeck turn2 GAME MOVER TARGET DEFENDER
 //     After one hosting: the world file is at turn 2, so is the human's turn
 //     file, the mover stands in the target province and the defender (or -1)
@@ -195,9 +195,10 @@ int plan(const char *gname)
 
 int reports(const char *gname, int turn)
 {
+    // A game still being made has no world file yet: asked again later.
     if (readworld(gname) < 0) {
-        printf("no world file\n");
-        return 2;
+        printf("no world file yet\n");
+        return 3;
     }
     int n = human();
     if (n < 0) {
