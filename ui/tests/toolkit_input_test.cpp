@@ -327,6 +327,40 @@ TEST_F(Input, APressFindsWhatIsUnderTheMouseAfterTheAreasChanged)
     EXPECT_EQ(GUIHandleInput(0, 10, 10, 0, 1, 1), 7);
 }
 
+// The click that left a box, let go in the frame of its press (a quick
+// click: no frame saw the button up), leaves no press behind: the first
+// click on the next box counts. A button still down as the next box is
+// placed stays locked until it is let go.
+TEST_F(Input, AQuickClickThatLeftABoxLeavesTheNextOneItsFirstClick)
+{
+    auto centre = [](const char *text, int *x, int *y) {
+        const guiarea *a = areatext(text);
+        ASSERT_NE(a, nullptr) << text;
+        *x = int(a->x + a->w / 2), *y = int(a->y + a->h / 2);
+    };
+    for (int held : {0, 1}) {
+        SCOPED_TRACE(held ? "the button still down" : "let go");
+        int x, y;
+        NewBox();
+        AddBoxText(1, "Leave");
+        PlaceBox(-1, -1);
+        centre("Leave", &x, &y);
+        GUIHandleInput(0, x, y, 0, 0, 1);
+        ASSERT_EQ(GUIHandleInput(0, x, y, 0, 1, 1), 1);
+        mouse.held = held;
+        NewBox();
+        AddGap(30);
+        AddBoxText(2, "Next");
+        PlaceBox(-1, -1);
+        centre("Next", &x, &y);
+        EXPECT_EQ(GUIHandleInput(0, x, y, 0, 1, 1), held ? 0 : 2);
+        mouse.held = 0;
+        GUIHandleInput(0, x, y, 0, 0, 1);
+        EXPECT_EQ(GUIHandleInput(0, x, y, 0, 1, 1), 2) << "once let go, a press counts";
+        GUIHandleInput(0, x, y, 0, 0, 1);
+    }
+}
+
 // A widget whose bound variable is missing ends the program naming it.
 TEST_F(Input, MissingBoundVariablesAreFatal)
 {

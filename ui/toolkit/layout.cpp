@@ -439,7 +439,13 @@ void PlaceBox(float x, float y)
     }
     box.placed = 1;
     box.drawn = 0;
-    if (!relayout) SeamBoxPlaced();
+    if (relayout) return;
+    // A box placed anew starts with no press in progress unless the button
+    // is still down: the quick click that left the last box (its release
+    // seen in the frame of its press, so no frame saw the button up) must
+    // not swallow the first click on this one.
+    if (!mouse.held) guistate.pressed = 0;
+    SeamBoxPlaced();
 }
 
 void RelayoutBox()
