@@ -33,6 +33,7 @@
 #include "ui/map/mapview.h"
 #include "ui/map/overlays.h"
 #include "ui/map/screenstubs.h"
+#include "ui/menus/settingsmenu.h"
 #include "ui/stats/stats.h"
 #include "ui/map/tokens.h"
 #include "ui/messages/messages.h"

@@ -30,6 +30,7 @@
 #include "ui/map/overlays.h"
 #include "ui/map/panels.h"
 #include "ui/map/screenstubs.h"
+#include "ui/menus/settingsmenu.h"
 #include "ui/map/tokens.h"
 #include "ui/messages/messages.h"
 #include "ui/orders/movequestion.h"

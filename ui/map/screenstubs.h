@@ -19,7 +19,3 @@ void mapfilters(int nation);
 void sovinfo(int nation, int lnr);
 void viewkeys();
 void buydefence(int nation, int lnr);
-// The in-game Settings menu; it may set leavegame.
-int settingsmenu(int nation, const char *gname, int turn, int gamenr, int computer);
-// The player left the game from the Settings: the map screen returns.
-extern int leavegame;

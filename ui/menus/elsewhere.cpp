@@ -4,6 +4,4 @@
 
 #include "core/base/dbg.h"
 
-void gametools() { dbgprint1("gametools: not available yet\n"); }
-void rollcredits() { dbgprint1("rollcredits: not available yet\n"); }
 void debugconsole(int) { dbgprint1("debugconsole: not available yet\n"); }
