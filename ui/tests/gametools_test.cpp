@@ -15,6 +15,7 @@
 #include "core/base/paths.h"
 #include "core/base/settings.h"
 #include "core/base/str.h"
+#include "core/content/content.h"
 #include "core/files/fileheader.h"
 #include "core/tests/scratchdir.h"
 #include "gfx/frame/frame.h"
@@ -53,9 +54,11 @@ public:
     settingsrec keep = settings;
     char keepdata[PATHLEN], keepsave[PATHLEN];
     std::unique_ptr<ScriptedWindow> win;
-    std::string trn = std::string(nationstem(TUTNATION)) + ".trn";
+    std::string trn;
+    static void SetUpTestSuite() { loadcontent(); }
     void SetUp() override
     {
+        trn = std::string(nationstem(TUTNATION)) + ".trn";
         if (!getenv("DISPLAY")) GTEST_SKIP() << "no display";
         strcpyn(keepdata, datapath, PATHLEN);
         strcpyn(keepsave, savepath, PATHLEN);
@@ -136,7 +139,7 @@ TEST_F(GameTools, TheTutorialCancelledOrWithoutItsData)
 // to the menu; Exit leaves it.
 TEST_F(GameTools, TheMenuAndTheRoadsBackToIt)
 {
-    run("waitbox \"Game Tools\"\ndump menu\nclickon \"Create a Pretender God\"\nwaitbox \"Select Era\"\n"
+    run("waitbox \"Game Tools\"\ndump menu\nwait 1\nclickon \"Create a Pretender God\"\nwaitbox \"Select Era\"\n"
         "key Escape\nwaitbox \"Game Tools\"\nclickon \"Tutorial\"\nwaitbox \"Play Tutorial\"\nkey Escape\n"
         "waitbox \"Game Tools\"\nkey Escape\n",
         gametools);

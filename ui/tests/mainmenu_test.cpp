@@ -47,7 +47,7 @@ public:
 
 TEST_F(MainMenu, ShowsItsTitleItemsAndVersionAndQuitEndsTheProgramWithZero)
 {
-    ScriptRun r = RunScripted("waitbox \"Main Menu\"\ndump menu\nwait 1\nclickon \"Quit\"\nwait 5\ndump roll\n" + ENDROLL,
+    ScriptRun r = RunScripted("waitbox \"Main Menu\"\ndump menu\nwait 1\nclickon \"Quit\"\nwait 5\ndump roll\nwait 1\n" + ENDROLL,
                               "", "SOV3_SEED=1");
     ASSERT_EQ(r.status, 0) << r.err << r.out;
     // The credits roll until the key: its first row comes up from the bottom.

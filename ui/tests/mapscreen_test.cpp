@@ -669,7 +669,9 @@ TEST_F(MapScreen, TheSameScriptGivesTheSameOrders)
     EXPECT_TRUE(files[0] == files[1]);
 }
 
-// The orders file of the human's turn in the game's directory, "" when none.
+// The bytes of the human's orders file in the game's directory, "" when
+// none. Until the turn's orders are written it is the god the game was
+// made with.
 std::string ordersfile(const std::string &dir)
 {
     for (const auto &e : std::filesystem::directory_iterator(dir))
@@ -690,11 +692,12 @@ TEST_F(MapScreen, QuitWithoutSavingWritesNoOrders)
     const std::string before = slurp(trn);
     loadfixtureturn();
     const given was = order(lead);
+    const std::string god = ordersfile(gamedir());
     entryview(home);
     EXPECT_EQ(play(token(lead) + "click " + pixel(nb) + "\n" + SETTINGS + "clickon \"Quit without saving\"\n"), 0);
     EXPECT_TRUE(SeamDone()) << SeamLine();
     EXPECT_EQ(leavegame, 1);
-    EXPECT_EQ(ordersfile(gamedir()), "");
+    EXPECT_TRUE(ordersfile(gamedir()) == god) << "an orders file was written";
     EXPECT_EQ(slurp(trn), before);
     loadfixtureturn();
     EXPECT_EQ(order(lead), was) << "the move is lost";
@@ -749,6 +752,7 @@ TEST_F(MapScreen, SaveGameAndQuitWhileConnectedAsksFirst)
     for (const row &r : rows) {
         SCOPED_TRACE(r.answer);
         loadfixtureturn();
+        const std::string god = ordersfile(gamedir());
         netconf.connected = 1;
         std::string script = SETTINGS + "clickon \"Save game and quit\"\nwaittext \"Quit anyway\"\nclickon \"" +
                              r.answer + "\"\n";
@@ -758,15 +762,18 @@ TEST_F(MapScreen, SaveGameAndQuitWhileConnectedAsksFirst)
         EXPECT_TRUE(SeamDone()) << SeamLine();
         EXPECT_EQ(got, r.left ? 0 : ID_ENDTURN);
         EXPECT_EQ(leavegame, r.left);
-        EXPECT_EQ(ordersfile(gamedir()).empty(), !r.left);
+        EXPECT_EQ(ordersfile(gamedir()) != god, r.left == 1) << "orders written";
         leavegame = 0;
     }
 }
 
 // Handed to the computer from the Settings and the turn ended, the nation
-// is a normal computer player in the hosted turn's world file.
+// is a normal computer player in the hosted turn's world file. A second
+// human keeps the game going: without one it would end at the hosting.
 TEST_F(MapScreen, ANationHandedToTheComputerIsPlayedByIt)
 {
+    changeworld([] { kingdom[FIXCOMPUTERS[0]].controller = 1; });
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(play(SETTINGS + "clickon \"Become computer controlled\"\nwaitbox \"Become computer controlled\"\n"
                               "clickon \"Go ahead\"\nwaitbox \"Settings\"\nkey Escape\nwait 1\nkey e\n"),
               ID_ENDTURN);

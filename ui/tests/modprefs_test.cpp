@@ -80,7 +80,7 @@ TEST_F(ModPrefs, EnablesAndDisablesByFileName)
     ASSERT_GE(one, 0);
     ASSERT_GE(two, 0);
     run("waitbox \"Mod Preferences\"\nclickid " + id(1000 + one) + "\nwait 1\nclickid " + id(1000 + two) +
-        "\nwait 1\ndump both\nclickid " + id(2000 + one) + "\nwait 1\ndump after\nkey Escape\n");
+        "\nwait 1\ndump both\nwait 1\nclickid " + id(2000 + one) + "\nwait 1\ndump after\nwait 1\nkey Escape\n");
     EXPECT_EQ(enabled(), (std::vector<std::string>{"two.sm"}));
     Dump both = ReadDumps(win->dump("both")).at(0);
     ASSERT_NE(both.findid(2000 + one), nullptr);
@@ -116,7 +116,7 @@ TEST_F(ModPrefs, IconsOnlyFromTheModDirectory)
     writemod("plain.sm", "");
     writemod("outside.sm", "#icon \"../x.tga\"");
     const int icon = found("icon.sm"), plain = found("plain.sm"), outside = found("outside.sm");
-    run("waitbox \"Mod Preferences\"\ndump mods\nkey Escape\n");
+    run("waitbox \"Mod Preferences\"\ndump mods\nwait 1\nkey Escape\n");
     Dump d = ReadDumps(win->dump("mods")).at(0);
     std::vector<const DumpArea *> images;
     for (const DumpArea &a : d.areas)
@@ -137,7 +137,7 @@ TEST_F(ModPrefs, InformationOfAMod)
     writemod("info.sm", "#version 3.07\n#description \"Adds nothing at all.\"");
     const int m = found("info.sm");
     run("waitbox \"Mod Preferences\"\nclickid " + id(1000 + m) + " right\nwaittext \"info.sm, version 3.07\"\n"
-        "dump info\nkey Escape\nwaitbox \"Mod Preferences\"\nkey Escape\n");
+        "dump info\nwait 1\nkey Escape\nwaitbox \"Mod Preferences\"\nkey Escape\n");
     Dump d = ReadDumps(win->dump("info")).at(0);
     EXPECT_NE(d.find("Adds nothing at all."), nullptr);
     EXPECT_TRUE(enabled().empty());

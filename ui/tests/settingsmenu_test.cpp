@@ -128,10 +128,10 @@ TEST_F(SettingsMenu, ShowsTheNationsControllerTheGamesSettingsAndItsMods)
         loadfixtureturn();
         masterpass[0] = 0;
         r.set();
-        std::string script = "waitbox \"Settings\"\ndump menu\nclickon \"View game settings\"\n"
-                             "waitbox \"Game Settings\"\ndump game\nkey Escape\nwaitbox \"Settings\"\n";
+        std::string script = "waitbox \"Settings\"\ndump menu\nwait 1\nclickon \"View game settings\"\n"
+                             "waitbox \"Game Settings\"\ndump game\nwait 1\nkey Escape\nwaitbox \"Settings\"\n";
         if (gameinfo.hghmod >= 0)
-            script += "clickon \"View active mods\"\nwaittext \"Active Mods\"\ndump mods\nkey Return\n"
+            script += "clickon \"View active mods\"\nwaittext \"Active Mods\"\ndump mods\nwait 1\nkey Return\n"
                       "waitbox \"Settings\"\n";
         script += "key Escape\n";
         std::remove(win->dump("mods").c_str());
@@ -163,7 +163,7 @@ TEST_F(SettingsMenu, BecomeComputerControlledAsksFirst)
     SeamScript("waitbox \"Settings\"\nclickon \"Become computer controlled\"\n"
                "waitbox \"Become computer controlled\"\nclickon \"Cancel\"\nwaitbox \"Settings\"\n"
                "clickon \"Become computer controlled\"\nwaitbox \"Become computer controlled\"\n"
-               "mark asked\nclickon \"Go ahead\"\nwaitbox \"Settings\"\ndump after\nkey Escape\n");
+               "mark asked\nclickon \"Go ahead\"\nwaitbox \"Settings\"\ndump after\nwait 1\nkey Escape\n");
     int controller = -9;
     seammark = nullptr;
     static int *seen;
