@@ -19,24 +19,25 @@ constexpr float SPEEDSTEP = 0.02f;
 
 rollrec creditsroll;
 
+// The headings dark brown, to be read over the light sky of the backdrop.
 // clang-format off
 static const creditrow ROLL[] = {
     {60, -1, 1, 1, 1, 1, "Sovrants 3"},
     {30, -1, 1, 1, 1, 1, "The Quellmark"},
     {40, -1, 1, 1, 1, 1, " "},
-    {26, -1, 0.9f, 0.8f, 0.5f, 1, "A turn-based game of gods and kingdoms"},
+    {26, -1, 0.22f, 0.13f, 0.04f, 1, "A turn-based game of gods and kingdoms"},
     {60, -1, 1, 1, 1, 1, " "},
-    {30, -1, 0.9f, 0.8f, 0.5f, 1, "Made with"},
+    {30, -1, 0.22f, 0.13f, 0.04f, 1, "Made with"},
     {24, -1, 1, 1, 1, 1, "SDL for the window, the input and the sound"},
     {24, -1, 1, 1, 1, 1, "OpenGL for the world map and the battles"},
     {24, -1, 1, 1, 1, 1, "The DejaVu Sans font, drawn into our own font sheet"},
     {24, -1, 1, 1, 1, 1, "CMake, Ninja and GoogleTest for building and testing"},
     {60, -1, 1, 1, 1, 1, " "},
-    {30, -1, 0.9f, 0.8f, 0.5f, 1, "Pictures, sprites, sounds and maps"},
+    {30, -1, 0.22f, 0.13f, 0.04f, 1, "Pictures, sprites, sounds and maps"},
     {24, -1, 1, 1, 1, 1, "are made by the program's own generators"},
     {24, -1, 1, 1, 1, 1, "every time it is built"},
     {60, -1, 1, 1, 1, 1, " "},
-    {30, -1, 0.9f, 0.8f, 0.5f, 1, "Thank you for playing"},
+    {30, -1, 0.22f, 0.13f, 0.04f, 1, "Thank you for playing"},
     {600, -1, 1, 1, 1, 1, " "},
     {0, 0, 0, 0, 0, 0, ""},
     {-1, 0, 0, 0, 0, 0, ""},
