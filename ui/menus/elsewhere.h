@@ -2,4 +2,4 @@
 #pragma once
 
 // The debug console, on a nation (-1 none).
-void debugconsole(int nation);
+int debugconsole(int nation);
