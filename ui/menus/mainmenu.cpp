@@ -12,7 +12,7 @@
 #include "gfx/frame/frame.h"
 #include "gfx/sound/sound.h"
 #include "ui/menus/credits.h"
-#include "ui/menus/elsewhere.h"
+#include "ui/tools/console.h"
 #include "ui/menus/gametools.h"
 #include "ui/menus/menus.h"
 #include "ui/menus/settingsmenu.h"

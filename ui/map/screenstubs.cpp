@@ -1,1 +1,0 @@
-#include "ui/map/screenstubs.h"
