@@ -279,6 +279,13 @@ void loadtiletex(const char *datadir, int filtering)
     texsw.mipmaps = filtering;
     tiletex = CreateTexture(path, ALPHA_OPAQUE, 100, 1, tiletexmax);
     texsw.mipmaps = mipmaps;
+    // The ground covers most of a battle frame: a software renderer would
+    // decode its packed texels at every fetch, so it keeps what they decode
+    // to (the same picture).
+    if (tiletex && SoftwareSampling()) {
+        UnpackTexture(tiletex, 0);
+        RestoreBinding();
+    }
 }
 
 void freetiletex() { DeleteTex(&tiletex); }
