@@ -14,6 +14,7 @@
 #include "core/tests/scratchdir.h"
 #include "gfx/tests/support/screentest.h"
 #include "ui/menus/menus.h"
+#include "ui/tests/fixturegame.h"
 
 namespace fs = std::filesystem;
 
@@ -120,6 +121,22 @@ TEST_F(MainMenu, ChooseGameListsOnlyGameDirectoriesAndDeletesOnlyWhenAsked)
     EXPECT_FALSE(fs::exists(d.path("save/alpha")));
     EXPECT_TRUE(fs::exists(d.path("save/beta game/ftherlnd")));
     EXPECT_TRUE(fs::exists(d.path("save/MaPs/ftherlnd")));
+}
+
+// The road from the menu to a turn: the saved game chosen opens its
+// human's map screen of turn 1 at once (one human: no list of nations).
+TEST_F(MainMenu, ASavedGameChosenOpensTheMapScreenOfItsTurn)
+{
+    makefixturegame(d.path("save"));
+    ScriptRun r = RunScripted("waitbox \"Main Menu\"\nclickon \"Play an Existing Game\"\nwaitbox \"Choose Game\"\n"
+                              "clickon \"fixture\"\nclickon \"Play game\"\n"
+                              "waitbox \"Messages\"\nclickon \"Exit\"\nwaittext \"End turn\"\ndump map\nwait 1\nquit\n",
+                              "", "SOV3_SEED=1 TMPDIR=" + d.dir.string());
+    ASSERT_EQ(r.status, 0) << r.err << r.out << r.log;
+    EXPECT_NE(r.log.find("ppt: gameturn 1 turn -1\n"), std::string::npos) << r.log;
+    std::vector<Dump> map = ReadDumps(r.dump("map"));
+    ASSERT_FALSE(map.empty());
+    EXPECT_NE(map.back().find("End turn"), nullptr);
 }
 
 TEST_F(MainMenu, WithoutGamesChooseGameSaysSoAndReturnsToTheMenu)
