@@ -2,14 +2,9 @@
 // from its turn file, and the chosen one replayed. A replay replaces the
 // whole game state, so the player's state, with the turn not yet ended,
 // is kept in the temporary directory first and read back afterwards.
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cstddef>
-#include <utility>
 #include <vector>
 
 #include "core/base/fatal.h"
@@ -18,7 +13,6 @@
 #include "core/content/nation.h"
 #include "core/files/fileheader.h"
 #include "core/files/vcr.h"
-#include "core/files/worldfile.h"
 #include "core/state/lands.h"
 #include "core/state/units.h"
 #include "gfx/frame/frame.h"
