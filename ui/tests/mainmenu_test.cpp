@@ -51,6 +51,10 @@ TEST_F(MainMenu, ShowsItsTitleItemsAndVersionAndQuitEndsTheProgramWithZero)
     ASSERT_EQ(b.size(), 1u);
     EXPECT_EQ(b[0].title, "Main Menu");
     for (const char *t : {"Sovrants 3", "The Quellmark", "version 3.04"}) EXPECT_NE(b[0].find(t), nullptr) << t;
+    // The menu answers from the intro's first frames: the logo was still up.
+    bool logo = false;
+    for (const DumpArea &a : b[0].areas) logo |= a.x == 25 && a.y == 480 && a.w == 192 && a.h == 96;
+    EXPECT_TRUE(logo) << "the script waited for the intro to end";
     // Each item answers with its own id.
     std::pair<const char *, int> items[] = {{"Create a New Game", 2}, {"Play an Existing Game", 3},
                                             {"Network", 4},           {"Game Tools", 5},

@@ -12,6 +12,7 @@
 #include "gfx/gl/loadtex.h"
 #include "gfx/sprites/sprcache.h"
 #include "gfx/text/font.h"
+#include "gfx/window/seam.h"
 #include "gfx/window/window.h"
 #include "ui/toolkit/gui.h"
 #include "ui/toolkit/internal.h"
@@ -321,6 +322,7 @@ void guiinput(int group, int excluded)
         areadrawn[i] = drawcount;
         drawarea(i);
     }
+    if (seam.active) seamnotedrawn();
     glColor4f(1, 1, 1, 1);
     UnbindTex();
 }
