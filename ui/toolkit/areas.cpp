@@ -388,10 +388,14 @@ int AddAreaCallback(int id, int value, guicallback callback, float x, float y, f
 // A screen that rebuilds its box before every frame (RunScreen(0, ...), the
 // Main Menu's intro) places it anew between the frame drawn and the
 // script's next line, so the script would never find it drawn. The last
-// frame drawn is remembered while a script runs: a box laid out as that
+// frame drawn is remembered while a script runs: while the box has been
+// placed anew before each of the last frames, a box laid out as the last
 // frame drew it (the same title and place, the same areas in the same
-// slots) counts as drawn, and so do its areas that are as they were drawn.
+// slots) counts as drawn, and so do its areas. A box placed once and then
+// again after an answer is still waited for until it is drawn: its fields
+// take keys from then on.
 static uint32_t drawnsig[MAXAREAS];
+static int rebuilds = 0;  // frames in a row drawn just after a placing
 static int drawnareas = -1;
 static uint32_t drawnboxsig = 0;
 static unsigned drawnframe = 0;
@@ -426,8 +430,9 @@ static uint32_t boxsig()
 constexpr int TIPGROUP = 1;
 static bool boxarea(int i) { return area[i].h > 0 && area[i].group != TIPGROUP; }
 
-void seamnotedrawn()
+void seamnotedrawn(bool fresh)
 {
+    rebuilds = fresh ? rebuilds + 1 : 0;
     drawnframe = drawcount;
     drawnareas = -1;
     for (int i = 0; i <= areas; i++) {
@@ -444,7 +449,7 @@ static bool asdrawn()
     static unsigned frame = 0, allocs = 0;
     static int count = -2;
     static bool same = false;
-    if (!seam.active || drawcount == 0 || drawnframe != drawcount || !box.placed) return false;
+    if (!seam.active || drawcount == 0 || drawnframe != drawcount || !box.placed || rebuilds < 2) return false;
     if (frame == drawcount && allocs == areaallocs && count == areas) return same;
     frame = drawcount, allocs = areaallocs, count = areas;
     int last = -1;

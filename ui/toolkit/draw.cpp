@@ -315,6 +315,7 @@ static void drawarea(int i)
 void guiinput(int group, int excluded)
 {
     drawcount++;
+    bool fresh = box.placed && !box.drawn;
     if (box.placed) box.drawn = 1;
     for (int i = 0; i <= areas; i++) {
         const guiarea &a = area[i];
@@ -322,7 +323,7 @@ void guiinput(int group, int excluded)
         areadrawn[i] = drawcount;
         drawarea(i);
     }
-    if (seam.active) seamnotedrawn();
+    if (seam.active) seamnotedrawn(fresh);
     glColor4f(1, 1, 1, 1);
     UnbindTex();
 }
