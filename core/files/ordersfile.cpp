@@ -68,6 +68,9 @@ static bool ownsquad(int n, int sqd) { return sqd == -1 || (sqd >= n * SQUADSPER
 static void takeland(landrec &w, const landrec &f)
 {
     w.tax = f.tax;
+    // The tax box's automatic rate is the one flag a player sets; the rest
+    // of the word (victory points among them) is the world's.
+    w.flags = int16_t((w.flags & ~LAND_AUTOTAX) | (f.flags & LAND_AUTOTAX));
     w.defence = f.defence;
     w.cque = f.cque;
     w.ncque = f.ncque;

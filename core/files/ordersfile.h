@@ -13,11 +13,12 @@ void put2hdata(int n, FILE *f);
 // first: every province, unit and commander in it must be the nation's in
 // the loaded game and stay the nation's, the kingdom must be its own, and
 // every record must be whole. Then 1, and of each record only what the turn
-// screens change is taken: a province's taxes, defence and recruitment
-// queues; the kingdom's gold, treasury, item store, map filter, mercenary
-// bids and army memories; the research percentages; a unit's squad; a
-// commander's orders, groups, squads and formation, battle orders, items,
-// gems and (where the game allows it) name; the nation's player messages.
+// screens change is taken: a province's taxes (and whether they are set
+// automatically), defence and recruitment queues; the kingdom's gold,
+// treasury, item store, map filter, mercenary bids and army memories; the
+// research percentages; a unit's squad; a commander's orders, groups,
+// squads and formation, battle orders, items, gems and (where the game
+// allows it) name; the nation's player messages.
 // Squad numbers must be the nation's own. Everything else, owners and
 // links among them, stays as the loaded game has it. Otherwise 0, nothing
 // is changed and refused2h says why (the orders count as not given). keep

@@ -39,7 +39,7 @@ struct landrec {
     int16_t runtime[2];     // cleared each time the province is saved
     int16_t pop;            // population in tens; -1 unset
     int16_t walls;
-    int16_t flags;          // low 3 bits: victory points
+    int16_t flags;          // low 3 bits: victory points; LAND_AUTOTAX
     int16_t corpses[2];     // the two corpse counters
     int8_t fortbuild;       // fort being built
     int8_t fortdef;         // fort defence
@@ -47,6 +47,9 @@ struct landrec {
     int16_t pillage;        // gold pillaged this turn; not saved
     int16_t mapdraw;        // used by the world-map drawing; not saved
 };
+
+// The flag of a province whose tax rate hosting sets from its unrest.
+constexpr int LAND_AUTOTAX = 0x10;
 
 struct georec {
     int16_t x, y;           // centre on the map picture

@@ -25,6 +25,7 @@
 #include "core/content/nation.h"
 #include "core/files/newlords.h"
 #include "core/state/messages.h"
+#include "core/state/lands.h"
 #include "core/files/ordersfile.h"
 #include "core/base/paths.h"
 #include "core/files/records.h"
@@ -289,6 +290,26 @@ TEST_F(GameFiles, OrdersFileRoundTrip)
     fclose(f);
     EXPECT_EQ(unit[8].cnr, 4);
     EXPECT_EQ(com[2].unr, 8);
+}
+
+// Of a province's flag word the orders take the automatic tax the tax box
+// sets, nothing else: the victory points and the rest stay the world's.
+TEST_F(GameFiles, OrdersTakeOnlyTheAutomaticTaxFlag)
+{
+    fillgame();
+    ASSERT_EQ(land[3].owner, 3);
+    ASSERT_EQ(land[8].owner, 3);
+    land[3].flags = int16_t(LAND_AUTOTAX | 0x107);
+    land[8].flags = 0;
+    write2h(3, "game", 9, 4711, 555);
+    land[3].flags = 0x2;
+    land[8].flags = int16_t(LAND_AUTOTAX | 0x4);
+    FILE *f = open(3, 0);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(get2hdata(3, f, 0), 1) << refused2h;
+    fclose(f);
+    EXPECT_EQ(land[3].flags, LAND_AUTOTAX | 0x2);
+    EXPECT_EQ(land[8].flags, 0x4);
 }
 
 TEST_F(GameFiles, OrdersOfANationWithoutProvinces)

@@ -22,7 +22,6 @@
 
 constexpr int CTRL_HUMAN = 1;
 constexpr int CTRL_COMPUTER = 2;
-constexpr int LAND_AUTOTAX = 0x10;
 
 static bool inplay(int n) { return kingdom[n].controller == CTRL_HUMAN || kingdom[n].controller == CTRL_COMPUTER; }
 

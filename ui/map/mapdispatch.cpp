@@ -29,9 +29,12 @@
 #include "ui/magic/laboratory.h"
 #include "ui/magic/research.h"
 #include "ui/magic/spellcard.h"
+#include "ui/map/defence.h"
+#include "ui/map/mapboxes.h"
 #include "ui/map/mapscreen.h"
 #include "ui/map/mapview.h"
 #include "ui/map/overlays.h"
+#include "ui/map/overview.h"
 #include "ui/map/screenstubs.h"
 #include "ui/stats/stats.h"
 #include "ui/map/tokens.h"
@@ -389,6 +392,7 @@ int dispatchmap(int id)
     case ID_STATSMENU: {
         int r = statsmenu(n);
         if (r > 0) gotoland = r;
+        else if (r < 0) gotocom = -1 - r;
         break;
     }
     case ID_FILTERBOX: mapfilters(n); break;

@@ -8,17 +8,6 @@
 void tu(int nation, int lnr, int cnr, int dest);
 // The fort box and the site box are ui/info's.
 #include "ui/info/infoboxes.h"
-// The nation overview: 0, a province number, or -(commander + 1).
-int nationoverview(int nation);
-// The map screen's small boxes: tax rate, statistics menu (0 or a province),
-// map filters, the Sovrant information, the keyboard commands, province
-// defence.
-void taxbox(int nation, int lnr);
-int statsmenu(int nation);
-void mapfilters(int nation);
-void sovinfo(int nation, int lnr);
-void viewkeys();
-void buydefence(int nation, int lnr);
 // The in-game Settings menu; it may set leavegame.
 int settingsmenu(int nation, const char *gname, int turn, int gamenr, int computer);
 // The player left the game from the Settings: the map screen returns.

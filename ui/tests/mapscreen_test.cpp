@@ -496,6 +496,10 @@ TEST_F(MapScreen, KeysReachTheirScreens)
     int L = home, fort = land[home].fort;
     ASSERT_EQ(land[home].castle, FIXHUMAN);
     ASSERT_EQ(land[home].owner, FIXHUMAN);
+    // A scale of the province with a value shows its icon in the panel.
+    int scale = 0;
+    while (scale < NSCALES - 1 && land[home].scale[scale] == 0) scale++;
+    land[home].scale[scale] = int8_t(land[home].scale[scale] ? land[home].scale[scale] : 1);
     struct row {
         std::string line;   // the script's line
         std::string logged; // what the entry logged
@@ -506,7 +510,7 @@ TEST_F(MapScreen, KeysReachTheirScreens)
         {"key y", "tu 0 " + s(L) + " " + s(lead) + " " + s(L)},
         {"key r\nwaitbox \"Recruit Units\"\nkey Escape", ""},
         {"key b\nwaitbox \"Hire Mercenaries\"\nkey Escape", ""},
-        {"key F1", "nationoverview 0"},
+        {"key F1\nwaitbox \"Nation Overview\"\nkey Escape", ""},
         // Screens drawn already: their boxes come up and are left.
         {"key F2\nwaittext \"Gem Income\"\nkey Escape", ""},
         {"key F3\nwaitbox \"Hall of Fame\"\nkey Escape", ""},
@@ -516,15 +520,16 @@ TEST_F(MapScreen, KeysReachTheirScreens)
         {"key F8\nwaitbox \"Magic Item Treasury\"\nkey Escape", ""},
         {"key l\nwaitbox \"Arcane Laboratory\"\nkey Escape", "viewlab lnr " + s(L)},
         {"key o\nwaitbox \"Temple\"\nkey Escape", ""},
-        {"key x", "taxbox 0 " + s(L)},
-        {"key d", "buydefence 0 " + s(L)},
-        {"key ?", "viewkeys"},
+        {"key x\nwaitbox \"Tax Rate\"\nkey Escape", ""},
+        {"key d\nwaittext \"Buy Province Defence\"\nkey Escape", ""},
+        {"key ?\nwaitbox \"Keyboard Commands\"\nkey Escape", ""},
+        {"clickid " + s(ID_SCALES + scale) + "\nwaitbox \"Sovrant Info\"\nkey Escape", ""},
         // No battle was fought in the province: the list has nothing to show.
         {"key v", ""},
         {"key f\nwaitbox \"" + std::string(::fort[fort].name) + "\"\nkey Escape", "castlebox 0 " + s(L) + " " + s(fort)},
         {"key Escape", "settingsmenu 0 fixture " + s(turn) + " " + s(gnumber) + " 0"},
-        {"clickon \"Statistics\"", "statsmenu 0"},
-        {"clickon \"Map filters\"", "mapfilters 0"},
+        {"clickon \"Statistics\"\nwaitbox \"Statistics\"\nkey Escape", ""},
+        {"clickon \"Map filters\"\nwaitbox \"Map Filters\"\nkey Escape", ""},
         {"key D", "changeoneorder " + s(lead) + " (" + com[lead].name + ")"},
     };
     ASSERT_GT(fort, 0) << "the capital has a fortress";

@@ -4,6 +4,4 @@
 
 #include "core/base/dbg.h"
 
-void mapeditor() { dbgprint1("mapeditor: not available yet\n"); }
-void RandomMapCreator() { dbgprint1("RandomMapCreator: not available yet\n"); }
 void BattlegroundEditor() { dbgprint1("BattlegroundEditor: not available yet\n"); }
