@@ -29,6 +29,7 @@
 #include "gfx/window/window.h"
 #include "net/packet/packet.h"
 #include "ui/battledetail.h"
+#include "ui/net/clientscreens.h"
 #include "ui/prefs/prefs.h"
 #include "ui/toolkit/gui.h"
 #include "app/dispatch.h"
@@ -127,8 +128,10 @@ int sov3main(int argc, char **argv)
         SetFullscreenSize(settings.fsw, settings.fsh);
         SetWindowSize(settings.winw, settings.winh);
         InitGLStuff();
-        // The network's waits keep the window alive with real frames.
+        // The network's waits keep the window alive with real frames, and
+        // its questions are the window's boxes.
         netframe = RunScreen;
+        installnetscreens();
     }
 
     if (settings.soundsystem != 0) {

@@ -24,6 +24,7 @@
 #include "core/state/lands.h"
 #include "core/state/messages.h"
 #include "core/state/units.h"
+#include "ui/army/setup.h"
 #include "ui/info/unitbox.h"
 #include "ui/info/unitrows.h"
 #include "ui/magic/choosespell.h"
@@ -273,5 +274,72 @@ void BM_ConstructionList(benchmark::State &state)
     state.counters["areas"] = areas + 1;
 }
 BENCHMARK(BM_ConstructionList)->Unit(benchmark::kMicrosecond);
+
+// A province at the set-up screen's limits: 500 units in garrison and 40
+// commanders of nation 0, each with five squads of 20.
+void crowdedprovince()
+{
+    static bool loaded = false;
+    if (!loaded) loadcontent(), loaded = true;
+    clearallunits();
+    clearallcoms();
+    nbrlands = 1;
+    snprintf(land[1].name, sizeof land[1].name, "%s", "Crowded Vale");
+    land[1].fort = 0;
+    int u = 0;
+    auto add = [&](int snr) {
+        unitrec &r = unit[u];
+        r = unitrec{};
+        r.type = int16_t(1 + u % 20), r.owner = 0, r.hp = 10, r.lnr = 1, r.home = 1, r.snr = snr, r.cnr = -1;
+        return u++;
+    };
+    for (int i = 0; i < 500; i++) add(-1);
+    for (int c = 0; c < 40; c++) {
+        comrec &k = com[c];
+        k = comrec{};
+        snprintf(k.name, sizeof k.name, "Marshal %d", c);
+        k.unr = add(-1);
+        unit[k.unr].cnr = c;
+        for (int s = 0; s < 5; s++) {
+            k.sqd[s] = c * 5 + s;
+            k.sqdxpos[s] = int8_t(s * 3 - 6), k.sqdypos[s] = int8_t(c % 15 - 7);
+            for (int i = 0; i < 20; i++) add(k.sqd[s]);
+        }
+        k.cord = 1, k.ctarg = 5;
+        for (int16_t &e : k.script) e = -1;
+    }
+    highestunit = u - 1;
+    highestcom = 39;
+}
+
+// The set-up screen built and laid out for that province.
+void BM_ArmySetup(benchmark::State &state)
+{
+    if (!window(state)) return;
+    crowdedprovince();
+    for (auto _ : state) tulayout(0, 1, -1);
+    state.counters["items"] = box.items + 1;
+    state.counters["areas"] = areas + 1;
+    clearallunits();
+    clearallcoms();
+    highestunit = highestcom = -1;
+}
+BENCHMARK(BM_ArmySetup)->Unit(benchmark::kMicrosecond);
+
+// One frame of the positioning box over all 240 squares of that province.
+void BM_PositionBoxFrame(benchmark::State &state)
+{
+    if (!window(state)) return;
+    crowdedprovince();
+    setposlayout(0, 0, -1);
+    for (auto _ : state) {
+        guiinput(-1, -1);
+        glFinish();
+    }
+    clearallunits();
+    clearallcoms();
+    highestunit = highestcom = -1;
+}
+BENCHMARK(BM_PositionBoxFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

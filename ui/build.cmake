@@ -11,3 +11,9 @@ list(APPEND ui_TEST_DEPENDS eyemap armydata)
 list(APPEND ui_TEST_HELPERS ${CMAKE_SOURCE_DIR}/host/tests/hostgame.cpp)
 # The map screen is laid out on the hosting benchmarks' at-capacity world.
 list(APPEND ui_TEST_HELPERS ${CMAKE_SOURCE_DIR}/bench/fullworld.cpp)
+# The network screens are tried against the game's server and its test
+# client on loopback, with the network tests' peers and clocks.
+list(APPEND ui_TEST_HELPERS ${CMAKE_SOURCE_DIR}/net/tests/netpeer.cpp ${CMAKE_SOURCE_DIR}/net/tests/gameserver.cpp
+     ${CMAKE_SOURCE_DIR}/net/tests/serverproc.cpp)
+list(APPEND ui_TEST_DEPENDS net_testclient)
+list(APPEND ui_TEST_DEFINITIONS SOV3_TESTCLIENT="$<TARGET_FILE:net_testclient>")

@@ -7,6 +7,7 @@
 #include "core/content/monster.h"
 #include "core/state/unitindex.h"
 #include "core/state/units.h"
+#include "host/orders/moverules.h"
 
 tusourcerec tusource = {0, 0, 0, 0};
 
@@ -80,5 +81,9 @@ int tu1(int unr, int cnr, int sqd, int drop)
     notesquad(unr);
     if (c.hostord == ORDER_SNEAK && !(u.type >= 0 && u.type < MAXMONSTER && (monster[u.type].mflags & MF_STEALTHY)))
         c.hostord = ORDER_MOVE;
-    return 1;
+    // A bigger army may be a slower one: a move it can no longer make this
+    // turn is given up rather than left for hosting to refuse. Outside the
+    // screens nobody is asked about the army on the way.
+    if ((c.hostord == ORDER_MOVE || c.hostord == ORDER_SNEAK) && !mapmove(cnr, c.hosta1)) c.hostord = 0;
+    return u.snr == sqd ? 1 : 0;
 }

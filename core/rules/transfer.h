@@ -19,4 +19,7 @@ extern tusourcerec tusource;
 // undead, magic being) must have room; a mercenary commander takes no one.
 // 1 on success. On failure the unit goes back to its old squad, or with
 // drop set stays out of every squad. A negative unit is fatal.
+// After a success a sneaking commander given a unit without stealth moves
+// instead, and one moving or sneaking whose army can no longer reach its
+// destination this turn (mapmove) has no order any more.
 int tu1(int unr, int cnr, int sqd, int drop);

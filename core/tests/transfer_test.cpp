@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/state/unitindex.h"
+#include "core/state/terrain.h"
+#include "host/orders/moverules.h"
 
 namespace {
 
@@ -20,6 +22,19 @@ public:
         troop = newtype();
         c = ArmyWorld::newcom(leader, 2, 4);
         sqd = givesquad(c, 0);
+    }
+    // The provinces a line 1 - 2 - ... - 10 of the nation's own land, one
+    // step a move point; the leader and the troops march two.
+    void roads()
+    {
+        for (int l = 1; l <= nbrlands; l++) {
+            land[l].owner = land[l].castle = 2;
+            int k = 0;
+            if (l > 1) geo[l].nbor[k++] = int16_t(l - 1);
+            if (l < nbrlands) geo[l].nbor[k++] = int16_t(l + 1);
+        }
+        monster[unit[body(c)].type].mapmove = 2;
+        monster[troop].mapmove = 2;
     }
 };
 
@@ -111,12 +126,47 @@ TEST_F(Transfer, LeadershipByKind)
 
 TEST_F(Transfer, SneakersWithoutStealthJustMove)
 {
+    roads();
     int sneaky = newtype(10, MF_STEALTHY);
+    monster[sneaky].mapmove = 2;
     com[c].hostord = 2;
+    com[c].hosta1 = 5;  // next door
     EXPECT_EQ(tu1(newunit(sneaky, 2, 4), c, sqd, 0), 1);
     EXPECT_EQ(com[c].hostord, 2);
     EXPECT_EQ(tu1(newunit(troop, 2, 4), c, sqd, 0), 1);
     EXPECT_EQ(com[c].hostord, 1);
+}
+
+// A unit that makes the army too slow for its destination ends the move
+// (or the sneak) it was given; one that keeps the pace, or an army without
+// a move order, keeps its order.
+TEST_F(Transfer, AnArmyTooSlowForItsDestinationStops)
+{
+    roads();
+    int lame = newtype(10, MF_STEALTHY);
+    monster[lame].mapmove = 0;
+    movequestion = nullptr;  // no screen: nobody to ask
+    struct Case {
+        const char *name;
+        int order, dest, type, want;
+    } cases[] = {
+        {"moving, the pace kept", 1, 5, troop, 1},
+        {"moving, a unit that cannot march", 1, 5, lame, 0},
+        {"sneaking, a stealthy unit that cannot march", 2, 5, lame, 0},
+        {"sneaking, the pace kept but seen", 2, 5, troop, 1},
+        {"moving out of reach already", 1, 9, troop, 0},
+        {"no move order", 3, 5, lame, 3},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        forsquad(sqd, [](int m) { unit[m].snr = -1; });
+        com[c].hostord = int8_t(k.order);
+        com[c].hosta1 = k.dest;
+        int u = newunit(k.type, 2, 4);
+        EXPECT_EQ(tu1(u, c, sqd, 0), 1);
+        EXPECT_EQ(unit[u].snr, sqd);
+        EXPECT_EQ(com[c].hostord, k.want);
+    }
 }
 
 // Within a scope of unit lists a move is announced: the squad's walk finds

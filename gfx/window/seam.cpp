@@ -145,6 +145,17 @@ int number(const std::string &w)
     return int(v);
 }
 
+// An area id: screens number their rows by millions (a squad number added
+// to a base of 3,000,000), so ids are not held to the coordinates' bound.
+int areaid(const std::string &w)
+{
+    errno = 0;
+    char *end = nullptr;
+    long v = strtol(w.c_str(), &end, 10);
+    if (w.empty() || *end || errno || v < -1000000000 || v > 1000000000) bad("bad number", w);
+    return int(v);
+}
+
 float real(const std::string &w)
 {
     char *end = nullptr;
@@ -298,7 +309,7 @@ line parseline(const std::vector<std::string> &w, int lineno)
         need(2, 8);
         l.op = same(cmd, "clickon") ? OP_CLICKON : OP_CLICKID;
         if (l.op == OP_CLICKON) l.text = w[1];
-        else l.x = number(w[1]);
+        else l.x = areaid(w[1]);
         tail(2, true);
     } else if (same(cmd, "wait")) {
         need(2, 2);

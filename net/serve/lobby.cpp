@@ -18,6 +18,7 @@
 #include "net/packet/packet.h"
 #include "net/serve/messages.h"
 #include "net/serve/server.h"
+#include "net/serve/serverscreens.h"
 #include "net/serve/serverclock.h"
 #include "net/serve/uploads.h"
 #include "net/setup/netconf.h"
@@ -44,6 +45,53 @@ static int humans()
     for (int n = 0; n < 80; n++)
         if (ofera(n) && lobbystate[n] == LOBBYHUMAN) count++;
     return count;
+}
+
+int lobbyhumans() { return humans(); }
+
+static const char *levelname(int level) { return LEVELNAMES[level >= 1 && level <= 5 ? level : 2]; }
+
+void lobbycycle(int n)
+{
+    if (!ofera(n)) return;
+    int &s = lobbystate[n];
+    int &level = lobbylevel[n];
+    if (s == LOBBYOPEN || s == LOBBYHUMAN) {
+        s = LOBBYAI;
+        level = 1;
+    } else if (s == LOBBYAI && level >= 1 && level <= 3) {
+        level++;
+    } else if (s == LOBBYAI) {
+        s = LOBBYCLOSED;
+        level = 0;
+    } else {
+        s = LOBBYOPEN;
+    }
+    changed = true;
+}
+
+void lobbywindowline(int n, char *out, int size)
+{
+    out[0] = 0;
+    if (!ofera(n)) return;
+    const char *name = nation[n].name;
+    // 164 is the font's fixed space.
+    switch (lobbystate[n]) {
+    case LOBBYHUMAN: snprintf(out, size_t(size), "%s \xa4 human controlled", name); break;
+    case LOBBYAI: snprintf(out, size_t(size), "%s \xa4 %s", name, levelname(lobbylevel[n])); break;
+    case LOBBYCLOSED: snprintf(out, size_t(size), "%s \xa4 closed", name); break;
+    default: snprintf(out, size_t(size), "%s \xa4 open", name); break;
+    }
+}
+
+void lobbywindowtime(int t, char *out, int size)
+{
+    if (t > 59999)
+        snprintf(out, size_t(size), "Time left: %d minutes", int((t + 30000LL) / 60000));
+    else if (t >= 0)
+        snprintf(out, size_t(size), "Time left: %d seconds", int((t + 500LL) / 1000));
+    else
+        out[0] = 0;
 }
 
 void lobbystart(const char *gname, int era)
@@ -86,7 +134,7 @@ static void showlobby()
         const char *name = nation[n].name;
         switch (lobbystate[n]) {
         case LOBBYHUMAN: printf("%s  human controlled\n", name); break;
-        case LOBBYAI: printf("%s  %s\n", name, LEVELNAMES[lobbylevel[n] >= 1 && lobbylevel[n] <= 5 ? lobbylevel[n] : 2]); break;
+        case LOBBYAI: printf("%s  %s\n", name, levelname(lobbylevel[n])); break;
         case LOBBYCLOSED: printf("%s  closed\n", name); break;
         default: printf("%s  open\n", name); break;
         }
@@ -159,11 +207,22 @@ static void answerlobby(int conn)
     socket_vouch(conn);
 }
 
+// The operator's choice in the lobby's window: 1 when the lobby is to end
+// without a game.
+static int operatorchoice(int choice)
+{
+    if (choice == LOBBY_CANCEL) return 1;
+    if (choice == LOBBY_START && humans() >= 1) lobbytimer = 5000;
+    if (choice >= 0 && choice < 80) lobbycycle(choice);
+    return 0;
+}
+
 int lobbypass()
 {
     uint32_t now = serverclock.ticks();
+    const bool window = serverscreens != nullptr;
     uint32_t every = lobbytimer >= 0 && lobbytimer < 60000 ? 1000 : 60000;
-    if (changed || now - lastshown >= every) {
+    if (!window && (changed || now - lastshown >= every)) {
         showlobby();
         changed = false;
         lastshown = now;
@@ -173,7 +232,13 @@ int lobbypass()
     if (settings.lobbymaxp > 0 && humans() >= settings.lobbymaxp && (lobbytimer < 0 || lobbytimer > 15000))
         lobbytimer = 15000;
 
-    serverclock.sleep(10);
+    if (window) {
+        int choice = serverscreens->lobby();
+        if (operatorchoice(choice)) return 2;
+        if (choice == LOBBY_NOTHING && conn < 0) serverclock.sleep(50);
+    } else {
+        serverclock.sleep(10);
+    }
     now = serverclock.ticks();
     int32_t step = int32_t(now - lastpass);
     lastpass = now;
@@ -204,7 +269,9 @@ int lobbyend()
 int ngserver(const char *gname)
 {
     lobbystart(gname, netconf.era);
-    while (!lobbypass()) checksignals();
+    int r;
+    while (!(r = lobbypass())) checksignals();
+    if (r == 2) return -1;
     return lobbyend();
 }
 

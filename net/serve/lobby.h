@@ -18,7 +18,8 @@ extern int lobbytimer;           // ms until the game is created, -1 none
 // the operator cancelled.
 int ngserver(const char *gname);
 // The lobby in its steps: lobbystart sets it up for the game and era,
-// lobbypass runs one pass (1: the lobby is over), lobbyend gives the
+// lobbypass runs one pass (1: the lobby is over, 2: the operator cancelled
+// it in the window), lobbyend gives the
 // nations their controllers and returns the number of humans.
 void lobbystart(const char *gname, int era);
 int lobbypass();

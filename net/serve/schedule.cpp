@@ -108,3 +108,42 @@ int hostcountdown(int elapsed)
     hosttimer -= elapsed;
     return hosttimer <= 0;
 }
+
+int setintervalminutes(int minutes)
+{
+    if (minutes < 0 || minutes > 90000) return 0;
+    hostsched.interval = minutes;
+    for (int &h : hostsched.hour) h = -1;
+    calcmsleft();
+    return 1;
+}
+
+int setintervalhours(int hours)
+{
+    if (hours < 0 || hours > 900) return 0;
+    return setintervalminutes(hours * 60);
+}
+
+int sethosthour(int day, int hour)
+{
+    if (day < 0 || day > 6 || hour < 0 || hour > 24) return 0;
+    hostsched.hour[day] = hour == 24 ? -1 : hour;
+    hostsched.interval = 0;
+    for (int &p : hostsched.pause) p = 0;
+    calcmsleft();
+    return 1;
+}
+
+void togglepause(int day)
+{
+    if (day < 0 || day > 6) return;
+    hostsched.pause[day] = !hostsched.pause[day];
+    hostsched.skipday = -1;
+    calcmsleft();
+}
+
+void togglequickhost()
+{
+    hostsched.quickhost = !hostsched.quickhost;
+    hostsched.skipday = -1;
+}

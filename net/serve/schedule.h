@@ -29,3 +29,16 @@ void quickhost(bool allplayed);
 // Counts the timer down by the elapsed milliseconds (not on a paused
 // weekday, unless less than 5 s are left); 1 when it ran out.
 int hostcountdown(int elapsed);
+
+// The operator's edits of the schedule; each recomputes the timer. A value
+// outside its range changes nothing and gives 0, else 1.
+// An interval in minutes (0..90,000; 0 off) or hours (0..900) replaces
+// every weekday's host hour.
+int setintervalminutes(int minutes);
+int setintervalhours(int hours);
+// A weekday's host hour (0..23, 24 no hosting that day) replaces the
+// interval and every paused day.
+int sethosthour(int day, int hour);
+// Pausing a weekday and quick host drop the day to skip.
+void togglepause(int day);
+void togglequickhost();

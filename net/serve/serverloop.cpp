@@ -17,6 +17,7 @@
 #include "net/serve/schedule.h"
 #include "net/serve/server.h"
 #include "net/serve/serverclock.h"
+#include "net/serve/serverscreens.h"
 #include "net/serve/stats.h"
 #include "net/setup/netconf.h"
 #include "net/sock/socket.h"
@@ -93,8 +94,11 @@ static bool everyoneplayed()
 static void hostturn()
 {
     update_stats(servergame);
-    printf("Generating next turn\n");
-    fflush(stdout);
+    // The window shows the hosting screen instead.
+    if (!serverscreens) {
+        printf("Generating next turn\n");
+        fflush(stdout);
+    }
     runservercommand(settings.preexec, "preexec");
     host(servergame, -1);
     if (!serverloadworld()) fatal("tcpserver: can't open fatherland");
@@ -117,15 +121,27 @@ int serverpass()
     lastpass = now;
     keepalive -= elapsed;
 
-    if (serverstatusdue || now - laststatus >= uint32_t(STATUSEVERY)) {
-        char line[2000];
-        statustext(line, sizeof line);
-        fputs(line, stdout);
-        fflush(stdout);
-        serverstatusdue = false;
-        laststatus = now;
+    if (serverscreens) {
+        int choice = serverscreens->status();
+        switch (choice) {
+        case SERVE_STATS: serverscreens->activity(netstats.lastturn); break;
+        case SERVE_SCHEDULE: serverscreens->schedule(); break;
+        case SERVE_FORCE: hosttimer = 5000; break;
+        case SERVE_QUIT: socket_closeall(); return 1;
+        default: break;
+        }
+        if (choice == SERVE_NOTHING && conn < 0) serverclock.sleep(50);
+    } else {
+        if (serverstatusdue || now - laststatus >= uint32_t(STATUSEVERY)) {
+            char line[2000];
+            statustext(line, sizeof line);
+            fputs(line, stdout);
+            fflush(stdout);
+            serverstatusdue = false;
+            laststatus = now;
+        }
+        if (conn < 0) serverclock.sleep(50);
     }
-    if (conn < 0) serverclock.sleep(50);
 
     if (hostcountdown(elapsed)) hostturn();
     if (hosttimer > 10000 && hostsched.interval == 0) calcmsleft();

@@ -1,9 +1,11 @@
 #include "net/serve/stats.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
+#include "core/content/nation.h"
 #include "core/files/fileheader.h"
 #include "core/state/kingdoms.h"
 
@@ -31,5 +33,18 @@ void update_stats(const char *gname)
         dbgprint("fil%d turn%d reg%d\n", g != nullptr, turn, ctrl);
         if (g) fclose(g);
         row[n] = g ? 1 : ctrl == 1 ? 0 : ctrl == 2 ? -1 : -2;
+    }
+}
+
+int activityline(int value, int n, int turn, char *out, int size)
+{
+    out[0] = 0;
+    if (n < 0 || n >= 80) return 0;
+    const char *name = nation[n].name;
+    switch (value) {
+    case 1: snprintf(out, size_t(size), "%s played turn %d", name, turn); return 1;
+    case 0: snprintf(out, size_t(size), "%s didn't play turn %d", name, turn); return 2;
+    case -1: snprintf(out, size_t(size), "%s is computer controlled", name); return 3;
+    default: return 0;
     }
 }

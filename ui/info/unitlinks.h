@@ -1,9 +1,7 @@
 // The boxes the unit information box opens. The explanation boxes of its
 // statistics, icons, random magic, weapons, armour and items are
 // ui/info/explainbox.cpp's; the gem transfer and the item treasury are the
-// laboratory's; the battle orders' text belongs to its own screen, and until
-// it arrives its entry in ui/info/unitlinks.cpp logs the call and shows
-// nothing.
+// laboratory's; the battle orders' text is the army set-up's.
 #pragma once
 
 // The detailed box of statistic 0..11 of the unit, whose type is mnr (a
@@ -24,7 +22,6 @@ void mibox(int item);
 // laboratory's own screens.
 #include "ui/magic/gemtransfer.h"
 #include "ui/magic/laboratory.h"
-// The commander's battle orders as a line of text into buffer (200
-// characters and the terminator).
-constexpr int ORDERTEXTLEN = 201;
-void battleordertext(int cnr, char *buffer);
+// The commander's battle orders as a line of text (battleordertext) are
+// the army set-up's.
+#include "ui/army/setup.h"

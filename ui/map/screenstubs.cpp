@@ -4,7 +4,6 @@
 
 int leavegame = 0;
 
-void tu(int nation, int lnr, int cnr, int dest) { dbgprint1("tu %d %d %d %d: not shown yet\n", nation, lnr, cnr, dest); }
 int settingsmenu(int nation, const char *gname, int turn, int gamenr, int computer)
 {
     dbgprint1("settingsmenu %d %s %d %d %d: not shown yet\n", nation, gname, turn, gamenr, computer);

@@ -3,9 +3,8 @@
 // replaces the entry here when it arrives.
 #pragma once
 
-// The army set-up of the nation's commanders in the province, or of those
-// moving to dest (dest >= 0).
-void tu(int nation, int lnr, int cnr, int dest);
+// The army set-up is ui/army's.
+#include "ui/army/setup.h"
 // The fort box and the site box are ui/info's.
 #include "ui/info/infoboxes.h"
 // The in-game Settings menu; it may set leavegame.

@@ -505,9 +505,15 @@ TEST_F(MapScreen, KeysReachTheirScreens)
         std::string logged; // what the entry logged
     };
     auto s = [](int v) { return std::to_string(v); };
+    // The army set-up's line: the units at home in no squad, commanders'
+    // bodies aside.
+    int idle = 0;
+    for (int u = 0; u <= highestunit; u++)
+        idle += unit[u].hp > 0 && unit[u].owner == FIXHUMAN && unit[u].lnr == L && unit[u].snr == -1 && unit[u].cnr < 0;
+    const std::string garrison = std::string(land[L].name) + ", " + s(idle) + (idle == 1 ? " unit" : " units") + " in garrison";
     const std::vector<row> rows = {
-        {"key t", "tu 0 " + s(L) + " " + s(lead) + " -1"},
-        {"key y", "tu 0 " + s(L) + " " + s(lead) + " " + s(L)},
+        {"key t\nwaittext \"" + garrison + "\"\nkey Escape", ""},
+        {"key y\nwaittext \"Units moving to " + std::string(land[L].name) + "\"\nkey Escape", ""},
         {"key r\nwaitbox \"Recruit Units\"\nkey Escape", ""},
         {"key b\nwaitbox \"Hire Mercenaries\"\nkey Escape", ""},
         {"key F1\nwaitbox \"Nation Overview\"\nkey Escape", ""},
