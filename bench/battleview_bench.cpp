@@ -6,7 +6,10 @@
 // with a glFinish around each pass give the pass's share (terrain, the
 // units' overlays, grass, scenery, particles, GUI; the rest is the sky,
 // the grid, the clear and the swap). At battle detail 10 and 16, grass on
-// and off.
+// and off. With effects: about 200 missiles in flight (fireballs of
+// particles and arrows) and 20 lingering clouds, the ground lit under them,
+// each frame a scene update and a step of the missiles, held where they
+// are; the light sum's share of the frame is reported.
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x1024x24" build/battleview_bench
 #include <SDL_opengl.h>
 
@@ -18,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "battle/damage/battlespr.h"
+#include "battle/round/missiles.h"
 #include "battle/setup/driver.h"
 #include "battle/view/btlview.h"
 #include "bench/framebench.h"
@@ -28,12 +33,15 @@
 #include "core/base/settings.h"
 #include "core/base/str.h"
 #include "core/content/content.h"
+#include "core/content/visfx.h"
 #include "core/state/btlstate.h"
 #include "gfx/frame/frame.h"
 #include "gfx/gl/camera.h"
 #include "gfx/gl/overlays.h"
 #include "gfx/window/window.h"
 #include "gfx/terrain/detail.h"
+#include "gfx/particles/particles.h"
+#include "ui/battle/effects.h"
 #include "ui/battle/viewer.h"
 
 namespace {
@@ -100,7 +108,38 @@ void splitpasses(bool on)
 
 // One frame of the paused view: the units' billboards stay in the overlay
 // list from the scene update, and the frame moves nothing on.
-void viewframe() { bviewframe(); }
+bool witheffects = false;
+void effectsframe()
+{
+    ClearOverlays();
+    battleclock();
+    drawbattlescene();
+    for (int m = 0; m <= hghmissile; m++) {
+        int at = missile[m].state;
+        tickspr(m, 1, 1, 1);
+        missile[m].state = at;  // held in flight: nothing lands
+    }
+    bviewframe();
+}
+void viewframe()
+{
+    if (witheffects) effectsframe();
+    else bviewframe();
+}
+
+// About 200 missiles over the field, half fireballs, half arrows, part of
+// the way to their targets, and 20 clouds on squares.
+void addeffects()
+{
+    loadvisfx();
+    clearmissiles();
+    for (int i = 0; i < 200; i++) {
+        int sy = 2 + (i * 7) % 30, sx = 3 + i % 5;
+        int m = addms(sx, sy, sx + 20, sy, i % 2, i % 2 ? 111 : 10000 + 73, 1, -1, 0, 1);
+        if (m >= 0) missile[m].state = 32 * 20 * (10 + i % 80) / 100;
+    }
+    for (int i = 0; i < 20; i++) addbattlespr(10 + i, 8 + (i * 3) % 20, 10000 + 55, 1, 1);
+}
 
 // The frame's picture is read after its last pass, before the swap.
 std::vector<unsigned char> picture;
@@ -159,6 +198,7 @@ struct measured {
     double fps = 0, plainfps = 0, frames = 0, split = 0, cpu = 0;
     double pass[NPASSES] = {}, cpupass[NPASSES] = {};
     int units = 0, turn = 0;
+    double light = 0, particles = 0;
 };
 measured result;
 benchmark::State *running = nullptr;
@@ -169,7 +209,11 @@ void measure()
     benchmark::State &state = *running;
     measured &m = result;
     auto keeppaused = scenehooks.paused;
-    scenehooks.paused = [] { return 1; };
+    // Held still, unless the effects run: their particles must move on
+    // and die as they do in a watched battle.
+    if (!witheffects) scenehooks.paused = [] { return 1; };
+    else addeffects();
+    lightseconds = 0;
     m.turn = btlstate.turn;
     battleclock();
     ClearOverlays();
@@ -198,6 +242,8 @@ void measure()
     m.frames = double(frames);
     m.fps = double(frames) / drawn;
     m.plainfps = double(frames) / plain;
+    m.light = lightseconds / drawn;
+    m.particles = hghpart + 1;
     m.cpu = cpu / double(frames);
 
     memset(passtime, 0, sizeof passtime);
@@ -249,6 +295,8 @@ void BM_BattleView(benchmark::State &state)
     int level = int(state.range(0));
     settings.battledetail = level;
     settings.grass = int(state.range(1));
+    witheffects = state.range(2) != 0;
+    settings.lights = 1;
     settings.treequal = 3;
     settings.animbg = 1;
     settings.arcade = 1;
@@ -280,10 +328,20 @@ void BM_BattleView(benchmark::State &state)
     state.counters["cpu_ms"] = m.cpu * 1000;
     for (int p = 0; p < NPASSES; p++) state.counters[PASSNAMES[p]] = m.pass[p];
     for (int p = 0; p < NPASSES; p++) state.counters[std::string(PASSNAMES[p]) + "_cpu_ms"] = m.cpupass[p] * 1000;
-    state.SetLabel(std::string("detail ") + std::to_string(level) + (settings.grass ? ", grass" : ", no grass"));
+    if (witheffects) {
+        state.counters["light"] = m.light;
+        state.counters["live_particles"] = m.particles;
+    }
+    clearmissiles();
+    clearbattlespr();
+    clearparts();
+    state.SetLabel(std::string("detail ") + std::to_string(level) + (settings.grass ? ", grass" : ", no grass") +
+                   (witheffects ? ", effects" : ""));
 }
 BENCHMARK(BM_BattleView)
-    ->ArgsProduct({{10, 16}, {1, 0}})
+    ->ArgsProduct({{10, 16}, {1, 0}, {0}})
+    ->Args({10, 1, 1})
+    ->Args({10, 0, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -86,7 +86,18 @@ add_custom_command(
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   COMMENT "Drawing the unit sprites, the flags and the items")
 add_custom_target(armydata ALL DEPENDS ${SOV3_ARMY})
-set(gfx_TEST_DEPENDS armydata)
+# The missiles, impacts and status icons of battles, by what the content names.
+add_executable(genblast ${CMAKE_SOURCE_DIR}/tools/gendata/genblast.cpp $<TARGET_OBJECTS:sov3game>)
+target_include_directories(genblast PRIVATE ${CMAKE_SOURCE_DIR} ${SDL_INCLUDE_DIR})
+target_link_libraries(genblast PRIVATE trswriter ${GAME_LIBS})
+add_custom_command(
+  OUTPUT ${SOV3_DATA_DIR}/blast.trs
+  COMMAND genblast ${SOV3_DATA_DIR}/blast.trs
+  DEPENDS genblast
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  COMMENT "Drawing the missiles, impacts and status icons of battles")
+add_custom_target(blastdata ALL DEPENDS ${SOV3_DATA_DIR}/blast.trs)
+set(gfx_TEST_DEPENDS armydata blastdata)
 # The graphics tests write their own small archives and pictures.
 list(APPEND gfx_TEST_HELPERS ${CMAKE_SOURCE_DIR}/tools/gendata/trswriter.cpp
   ${CMAKE_SOURCE_DIR}/tools/gendata/tgawriter.cpp)

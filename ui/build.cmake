@@ -5,7 +5,7 @@ target_include_directories(vcrcheck PRIVATE ${CMAKE_SOURCE_DIR} ${SDL_INCLUDE_DI
 target_link_libraries(vcrcheck PRIVATE ${GAME_LIBS})
 
 # The screen tests play a game on the starter map.
-list(APPEND ui_TEST_DEPENDS eyemap armydata)
+list(APPEND ui_TEST_DEPENDS eyemap armydata blastdata)
 # The windowed hosting is checked against the hosting tests' small game,
 # and the fixture game's turn is read back as hosting reads it (loadworld).
 list(APPEND ui_TEST_HELPERS ${CMAKE_SOURCE_DIR}/host/tests/hostgame.cpp)

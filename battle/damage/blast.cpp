@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "battle/damage/battlespr.h"
+#include "battle/view/btlview.h"
 #include "battle/damage/btlfx.h"
 #include "core/state/btlstate.h"
 #include "core/state/btlunits.h"
@@ -294,6 +295,7 @@ int blastsquare(int unr, int x, int y, int dmg, int aoe, int effect, int spec, i
     }
     if (l.nvic > 0) uniterror(unit[l.vic[0]].lnr < 0, "blastsquare: bad land", l.vic[0]);
 
+    if (explspr < -1) blastflash(explspr);
     if (explspr >= 0 && explsize > 0 && inbattle()) {
         for (int i = 0; i < l.nsq; i++) {
             if (l.sq[i].unr >= 0) addmsunit(l.sq[i].unr, explspr, explsize);

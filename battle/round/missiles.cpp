@@ -6,6 +6,7 @@
 #include "core/state/btlstate.h"
 #include "battle/setup/grid.h"
 #include "battle/spells/spellhit.h"
+#include "battle/view/btlview.h"
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
 #include "core/base/rng.h"
@@ -158,6 +159,9 @@ int tickspr(int slot, int ticks, int draw, int pass)
         } else if (m.sprite >= 10000) {
             m.timer -= 0.005f * ticks;
         }
+        // The view draws the missile where this tick has brought it; an
+        // effect missile emits when its timer has run out.
+        if (draw && btlstate.watching && btlview.missile) btlview.missile(slot);
         if (32 * d < m.state) m.state = MS_LANDED;
     }
     if (m.state == MS_LANDED) {
@@ -172,6 +176,7 @@ int tickspr(int slot, int ticks, int draw, int pass)
     }
     if (m.state > MS_LANDED) {
         if (m.impact >= 10000) m.timer -= 0.005f * ticks;
+        if (draw && btlstate.watching && btlview.missile) btlview.missile(slot);
         m.state += ticks;
         if (m.state - (MS_LANDED + 1) >= 20 * m.duration) m.state = -1;
     }
@@ -242,15 +247,66 @@ void skipsteps(long n)
 }
 
 // One step of the pool: every slot in order, three passes each.
-bool onestep()
+bool onestep(int draw = 0)
 {
     bool active = false;
     // The bound is read again at every slot: a hit may add missiles, and
     // a hit that flies them all itself leaves the pool empty.
     for (int slot = 0; slot <= hghmissile; slot++)
         for (int pass = 1; pass <= 3; pass++)
-            if (tickspr(slot, 1, 0, pass)) active = true;
+            if (tickspr(slot, 1, draw, pass)) active = true;
     return active;
+}
+
+// The clock the steps follow, scaled by the battle's speed: the view's, or
+// one the view keeps for the missiles (see btlview.msclock).
+int64_t scaledclock()
+{
+    int speed = btlstate.speed > 0 ? btlstate.speed : 100;
+    uint32_t now = btlstate.watching && btlview.msclock ? btlview.msclock() : viewclock();
+    return int64_t(now) * speed / 100;
+}
+
+bool canshow() { return btlstate.watching && btlview.msscene && btlview.msframe; }
+
+// The plain steps, drawn while watched: each step 5 ms of the scaled clock,
+// drawn only when the animation is not behind it (never more than 250 ms
+// behind). Which steps are drawn changes nothing but the picture. Under a
+// clock that only the missiles' frames move on, each frame stands for the
+// steps of its time and nothing waits.
+void watchedsteps()
+{
+    int64_t start = scaledclock(), offset = 0;
+    // A scaled clock that went back (the speed lowered in a frame, or
+    // another clock taken over) paces on from where it is, rather than
+    // waiting for the time the faster one had reached.
+    auto scaled = [&start, &offset] {
+        int64_t now = scaledclock();
+        if (now < start + offset - 5) start = now - offset;
+        return now;
+    };
+    for (;;) {
+        if (!canshow()) {
+            // Left the view in the middle: the rest is flown unseen.
+            while (onestep()) {
+            }
+            return;
+        }
+        int64_t now = scaled();
+        if (now - start - offset > 250) start = now - offset - 250;
+        offset += 5;
+        bool draw = now - start < offset;
+        if (draw) btlview.msscene();
+        bool active = onestep(draw ? 1 : 0);
+        if (draw && canshow()) {
+            btlview.msframe();
+            int64_t after = scaled();
+            int64_t ahead = start + offset - after;
+            int speed = btlstate.speed > 0 ? btlstate.speed : 100;
+            if (ahead > 0) viewwait(viewclock(), int(ahead * 100 / speed));
+        }
+        if (!active) return;
+    }
 }
 
 }  // namespace
@@ -258,6 +314,11 @@ bool onestep()
 int animmissiles()
 {
     if (hghmissile < 0) return 0;
+    if (canshow()) {
+        watchedsteps();
+        clearmissiles();
+        return 1;
+    }
     if (!missilejump) {
         while (onestep()) {
         }

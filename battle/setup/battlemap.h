@@ -54,6 +54,25 @@ void GEMD(FILE *f);
 // Appends the extra block to the file at path.
 void AEMD(const char *path, int withveg);
 
+// The battleground editor's random maps are this many points a side; the
+// copy of a map's heights before levelling is a block of 4 MB, the heights
+// at x + z * RANDOMMAPSIZE.
+constexpr int RANDOMMAPSIZE = 512;
+constexpr int RANDOMMAPCOPY = 4 * 1024 * 1024;
+// A random map of the size on the field for land lnr's terrain (roughness
+// r, negative for the land's own; tag only logged), the grid placed, the
+// heights before levelling copied into a new tracked block given through
+// out (the caller frees it). Draws from the game's and the visual
+// generator: the same seeds of both give the same field.
+float *RandomBattleMap(int lnr, int tag, float r, float **out);
+// The heights of the random map put back from its copy.
+void RestoreRandomHeights(const float *copy);
+
+// Judges a battle-map file whole, as the loader would read it: 1 when it
+// is sound, else 0 with the reason in why. The loader's own checks end the
+// program; a map a user names is judged here first.
+int checkmapfile(const char *path, char *why, int size);
+
 // Batteries on every second wall square of the grid for the defender.
 void fortwalls(int defender);
 // The nation's own batteries on a wall square, else the plain one.

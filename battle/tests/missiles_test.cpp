@@ -5,6 +5,7 @@
 #include "battle/damage/battlespr.h"
 #include "battle/round/missiles.h"
 #include "battle/tests/battleworld.h"
+#include "battle/view/btlview.h"
 #include "core/base/rng.h"
 #include "core/content/spell.h"
 #include "core/state/btlstate.h"
@@ -184,6 +185,100 @@ TEST_F(Missiles, SpellsFlyFromTheirCaster)
     EXPECT_EXIT(addmvspl(highestunit + 1, sp, 0, 1, 1, 1), testing::ExitedWithCode(1), "addmvspl: bad unr");
     EXPECT_EXIT(addmvspl(u, -1, 0, 1, 1, 1), testing::ExitedWithCode(1), "addmvspl: bad spellnr");
     EXPECT_EXIT(addmvspl(u, 5001, 0, 1, 1, 1), testing::ExitedWithCode(1), "addmvspl: bad spellnr");
+}
+
+// A flight watched: the steps keep their 5 ms each of the battle's clock,
+// a frame moving the view's clock on by 20 ms; under a clock that only the
+// missiles' frames move on (250 ms each) a frame shows 50 steps and nothing
+// waits. The ticks are those of the flight unseen, whatever is drawn.
+struct Watcher {
+    static constexpr uint32_t START = 600000;  // ten minutes into the game
+    static inline uint32_t clock, frameclock;
+    static inline int scenes, missiles, frames, leaveat, slowat;
+    struct Case {
+        bool byframes;
+        int speed, leaveat, slowat, frames;
+    };
+    static void watch(const Case &c)
+    {
+        clock = START;
+        frameclock = 0;
+        scenes = missiles = frames = 0;
+        leaveat = c.leaveat, slowat = c.slowat;
+        btlview = {};
+        btlview.clock = [] { return clock; };
+        btlview.wait = [](uint32_t start, int ms) {
+            if (clock < start + uint32_t(ms)) clock = start + uint32_t(ms);
+        };
+        btlview.msscene = [] { scenes++; };
+        btlview.missile = [](int) { missiles++; };
+        btlview.msframe = [] {
+            clock += 20;
+            frameclock += 250;
+            if (++frames == leaveat) btlstate.watching = 0;
+            if (frames == slowat) btlstate.speed = 100;  // 'f' again: back to the normal speed
+        };
+        if (c.byframes) btlview.msclock = [] { return frameclock; };
+        btlstate.speed = c.speed;
+        btlstate.watching = 1;
+    }
+};
+
+TEST_F(Missiles, AWatchedFlightKeepsItsTime)
+{
+    btlviewhooks keep = btlview;
+    int speed = btlstate.speed;
+    // 20 squares at speed 1: 641 steps to land and one that finds the pool
+    // idle, 3,210 ms of the battle's clock.
+    const int flight = 642 * 5;
+    const Watcher::Case cases[] = {
+        {false, 100, 0, 0, 161},  // a frame each 4 steps, the 20 ms a frame takes
+        {false, 300, 0, 0, 54},   // fast: a frame takes 60 ms of the battle's clock
+        {true, 100, 0, 0, 13},    // a frame each 250 ms of flight
+        {true, 300, 0, 0, 13},
+        {false, 100, 3, 0, 3},    // left after the third frame: the rest flown unseen
+        {false, 300, 0, 2, 0},    // slowed down in flight: the frames depend on where
+        {true, 300, 0, 2, 0},
+    };
+    clearmissiles();
+    addms(1, 1, 21, 1, 0, 10, 2, -1, 0, 1);
+    missilejump = false;
+    long before = ticksprs;
+    animmissiles();
+    long unseen = ticksprs - before;
+    missilejump = true;
+    for (const Watcher::Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "by frames " << c.byframes << " speed " << c.speed << " left at "
+                                        << c.leaveat << " slowed at " << c.slowat);
+        Watcher::watch(c);
+        clearmissiles();
+        addms(1, 1, 21, 1, 0, 10, 2, -1, 0, 1);
+        before = ticksprs;
+        EXPECT_EQ(animmissiles(), 1);
+        EXPECT_EQ(ticksprs - before, unseen) << "the ticks of the unseen flight";
+        EXPECT_EQ(hghmissile, -1);
+        if (c.frames) EXPECT_EQ(Watcher::frames, c.frames);
+        EXPECT_EQ(Watcher::scenes, Watcher::frames) << "a scene for each frame";
+        // The missile is drawn in the drawn steps only; the last step,
+        // which finds the pool idle, may be drawn without it.
+        EXPECT_LE(Watcher::missiles, Watcher::frames);
+        EXPECT_GE(Watcher::missiles, Watcher::frames - 1);
+        int took = int(Watcher::clock - Watcher::START);
+        if (c.byframes) {
+            EXPECT_EQ(took, 20 * Watcher::frames) << "only the frames took time";
+        } else if (c.leaveat) {
+            EXPECT_EQ(took, 20 * c.leaveat);
+        } else if (c.slowat) {
+            EXPECT_GT(took, 2 * flight / 3) << "the rest at the normal speed";
+            EXPECT_LE(took, flight + 20) << "no wait for the time of the faster clock";
+        } else {
+            EXPECT_GE(took, flight * 100 / c.speed - 5) << "the flight took its time";
+            EXPECT_LE(took, flight * 100 / c.speed + 20);
+        }
+    }
+    btlview = keep;
+    btlstate.speed = speed;
+    btlstate.watching = 0;
 }
 
 TEST_F(Missiles, LingeringEffects)

@@ -12,6 +12,11 @@ static bool watched() { return btlstate.watching != 0; }
 
 int drawbattle() { return watched() && btlview.draw ? btlview.draw() : 0; }
 
+void blastflash(int kind)
+{
+    if (watched() && btlview.flash) btlview.flash(kind);
+}
+
 void battletick()
 {
     if (watched() && btlview.tick) btlview.tick(1);

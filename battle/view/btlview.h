@@ -36,6 +36,16 @@ struct btlviewhooks {
     void (*dmgtext)(float x, float z, int number);
     // What the frame draws over the grid in the battle scenes.
     void (*marks)(int mode);
+    // The missiles' animation while watched: the clock and scene update of
+    // one drawn step, a missile's flight or impact drawn in it, the frame
+    // that shows the step; the flash of a blast kind.
+    void (*msscene)();
+    void (*missile)(int slot);
+    void (*msframe)();
+    void (*flash)(int kind);
+    // The clock (ms) the missiles' steps are paced by; unset, the viewer's.
+    // A clock that only their drawn frames move on never waits.
+    uint32_t (*msclock)();
 };
 extern btlviewhooks btlview;
 
@@ -51,6 +61,8 @@ void viewwait(uint32_t start, int ms);
 int getready(int defender, int attacker, int showland);
 void unittext(int unit, float r, float g, float b, float a, float fade, const char *text);
 void dmgtext(float x, float z, int number);
+// The view's flash for blast kinds -3..-8 (only while watched).
+void blastflash(int kind);
 
 // Where the unit stands on the field, from its square and its slot there:
 // (-1, -1) for a unit not on the field.

@@ -7,6 +7,7 @@
 #include "core/content/mercband.h"
 #include "core/content/prophecy.h"
 #include "core/content/tips.h"
+#include "core/content/visfx.h"
 
 void loadextratables()
 {
@@ -17,4 +18,5 @@ void loadextratables()
     loadtips();
     loadprophecies();
     loadgarrisons();
+    loadvisfx();
 }

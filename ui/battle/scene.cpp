@@ -22,6 +22,7 @@
 #include "gfx/gl/overlays.h"
 #include "gfx/sprites/sprcache.h"
 #include "gfx/terrain/heightfield.h"
+#include "ui/battle/effects.h"
 #include "ui/battle/floattext.h"
 #include "ui/battle/viewer.h"
 
@@ -121,6 +122,8 @@ void drawunitsinsq(int x, int y, int step)
         float wz = bgoriginz + 0.5f * (float(y) + float(oy - 16) / 32);
         float w, h;
         int spr = unitsprite(unr, &w, &h);
+        float ground = HfHeight(wx, wz);
+        seabubble(unr, step, wx, ground, wz);
         float col[4] = {1, 1, 1, 1};
         int variant = look(unr, col);
         if (variant == TINTVARIANT) SetOverlayColor(col[0], col[1], col[2], col[3]);
@@ -139,6 +142,7 @@ void drawunitsinsq(int x, int y, int step)
             AddOverlay(ARMYFILE, spr, variant, wx, HfHeight(wx, wz), wz, w, h);
         }
         if (variant == TINTVARIANT) SetOverlayColor(1, 1, 1, 1);
+        statusdecor(unr, wx, ground, wz);
     }
 }
 
@@ -171,5 +175,7 @@ void drawbattlescene()
             r.animkind = 0;
         }
     }
+    drawbattlespr(e);
+    battleweather(e);
     movefloattexts(float(e) * 0.001f);
 }

@@ -20,7 +20,9 @@
 #include "gfx/sound/sound.h"
 #include "gfx/terrain/hfcolour.h"
 #include "gfx/terrain/heightfield.h"
+#include "gfx/window/seam.h"
 #include "gfx/window/window.h"
+#include "ui/battle/effects.h"
 #include "ui/battle/floattext.h"
 #include "ui/toolkit/gui.h"
 
@@ -45,6 +47,30 @@ static int redraw()
     int id = bviewframe();
     ClearOverlays();
     return id;
+}
+
+// A drawn step of the missiles: the scene, then the missiles' billboards
+// the step adds, then the frame that shows them.
+static void msscene()
+{
+    if (!drawing()) return;
+    battleclock();
+    drawbattlescene();
+}
+
+// Under a script the missiles are paced by their frames, not by time: each
+// frame of theirs stands for 250 ms of flight, the most their animation
+// falls behind on a slow machine, and nothing waits. A flight then takes
+// the same frames on any machine, and a volley's seconds a few of them.
+static uint32_t msframes = 0;
+static uint32_t missileclock() { return seam.active ? 250 * msframes : viewtime.now(); }
+
+static void msframe()
+{
+    msframes++;
+    if (!drawing()) return;
+    bviewframe();
+    ClearOverlays();
 }
 
 static void tick(int frames)
@@ -107,6 +133,7 @@ static void reset()
     v.shown = 0;
     v.turnrate = v.tiltrate = 0;
     v.flash.active = 0;
+    orbx = orbz = -9999;
 }
 
 static void hold()
@@ -192,4 +219,5 @@ void viewmarks(int mode);
      btlview.begin = begin, btlview.camerastart = camerastart, btlview.getready = viewgetready, btlview.hold = hold,
      btlview.end = end, btlview.reset = reset, btlview.unittext = viewunittext, btlview.dmgtext = viewdmgtext,
      btlview.marks = viewmarks, scenehooks.lightning = lightningfx, scenehooks.floattexts = drawfloattexts,
-     scenehooks.paused = paused, 0);
+     scenehooks.paused = paused, btlview.msscene = msscene, btlview.missile = drawmissile, btlview.msframe = msframe,
+     btlview.flash = viewflash, btlview.msclock = missileclock, 0);

@@ -2,11 +2,13 @@
 // the square under the mouse, a click's unit box and the middle-button
 // drag of the camera. Repeated while paused.
 #include <cstdio>
+#include <cstdlib>
 
 #include "battle/damage/blast.h"
 #include "battle/setup/grid.h"
 #include "core/base/dbg.h"
 #include "core/base/settings.h"
+#include "core/content/spell.h"
 #include "core/state/btlstate.h"
 #include "gfx/battlemsg/battlemsg.h"
 #include "gfx/frame/frame.h"
@@ -18,7 +20,9 @@
 #include "gfx/window/window.h"
 #include "battle/setup/mapcolour.h"
 #include "core/state/gameinfo.h"
+#include "ui/battle/effects.h"
 #include "ui/battle/sqinfo.h"
+#include "ui/magic/spellcard.h"
 #include "ui/battle/viewer.h"
 #include "ui/toolkit/gui.h"
 
@@ -43,6 +47,7 @@ void addlines()
     if (dbglevel >= 2) AddAreaText(0, 700, 580, 15, c[0], c[1], c[2], c[3], "%d,%d", viewer.outx, viewer.outy);
     else if (viewer.paused) AddAreaText(0, 700, 580, 15, c[0], c[1], c[2], c[3], "Paused");
     else if (btlstate.speed > 100) AddAreaText(0, 700, 580, 15, c[0], c[1], c[2], c[3], "Fast Forward");
+    drawbattleench();
 }
 
 // The view held still while something is shown over it.
@@ -109,6 +114,10 @@ void handle(int id)
             heldstill([&v] { blastsquare(-1, v.outx, v.outy, 9999, 1, 2, 128, -1, 0, 1, 4); });
         break;
     default:
+        if (std::abs(id) > 10000 && std::abs(id) < 10000 + MAXSPELL) {
+            heldstill([id] { spellcard(std::abs(id) - 10000); });
+            break;
+        }
         // The level stays for the frames that follow, which set their
         // view distances from it.
         if (id > BV_DETAIL && id <= BV_DETAIL + 9) {
@@ -169,6 +178,7 @@ int bviewframe()
         v.lastframe = now;
         addlines();
         id = RunScreen(0, 1);
+        lightfield();
         handle(id);
         readmouse(float(ms) / 1000);
     } while (v.paused && btlstate.watching);

@@ -6,4 +6,3 @@
 
 void gametools() { dbgprint1("gametools: not available yet\n"); }
 void rollcredits() { dbgprint1("rollcredits: not available yet\n"); }
-void debugconsole(int) { dbgprint1("debugconsole: not available yet\n"); }

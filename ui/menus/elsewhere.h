@@ -6,4 +6,4 @@ void gametools();
 // The closing credits.
 void rollcredits();
 // The debug console, on a nation (-1 none).
-void debugconsole(int nation);
+int debugconsole(int nation);

@@ -11,7 +11,6 @@
 #include "core/mods/mods.h"
 #include "gfx/frame/frame.h"
 #include "gfx/sound/sound.h"
-#include "ui/battledetail.h"
 #include "ui/map/screenstubs.h"
 #include "ui/menus/elsewhere.h"
 #include "ui/menus/menus.h"

@@ -15,6 +15,7 @@
 #include "gfx/gl/bindtex.h"
 #include "gfx/gl/camera.h"
 #include "gfx/gl/overlays.h"
+#include "gfx/particles/particles.h"
 #include "gfx/gl/views.h"
 #include "ui/battle/floattext.h"
 #include "ui/battle/tests/watchworld.h"
@@ -235,6 +236,7 @@ TEST_F(WatchWorld, UnseenNothingIsDrawn)
         build(f);
         host(f, 0x1ff);
         viewerrec before = viewer;
+        clearparts();
         int drawn = frame.drawn;
         long binds = bindtex.binds, modes = bindtex.modes;
         Result r = replay(f, nowatch);
@@ -248,6 +250,7 @@ TEST_F(WatchWorld, UnseenNothingIsDrawn)
         EXPECT_EQ(bindtex.modes, modes);
         EXPECT_EQ(overlays.highest, -1);
         EXPECT_EQ(hghfloattext, -1);
+        EXPECT_EQ(hghpart, -1) << "no particle made";
     }
 }
 

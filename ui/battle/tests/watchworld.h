@@ -19,6 +19,7 @@
 #include "battle/tests/replayworld.h"
 #include "battle/view/btlview.h"
 #include "core/base/settings.h"
+#include "core/content/visfx.h"
 #include "core/state/units.h"
 #include "gfx/frame/frame.h"
 #include "gfx/gl/camera.h"
@@ -88,11 +89,11 @@ struct Tables {
 // The switches a player may turn while watching, put back after a test.
 struct ViewSwitches {
     int grid = bview.grid, terrain = bview.terrain, freemove = bgd3d_freemove, blocked = viewer.blocked;
-    int detail = settings.battledetail, arcade = settings.arcade;
+    int detail = settings.battledetail, arcade = settings.arcade, lights = settings.lights;
     void restore() const
     {
         bview.grid = grid, bview.terrain = terrain, bgd3d_freemove = freemove, viewer.blocked = blocked;
-        settings.battledetail = detail, settings.arcade = arcade;
+        settings.battledetail = detail, settings.arcade = arcade, settings.lights = lights;
     }
 };
 
@@ -131,6 +132,11 @@ public:
             viewhooks.hold();
             note(f);
         };
+        btlview.msframe = [] {
+            long f = viewer.frames;
+            viewhooks.msframe();
+            note(f);
+        };
     }
     void TearDown() override
     {
@@ -166,6 +172,9 @@ public:
             ViewClock clock;
             ScriptedWindow w(*script);
             EXPECT_TRUE(w.open);
+            // The effects drawn as the program draws them, the ground lit.
+            loadvisfx();
+            settings.lights = 1;
             if (setup) setup();
             turns.clear();
             counting();

@@ -1,3 +1,0 @@
-#include "ui/battledetail.h"
-
-void PerformanceTest() {}
