@@ -392,8 +392,8 @@ int AddAreaCallback(int id, int value, guicallback callback, float x, float y, f
 // placed anew before each of the last frames, a box laid out as the last
 // frame drew it (the same title and place, the same areas in the same
 // slots) counts as drawn, and so do its areas. A box placed once and then
-// again after an answer is still waited for until it is drawn: its fields
-// take keys from then on.
+// again after an answer, and a box with a text field, are still waited for
+// until they are drawn: a field takes keys from then on.
 static uint32_t drawnsig[MAXAREAS];
 static int rebuilds = 0;  // frames in a row drawn just after a placing
 static int drawnareas = -1;
@@ -456,7 +456,12 @@ static bool asdrawn()
     for (int i = 0; i <= areas; i++)
         if (boxarea(i)) last = i;
     same = last == drawnareas && boxsig() == drawnboxsig;
-    for (int i = 0; same && i <= last; i++) same = drawnsig[i] == (boxarea(i) ? sigof(area[i]) : 0);
+    for (int i = 0; same && i <= last; i++) {
+        // A text field takes keys once it is drawn: a box with one is
+        // waited for.
+        if (area[i].kind == IT_INPUT || area[i].kind == IT_TEXTAREA) same = false;
+        else same = drawnsig[i] == (boxarea(i) ? sigof(area[i]) : 0);
+    }
     return same;
 }
 
