@@ -22,7 +22,7 @@
 #include "core/state/gameinfo.h"
 #include "core/state/kingdoms.h"
 #include "core/base/dialogs.h"
-#include "ui/menus/elsewhere.h"
+#include "ui/menus/credits.h"
 #include "ui/menus/menus.h"
 #include "ui/netgame.h"
 #include "ui/playturn.h"

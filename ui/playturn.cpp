@@ -33,7 +33,7 @@
 #include "host/driver/host.h"
 #include "ui/gods/password.h"
 #include "ui/map/mapscreen.h"
-#include "ui/map/screenstubs.h"
+#include "ui/menus/settingsmenu.h"
 #include "ui/toolkit/box.h"
 #include "ui/vcrplay.h"
 #include "world/maps/bigmap.h"

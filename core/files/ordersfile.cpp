@@ -87,6 +87,18 @@ static void takekingdom(kingdomrec &w, const kingdomrec &f)
     memcpy(w.bid, f.bid, sizeof w.bid);
     memcpy(w.bidlnr, f.bidlnr, sizeof w.bidlnr);
     memcpy(w.armymem, f.armymem, sizeof w.armymem);
+    // A player may hand the nation to the computer from the Settings, and
+    // only that: the other way, or any other controller, stays the host's.
+    if (w.controller == 1 && f.controller == 2) {
+        if (f.ailevel >= 1 && f.ailevel <= 5 && f.aggression >= 0 && f.aggression <= 3) {
+            w.controller = 2;
+            w.ailevel = f.ailevel;
+            w.aggression = f.aggression;
+        } else {
+            dbgprint("***** Warning: the nation asks for a computer player of level %d, type %d: it stays human\n",
+                     f.ailevel, f.aggression);
+        }
+    }
 }
 
 int renamerefusal(int n, int c)

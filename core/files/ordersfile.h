@@ -15,8 +15,9 @@ void put2hdata(int n, FILE *f);
 // every record must be whole. Then 1, and of each record only what the turn
 // screens change is taken: a province's taxes (and whether they are set
 // automatically), defence and recruitment queues; the kingdom's gold,
-// treasury, item store, map filter, mercenary bids and army memories; the
-// research percentages; a unit's squad; a commander's orders, groups,
+// treasury, item store, map filter, mercenary bids and army memories, and a
+// change from human to computer player (with its level 1..5 and type 0..3);
+// the research percentages; a unit's squad; a commander's orders, groups,
 // squads and formation, battle orders, items, gems and (where the game
 // allows it) name; the nation's player messages.
 // Squad numbers must be the nation's own. Everything else, owners and

@@ -107,6 +107,12 @@ char *loadmod(const char *name, int *len, modheadrec *head)
         modfault(msg);
         return nullptr;
     }
+    // The menus load the icon from the mod directory: a name that leads
+    // elsewhere would have them read any picture on the disc.
+    if (h.icon[0] && (strpbrk(h.icon, "/\\:") || strstr(h.icon, ".."))) {
+        dbgprint("***** Warning: mod %s names the icon %s outside the mod directory: it is not shown\n", name, h.icon);
+        h.icon[0] = 0;
+    }
     if (head) *head = h;
     *len = got;
     return text;

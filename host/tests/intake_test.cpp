@@ -612,6 +612,45 @@ TEST_F(Intake, WhatTheScreensNeverWriteStaysAsTheWorldHasIt)
     EXPECT_EQ(highestcom, hc);
 }
 
+// A player may hand the nation to the computer from the Settings: a human
+// nation's file naming a computer player of a level 1..5 and a type 0..3
+// is taken; no other change of who plays the nation is.
+TEST_F(Intake, OfTheControllerOnlyTheHandOverToTheComputerIsTaken)
+{
+    struct row {
+        const char *what;
+        int world, file, level, type;  // the world's controller, the file's
+        int controller, ailevel, aggression;
+    } rows[] = {
+        {"to a normal computer player", 1, 2, 2, 0, 2, 2, 0},
+        {"with the level and type named", 1, 2, 5, 3, 2, 5, 3},
+        {"no level", 1, 2, 0, 0, 1, 0, 1},
+        {"a level past the table", 1, 2, 6, 0, 1, 0, 1},
+        {"a type past the table", 1, 2, 2, 4, 1, 0, 1},
+        {"to the special side", 1, 3, 2, 0, 1, 0, 1},
+        {"a computer player back to human", 2, 1, 0, 0, 2, 0, 1},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.what);
+        writeturn(
+            [&] {
+                kingdom[0].controller = int16_t(r.world);
+                kingdom[0].ailevel = 0;
+                kingdom[0].aggression = 1;
+            },
+            [&] {
+                kingdom[0].controller = int16_t(r.file);
+                kingdom[0].ailevel = int16_t(r.level);
+                kingdom[0].aggression = int16_t(r.type);
+            });
+        load();
+        ASSERT_EQ(take(0), 1) << log();
+        EXPECT_EQ(kingdom[0].controller, r.controller);
+        EXPECT_EQ(kingdom[0].ailevel, r.ailevel);
+        EXPECT_EQ(kingdom[0].aggression, r.aggression);
+    }
+}
+
 // The orders are judged with nobody to ask: a question hook a turn screen
 // of the same process left set is not called for an army that cannot move.
 int movesasked = 0;

@@ -20,6 +20,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Quitting rolls the credits until a key.
+const std::string ENDROLL = "key Escape\n";
+
 class MainMenu : public testing::Test {
 public:
     ScratchDir d;
@@ -45,8 +48,16 @@ public:
 
 TEST_F(MainMenu, ShowsItsTitleItemsAndVersionAndQuitEndsTheProgramWithZero)
 {
-    ScriptRun r = RunScripted("waitbox \"Main Menu\"\ndump menu\nwait 1\nclickon \"Quit\"\n", "", "SOV3_SEED=1");
+    ScriptRun r = RunScripted("waitbox \"Main Menu\"\ndump menu\nwait 1\nclickon \"Quit\"\nwait 5\ndump roll\nwait 1\n" + ENDROLL,
+                              "", "SOV3_SEED=1");
     ASSERT_EQ(r.status, 0) << r.err << r.out;
+    // The credits roll until the key: its first row comes up from the bottom.
+    std::vector<Dump> roll = ReadDumps(r.dump("roll"));
+    ASSERT_EQ(roll.size(), 1u);
+    const DumpArea *first = roll[0].find("Sovrants 3");
+    ASSERT_NE(first, nullptr);
+    EXPECT_LT(first->y, 100);
+    EXPECT_EQ(roll[0].find("Quit"), nullptr) << "the menu is gone";
     std::vector<Dump> b = ReadDumps(r.dump("menu"));
     ASSERT_EQ(b.size(), 1u);
     EXPECT_EQ(b[0].title, "Main Menu");
@@ -76,13 +87,13 @@ TEST_F(MainMenu, EachEntryReachesItsScreenAndTheMenuComesBack)
         {"Create a New Game", "Choose Map", "key Escape"},
         {"Preferences", "Preferences", "clickon \"Exit\""},
         {"Network", "Network", "clickon \"Cancel\""},
-        {"Game Tools", "Main Menu", "wait 1"},
+        {"Game Tools", "Game Tools", "clickon \"Exit\""},
     };
     for (const Road &w : roads) {
         SCOPED_TRACE(w.item);
         ScratchDir run;
         std::string script = std::string("waitbox \"Main Menu\"\nclickon \"") + w.item + "\"\nwaitbox \"" + w.box +
-                             "\"\n" + w.leave + "\nwaitbox \"Main Menu\"\nclickon \"Quit\"\n";
+                             "\"\n" + w.leave + "\nwaitbox \"Main Menu\"\nclickon \"Quit\"\n" + ENDROLL;
         ScriptRun r = RunScripted(script, "-d", "SOV3_SEED=1");
         EXPECT_EQ(r.status, 0) << r.err << r.out;
     }
@@ -111,7 +122,7 @@ TEST_F(MainMenu, ChooseGameListsOnlyGameDirectoriesAndDeletesOnlyWhenAsked)
                               "clickon \"alpha\"\nclickon \"Delete game\"\n"
                               "waittext \"Are you sure you want to delete this game?\"\nclickon \"Delete game\"\n"
                               "waitbox \"Choose Game\"\ndump empty\nwait 1\nclickon \"Cancel\"\n"
-                              "waitbox \"Main Menu\"\nclickon \"Quit\"\n",
+                              "waitbox \"Main Menu\"\nclickon \"Quit\"\n" + ENDROLL,
                               "", "SOV3_SEED=1");
     ASSERT_EQ(r.status, 0) << r.err << r.out;
     using names = std::set<std::string>;
@@ -147,7 +158,7 @@ TEST_F(MainMenu, WithoutGamesChooseGameSaysSoAndReturnsToTheMenu)
 {
     ScriptRun r = RunScripted("waitbox \"Main Menu\"\nclickon \"Play an Existing Game\"\n"
                               "waittext \"No games have been created\"\nkey Return\n"
-                              "waitbox \"Main Menu\"\nclickon \"Quit\"\n",
+                              "waitbox \"Main Menu\"\nclickon \"Quit\"\n" + ENDROLL,
                               "", "SOV3_SEED=1");
     EXPECT_EQ(r.status, 0) << r.err << r.out;
 }

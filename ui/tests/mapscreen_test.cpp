@@ -23,14 +23,17 @@
 #include "core/rules/create.h"
 #include "core/state/gameinfo.h"
 #include "core/state/messages.h"
+#include "host/driver/intake.h"
 #include "host/orders/moverules.h"
 #include "host/tests/hostgame.h"
+#include "net/setup/netconf.h"
 #include "ui/info/unitrows.h"
 #include "ui/map/groups.h"
 #include "ui/map/mapdispatch.h"
 #include "ui/map/mapscreen.h"
 #include "ui/map/panels.h"
 #include "ui/map/tokens.h"
+#include "ui/menus/settingsmenu.h"
 #include "ui/playturn.h"
 #include "ui/tests/orderwindow.h"
 
@@ -533,7 +536,7 @@ TEST_F(MapScreen, KeysReachTheirScreens)
         // No battle was fought in the province: the list has nothing to show.
         {"key v", ""},
         {"key f\nwaitbox \"" + std::string(::fort[fort].name) + "\"\nkey Escape", "castlebox 0 " + s(L) + " " + s(fort)},
-        {"key Escape", "settingsmenu 0 fixture " + s(turn) + " " + s(gnumber) + " 0"},
+        {"key Escape\nwaitbox \"Settings\"\nkey Escape", ""},
         {"clickon \"Statistics\"\nwaitbox \"Statistics\"\nkey Escape", ""},
         {"clickon \"Map filters\"\nwaitbox \"Map Filters\"\nkey Escape", ""},
         {"key D", "changeoneorder " + s(lead) + " (" + com[lead].name + ")"},
@@ -675,6 +678,124 @@ TEST_F(MapScreen, TheSameScriptGivesTheSameOrders)
         files.push_back(bytes);
     }
     EXPECT_TRUE(files[0] == files[1]);
+}
+
+// The bytes of the human's orders file in the game's directory, "" when
+// none. Until the turn's orders are written it is the god the game was
+// made with.
+std::string ordersfile(const std::string &dir)
+{
+    for (const auto &e : std::filesystem::directory_iterator(dir))
+        if (e.path().extension() == ".2h") return slurp(e.path().string());
+    return "";
+}
+
+const std::string SETTINGS = "key Escape\nwaitbox \"Settings\"\n";
+
+// "Quit without saving" leaves the map screen at once and writes nothing:
+// the turn file is as it was and the turn can be played again.
+TEST_F(MapScreen, QuitWithoutSavingWritesNoOrders)
+{
+    int nb = openneighbour(home, [&](int l) { return mapmove(lead, l) != 0; });
+    ASSERT_GT(nb, 0);
+    char trn[PATHLEN];
+    gamefilepath(trn, sizeof trn, FIXTUREGAME, 1, FIXHUMAN);
+    const std::string before = slurp(trn);
+    loadfixtureturn();
+    const given was = order(lead);
+    const std::string god = ordersfile(gamedir());
+    entryview(home);
+    EXPECT_EQ(play(token(lead) + "click " + pixel(nb) + "\n" + SETTINGS + "clickon \"Quit without saving\"\n"), 0);
+    EXPECT_TRUE(SeamDone()) << SeamLine();
+    EXPECT_EQ(leavegame, 1);
+    EXPECT_TRUE(ordersfile(gamedir()) == god) << "an orders file was written";
+    EXPECT_EQ(slurp(trn), before);
+    loadfixtureturn();
+    EXPECT_EQ(order(lead), was) << "the move is lost";
+    leavegame = 0;
+}
+
+// "Save game and quit" writes the orders file that ending the turn writes
+// for the same moves, with the arguments the map screen was given.
+TEST_F(MapScreen, SaveGameAndQuitWritesTheOrdersOfEndTurn)
+{
+    int nb = openneighbour(home, [&](int l) { return mapmove(lead, l) != 0; });
+    ASSERT_GT(nb, 0);
+    const std::string moves = token(lead) + "click " + pixel(nb) + "\n";
+    loadfixtureturn();
+    seedrnd(FIXSEED);
+    entryview(home);
+    ASSERT_EQ(play(moves + "key e\n"), ID_ENDTURN);
+    write2h(FIXHUMAN, FIXTUREGAME, turn, gnumber, 0);
+    const std::string ended = ordersfile(gamedir());
+    ASSERT_FALSE(ended.empty());
+    int t = 0, computer = 0;
+    FILE *f = readfileheader(FIXTUREGAME, 0, turn, 0, FIXHUMAN, &t, nullptr, &computer, nullptr);
+    ASSERT_NE(f, nullptr);
+    fclose(f);
+    char path[PATHLEN];
+    gamefilepath(path, sizeof path, FIXTUREGAME, 0, FIXHUMAN);
+    std::filesystem::remove(path);
+
+    loadfixtureturn();
+    seedrnd(FIXSEED);
+    entryview(home);
+    SeamScript(("waittext \"End turn\"\n" + moves + SETTINGS + "clickon \"Save game and quit\"\n").c_str());
+    EXPECT_EQ(viewland(home, FIXHUMAN, 0, FIXTUREGAME, turn, gnumber, 0, computer), 0);
+    settle();
+    EXPECT_TRUE(SeamDone()) << SeamLine();
+    EXPECT_EQ(leavegame, 1);
+    EXPECT_TRUE(ordersfile(gamedir()) == ended) << "the orders file differs from End turn's";
+    leavegame = 0;
+    loadworld(FIXTUREGAME);
+    EXPECT_EQ(readorders(FIXTUREGAME, gnumber, FIXHUMAN), 1);
+    EXPECT_EQ(order(lead), (given{1, nb})) << "hosting takes the move";
+}
+
+// Connected to a server, "Save game and quit" warns first: "Cancel" keeps
+// the game running and writes nothing, "Quit anyway" saves and leaves.
+TEST_F(MapScreen, SaveGameAndQuitWhileConnectedAsksFirst)
+{
+    struct row {
+        const char *answer;
+        int left;
+    } rows[] = {{"Cancel", 0}, {"Quit anyway", 1}};
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.answer);
+        loadfixtureturn();
+        const std::string god = ordersfile(gamedir());
+        netconf.connected = 1;
+        std::string script = SETTINGS + "clickon \"Save game and quit\"\nwaittext \"Quit anyway\"\nclickon \"" +
+                             r.answer + "\"\n";
+        if (!r.left) script += "waitbox \"Settings\"\nkey Escape\nwait 1\nkey e\n";
+        int got = play(script);
+        netconf.connected = 0;
+        EXPECT_TRUE(SeamDone()) << SeamLine();
+        EXPECT_EQ(got, r.left ? 0 : ID_ENDTURN);
+        EXPECT_EQ(leavegame, r.left);
+        EXPECT_EQ(ordersfile(gamedir()) != god, r.left == 1) << "orders written";
+        leavegame = 0;
+    }
+}
+
+// Handed to the computer from the Settings and the turn ended, the nation
+// is a normal computer player in the hosted turn's world file. A second
+// human keeps the game going: without one it would end at the hosting.
+TEST_F(MapScreen, ANationHandedToTheComputerIsPlayedByIt)
+{
+    changeworld([] { kingdom[FIXCOMPUTERS[0]].controller = 1; });
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(play(SETTINGS + "clickon \"Become computer controlled\"\nwaitbox \"Become computer controlled\"\n"
+                              "clickon \"Go ahead\"\nwaitbox \"Settings\"\nkey Escape\nwait 1\nkey e\n"),
+              ID_ENDTURN);
+    ASSERT_EQ(kingdom[FIXHUMAN].controller, 2);
+    endturn(FIXHUMAN, true);
+    EXPECT_EQ(kingdom[FIXHUMAN].controller, 2) << "the intake takes the hand-over";
+    RunResult r = hostrun(savedir(), "-T -g fixture");
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    loadworld(FIXTUREGAME);
+    EXPECT_EQ(kingdom[FIXHUMAN].controller, 2);
+    EXPECT_EQ(kingdom[FIXHUMAN].ailevel, 2);
 }
 
 }  // namespace

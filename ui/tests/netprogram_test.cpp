@@ -171,7 +171,9 @@ TEST_F(NetProgram, AClientJoinsFromTheMainMenuPlaysFromItsStatusScreenAndReturns
                          "clickon \"" + name + "\"\nwaitbox \"Messages\" 3000\nclickon \"Exit\"\n"
                          "waittext \"End turn\"\nkey e\nwaittext \"2h file for " + name + " has been uploaded\" 3000\n"
                          "key Return\nwaitbox \"fixture (turn nbr 1)\" 3000\nwait 1\n"
-                         "clickon \"Exit\"\nwaitbox \"Main Menu\" 3000\nclickon \"Quit\"\n";
+                         "clickon \"Exit\"\nwaitbox \"Main Menu\" 3000\nclickon \"Quit\"\n"
+                         // Quitting rolls the credits until a key.
+                         "key Escape\n";
     ScriptRun r = RunScripted(script, "-d", "SOV3_SEED=1");
     EXPECT_EQ(r.status, 0) << r.err << r.out << "\n---- server ----\n" << s.out();
     s.stop();
@@ -228,7 +230,9 @@ TEST_F(NetProgram, InALobbyOnlyANationWithASavedGodTakesIt)
                          "waitbox \"Select which nation to play\"\nclickon \"" + b + " \xa4 open\"\n"
                          "waittext \"Your god is now in control of " + b + "\" 3000\nkey Return\n"
                          "waittext \"" + b + " \xa4 human controlled\" 3000\ndump taken\nwait 1\n"
-                         "clickon \"Disconnect\"\nwaitbox \"Main Menu\" 3000\nclickon \"Quit\"\n";
+                         "clickon \"Disconnect\"\nwaitbox \"Main Menu\" 3000\nclickon \"Quit\"\n"
+                         // Quitting rolls the credits until a key.
+                         "key Escape\n";
     ScriptRun r = RunScripted(script, "-d", "SOV3_SEED=1");
     EXPECT_EQ(r.status, 0) << r.err << r.out << "\n---- server ----\n" << s.out();
     Dump lobby = ReadDumps(r.dump("lobby")).at(0);

@@ -254,7 +254,8 @@ TEST_F(Prefs, TheMenuOpensTheVideoAndAudioScreens)
                                   {"Exit", 999, ""}});
     };
     seammark = markhook;
-    SeamScript("waitbox \"Preferences\"\nmark menu\nclickon \"Mod preferences\"\nwaitbox \"Preferences\"\n"
+    SeamScript("waitbox \"Preferences\"\nmark menu\nclickon \"Mod preferences\"\nwaitbox \"Mod Preferences\"\n"
+               "key Escape\nwaitbox \"Preferences\"\n"
                "clickon \"Video preferences\"\nwaitbox \"Video Preferences\"\nkey Escape\n"
                "waitbox \"Preferences\"\nmark again\nclickon \"Audio preferences\"\n"
                "waitbox \"Audio Preferences\"\nkey Escape\nwaitbox \"Preferences\"\nkey Escape\n");

@@ -36,7 +36,7 @@
 #include "gfx/window/seam.h"
 #include "host/driver/intake.h"
 #include "host/tests/hostgame.h"
-#include "ui/map/screenstubs.h"
+#include "ui/menus/settingsmenu.h"
 #include "ui/playturn.h"
 #include "ui/tests/fixturegame.h"
 #include "ui/toolkit/gui.h"
