@@ -119,7 +119,8 @@ TEST_F(PlayANation, OnTheFirstPassAReadyNationOpensAndNothingIsHosted)
 {
     ordersin();
     std::map<std::string, std::string> before = files();
-    ScriptRun r = run("waittext \"You have already played this turn\"\nclickon \"Cancel\"\n");
+    // The program ends after the game, rolling the credits until a key.
+    ScriptRun r = run("waittext \"You have already played this turn\"\nclickon \"Cancel\"\nkey Escape\n");
     ASSERT_EQ(r.status, 0) << r.err << r.out << r.log;
     EXPECT_EQ(r.log.find("Host it"), std::string::npos);
     EXPECT_TRUE(files() == before) << "a file of the game changed";
@@ -146,7 +147,7 @@ TEST_F(PlayANation, TheListOfAGameThatHostsByItself)
         fs::remove(d.path("layout.txt"));
         ScriptRun r = run("waitbox \"Play a Nation\"\ndump list\nwait 1\nclickon \"Host\"\n"
                           "waittext \"Not everyone has played their turns\"\nclickon \"cancel\"\n"
-                          "waitbox \"Play a Nation\"\nwait 1\nclickon \"Exit\"\n",
+                          "waitbox \"Play a Nation\"\nwait 1\nclickon \"Exit\"\nkey Escape\n",
                           k.args);
         ASSERT_EQ(r.status, 0) << r.err << r.out << r.log;
         std::vector<Dump> list = ReadDumps(r.dump("list"));
