@@ -126,6 +126,41 @@ TEST_F(Drawing, HoveredTextTurnsRedButHoverOnlyTextDoesNot)
     EXPECT_NEAR(redness(remark, r), redness(plain, r), 3) << "hover-only text keeps its colour";
 }
 
+// Quads that reach onto the screen from beyond an edge are drawn (the
+// renderer is spared only those wholly off it); a mirrored quad, whose width
+// is negative, counts from its far side.
+TEST_F(Drawing, QuadsReachingOntoTheScreenFromOffItAreDrawn)
+{
+    open("", 400, 300);
+    PlaceBox(-1, -1);
+    struct {
+        const char *what;
+        float x, y, w, h;
+        bool mirrored;
+    } cases[] = {
+        {"over the left edge", -30, 300, 40, 40, false},
+        {"over the right edge", 790, 200, 40, 40, false},
+        {"over the bottom edge", 100, -30, 40, 40, false},
+        {"over the top edge", 300, 590, 40, 40, false},
+        {"mirrored over the right edge", 830, 100, -40, 40, true},
+        {"mirrored over the left edge", 10, 450, -40, 40, true},
+    };
+    for (const auto &c : cases) {
+        if (c.mirrored) ASSERT_GE(AddTexQuad(0, 0, 0, c.x, c.y, c.w, c.h, 0, 0, 1, 1), 0);
+        else ASSERT_GE(AGR(0, c.x, c.y, c.w, c.h, 1, 0, 0, 1), 0);
+    }
+    play("wait 2\nshot edges\nwait 1\nkey q\n");
+    Shot s = LoadShot(win->shot("edges"));
+    ASSERT_TRUE(s.ok());
+    for (const auto &c : cases) {
+        float x0 = std::max(c.mirrored ? c.x + c.w : c.x, 0.0f), x1 = std::min(c.mirrored ? c.x : c.x + c.w, 800.0f);
+        float y0 = std::max(c.y, 0.0f), y1 = std::min(c.y + c.h, 600.0f);
+        Rgb seen = MeanColour(s, x0 + 2, y0 + 2, x1 - x0 - 4, y1 - y0 - 4);
+        if (c.mirrored) EXPECT_TRUE(near(seen, 255, 255, 255)) << c.what;
+        else EXPECT_TRUE(near(seen, 255, 0, 0)) << c.what;
+    }
+}
+
 // The done-when box: a title, texts, toggles, a list and a scrollbar,
 // scripted, shot and dumped; its dump is a sound layout.
 TEST_F(Drawing, AScriptedBoxLaysOutSoundly)

@@ -312,6 +312,27 @@ static void drawarea(int i)
     }
 }
 
+// An area of a kind drawn as one quad over its own rectangle (a sprite, a
+// textured or coloured quad, an image) that lies wholly off the virtual
+// screen shows no pixel: the maps place overlays for every copy of a
+// wrapping world, most of them off the screen, and each draw costs the
+// renderer as much as a visible one. A negative width is a mirrored quad.
+static bool unseen(const guiarea &a)
+{
+    switch (a.kind) {
+    case IT_SPRITE:
+    case GA_PULSE:
+    case GA_TEXQUAD:
+    case IT_COLOURBOX:
+    case IT_IMAGE:
+        break;
+    default:
+        return false;
+    }
+    float x0 = a.w < 0 ? a.x + a.w : a.x, x1 = a.w < 0 ? a.x : a.x + a.w;
+    return x1 <= 0 || x0 >= 800 || a.y + a.h <= 0 || a.y >= 600;
+}
+
 void guiinput(int group, int excluded)
 {
     drawcount++;
@@ -321,7 +342,7 @@ void guiinput(int group, int excluded)
         const guiarea &a = area[i];
         if (a.h <= 0 || (group != -1 && a.group != group) || a.group == excluded) continue;
         areadrawn[i] = drawcount;
-        drawarea(i);
+        if (!unseen(a)) drawarea(i);
     }
     if (seam.active) seamnotedrawn(fresh);
     glColor4f(1, 1, 1, 1);
