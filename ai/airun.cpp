@@ -14,6 +14,7 @@
 #include "core/state/gameinfo.h"
 #include "core/state/kingdoms.h"
 #include "core/state/progress.h"
+#include "host/orders/moverules.h"
 
 int32_t aibest[MAXCOMS];
 int aiestimate = 1;
@@ -72,6 +73,7 @@ void ai_run(int n)
     // strengths stay as they are from the first to the last of them.
     {
         comstrmemo strengths;
+        moveflagsmemo words;
         step(n, 5);
         ai_magnet(n, kingdom[n].aifront, 4);
         ai_reanimate(n);

@@ -11,6 +11,7 @@
 
 #include "ai/airun.h"
 #include "ai/strength.h"
+#include "host/orders/moverules.h"
 #include "ai/tests/aigame.h"
 #include "core/base/dbg.h"
 #include "core/base/paths.h"
@@ -71,8 +72,8 @@ TEST_F(AiGame, OneWorldLoadedTwiceGivesTheSameWorld)
 }
 
 // From the first military chooser of a run to the last (steps 5 to 11) the
-// strengths of the armies stay as they are: the turn asks each of them
-// once and keeps the answer for the choosers after.
+// strengths and movement words of the armies stay as they are: the turn
+// asks each of them once and keeps the answer for the choosers after.
 // The strengths of the nation's living commanders' armies.
 std::vector<std::pair<int, int>> armystrengths(int n)
 {
@@ -83,18 +84,29 @@ std::vector<std::pair<int, int>> armystrengths(int n)
     }
     return v;
 }
+// Their movement words, which the choosers' memo keeps for the same stretch.
+std::vector<std::pair<int, int>> armywords(int n)
+{
+    std::vector<std::pair<int, int>> v;
+    for (int c = 0; c <= highestcom; c++) {
+        int u = com[c].unr;
+        if (u >= 0 && u < MAXUNITS && unit[u].hp > 0 && unit[u].owner == n) v.push_back({c, moveflags(c)});
+    }
+    return v;
+}
 
 TEST_F(AiGame, TheMilitaryChoosersChangeNoArmysStrength)
 {
     writeaigame();
     loadaigame();
-    static std::vector<std::pair<int, int>> first;
+    static std::vector<std::pair<int, int>> first, words;
     static int checked;
     checked = 0;
     aistepwatch = [](int n, int step) {
-        if (step == 5) first = armystrengths(n);
+        if (step == 5) first = armystrengths(n), words = armywords(n);
         if (step == 12) {
             EXPECT_EQ(armystrengths(n), first) << "nation " << n;
+            EXPECT_EQ(armywords(n), words) << "nation " << n;
             checked += first.empty() ? 0 : 1;
         }
     };

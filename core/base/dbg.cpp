@@ -11,6 +11,7 @@
 #include "core/base/fatal.h"
 
 int dbglevel = 0;
+long dbgmessages = 0;
 
 static const char *const logname = "log.txt";
 static char dbgbuf[90000];
@@ -71,6 +72,7 @@ static void dbgformat(const char *format, va_list ap)
 {
     vsnprintf(dbgbuf, sizeof dbgbuf, format, ap);
     dbgflush();
+    dbgmessages++;
 }
 
 void dbgprint(const char *format, ...)

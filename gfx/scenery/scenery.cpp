@@ -9,7 +9,31 @@ statobjrec statobj[MAXSTATOBJS];
 int hghstatobj = -1;
 int16_t statbucket[STATCELLS][STATCELLS][STATBUCKET];
 
-static void emptybuckets() { memset(statbucket, 0xff, sizeof statbucket); }
+// The cells so2b has written to since the buckets were last emptied; every
+// other cell is still empty. A battle's field fills a few hundred of the
+// 4,096 cells, and the buckets are emptied several times at each battle.
+// Until the first emptying the table is zeros, not empty.
+static bool bucketsknown = false;
+static bool celltouched[STATCELLS][STATCELLS];
+static int16_t touched[STATCELLS * STATCELLS];
+static int ntouched = 0;
+
+static void emptybuckets()
+{
+    if (!bucketsknown) {
+        memset(statbucket, 0xff, sizeof statbucket);
+        memset(celltouched, 0, sizeof celltouched);
+        ntouched = 0;
+        bucketsknown = true;
+        return;
+    }
+    for (int i = 0; i < ntouched; i++) {
+        int cx = touched[i] / STATCELLS, cz = touched[i] % STATCELLS;
+        memset(statbucket[cx][cz], 0xff, sizeof statbucket[cx][cz]);
+        celltouched[cx][cz] = false;
+    }
+    ntouched = 0;
+}
 
 void clearstatobjs()
 {
@@ -59,7 +83,12 @@ void so2b(int n)
     fatalif(n < 0, "so2b: bad sonr");
     const statobjrec &o = statobj[n];
     if (o.kind < 0) return;
-    int16_t *b = statbucket[cellof(o.x, hfield.width)][cellof(o.z, hfield.depth)];
+    int cx = cellof(o.x, hfield.width), cz = cellof(o.z, hfield.depth);
+    if (!celltouched[cx][cz]) {
+        celltouched[cx][cz] = true;
+        touched[ntouched++] = int16_t(cx * STATCELLS + cz);
+    }
+    int16_t *b = statbucket[cx][cz];
     int i = 0;
     while (i < STATBUCKET && b[i] >= 0) i++;
     if (i == STATBUCKET) return;

@@ -5,6 +5,7 @@
 #include <GL/glu.h>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "core/base/settings.h"
 #include "core/state/mapobjects.h"
@@ -75,6 +76,61 @@ TEST(SceneryPool, SlotsAndBuckets)
     EXPECT_EQ(neareststat(9, 10), 0);
     statobj[0].kind = -1;
     EXPECT_EQ(neareststat(9, 10), 2);
+}
+
+// The objects in a cell's bucket up to its end mark, and the entries of the
+// whole table that hold an object.
+std::vector<int> bucketof(int cx, int cz)
+{
+    std::vector<int> v;
+    for (int i = 0; i < STATBUCKET && statbucket[cx][cz][i] >= 0; i++) v.push_back(statbucket[cx][cz][i]);
+    return v;
+}
+int filledentries()
+{
+    int n = 0;
+    for (auto &row : statbucket)
+        for (auto &cell : row)
+            for (int16_t e : cell) n += e != -1;
+    return n;
+}
+int incell(int cx, int cz, float dx = 1) { return addstatobj(-1, 1, 16.0f * cx + dx, 0, 16.0f * cz + 1, 0, 1, 1); }
+
+// Emptying the buckets leaves every entry of every cell empty, however the
+// cells were filled since the last emptying: one object, several, a full
+// bucket, cells at the field's edges, a field of other cells, a cell
+// emptied and filled again; and a rebuild puts back exactly the objects
+// still in use.
+TEST(SceneryPool, EmptyingLeavesEveryBucketEmpty)
+{
+    field(1024, 1024);
+    clearstatobjs();
+    EXPECT_EQ(filledentries(), 0);
+    incell(0, 0);
+    incell(63, 63);
+    for (int i = 0; i < 3; i++) incell(5, 7, 1 + i);
+    for (int i = 0; i < 130; i++) incell(10, 10, 1 + i * 0.1f);
+    field(192, 192);
+    addstatobj(-1, 1, 5000, 0, 5000, 0, 1, 1);  // the corner cell of a smaller field
+    EXPECT_EQ(bucketof(11, 11), std::vector<int>{135});
+    EXPECT_EQ(filledentries(), 2 + 3 + STATBUCKET + 1);
+    clearstatobjs();
+    EXPECT_EQ(filledentries(), 0);
+
+    field(1024, 1024);
+    int gone = incell(5, 7), kept = incell(2, 2), again = incell(5, 7, 2);
+    clearstatobjs();
+    EXPECT_EQ(filledentries(), 0);
+    gone = incell(5, 7), kept = incell(2, 2), again = incell(5, 7, 2);
+    statobj[gone].kind = -1;
+    rebuildso2b();
+    EXPECT_EQ(bucketof(5, 7), std::vector<int>{again});
+    EXPECT_EQ(bucketof(2, 2), std::vector<int>{kept});
+    EXPECT_EQ(filledentries(), 2);
+    statobj[again].kind = -1;
+    statobj[kept].kind = -1;
+    rebuildso2b();
+    EXPECT_EQ(filledentries(), 0);
 }
 
 // Three test models: class 0 without a billboard, class 1 with one, and

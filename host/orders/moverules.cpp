@@ -126,11 +126,14 @@ int landmove(int cnr, int detach)
     return result;
 }
 
-int flymove(int cnr, int detach)
+namespace {
+
+// flymove without its log lines; the capacity left in cap.
+int flyfit(int cnr, int detach, int &cap)
 {
     fatalif(!goodcom(cnr), "flymove: bad cnr");
     fatalif(!goodunit(com[cnr].unr), "flymove: bad u");
-    int cap = getitemfx(cnr, UFX_FLIGHT, 1);
+    cap = getitemfx(cnr, UFX_FLIGHT, 1);
     int result = 1;
     members(cnr, [&](int u, bool isbody) {
         if (typeflags(u) & MF_FLYING) return true;
@@ -143,16 +146,30 @@ int flymove(int cnr, int detach)
         if (!carry(u, cap, detach)) result = 0;
         return result == 1;
     });
-    dbgprint("flymove %d %d\n", cnr, cap);
-    if (result < 1) dbgprint("No flymove %d\n", cnr);
     return result;
 }
 
-int moveflags(int cnr)
+void logflight(int cnr, int cap, int result)
+{
+    dbgprint("flymove %d %d\n", cnr, cap);
+    if (result < 1) dbgprint("No flymove %d\n", cnr);
+}
+
+uint32_t flagsstamp = 0;  // of the open memo; 0 none
+uint32_t flagsstamps = 0;
+struct keptflags {
+    uint32_t stamp;
+    int32_t unr, flags, cap, fly, slot;  // slot: fxitemslot as the asking left it
+};
+keptflags kept[MAXCOMS];
+
+int workflags(int cnr, int &cap, int &flight)
 {
     int mm = armymove(cnr);
     if (mm > 255) mm = 255;
-    bool fly = flymove(cnr, 0) > 0;
+    flight = flyfit(cnr, 0, cap);
+    logflight(cnr, cap, flight);
+    bool fly = flight > 0;
     if (fly && mm < 3 && getitemfx(cnr, UFX_FLIGHT, 1) >= 10) mm = 3;
     int f = mm;
     if (watermove(cnr, 0) > 0) f |= MOVE_SEA;
@@ -164,6 +181,47 @@ int moveflags(int cnr)
     if (a & MF_MOUNTAINSURVIVAL) f |= MOVE_MOUNTAIN;
     if (a & MF_WASTESURVIVAL) f |= MOVE_WASTE;
     if (a & MF_SWAMPSURVIVAL) f |= MOVE_SWAMP;
+    return f;
+}
+
+}  // namespace
+
+int flymove(int cnr, int detach)
+{
+    int cap;
+    int result = flyfit(cnr, detach, cap);
+    logflight(cnr, cap, result);
+    return result;
+}
+
+moveflagsmemo::moveflagsmemo()
+{
+    if (++flagsstamps == 0) {
+        for (keptflags &k : kept) k.stamp = 0;
+        flagsstamps = 1;
+    }
+    flagsstamp = flagsstamps;
+}
+moveflagsmemo::~moveflagsmemo() { flagsstamp = 0; }
+
+int moveflags(int cnr)
+{
+    int cap, flight;
+    if (!flagsstamp) return workflags(cnr, cap, flight);
+    fatalif(!goodcom(cnr), "flymove: bad cnr");
+    keptflags &k = kept[cnr];
+    if (k.stamp == flagsstamp && k.unr == com[cnr].unr) {
+        logflight(cnr, k.cap, k.fly);
+        fxitemslot = k.slot;
+        return k.flags;
+    }
+    long before = dbgmessages;
+    int f = workflags(cnr, cap, flight);
+    // Kept only when its flight lines are all it logged (and only then are
+    // they the lines to give again).
+    long lines = dbglevel < 0 ? 0 : flight < 1 ? 2 : 1;
+    if (dbgmessages - before == lines) k = {flagsstamp, com[cnr].unr, f, cap, flight, fxitemslot};
+    else k.stamp = 0;
     return f;
 }
 

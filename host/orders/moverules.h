@@ -19,6 +19,18 @@ int flymove(int cnr, int detach);
 // ai/pathfind.h (sea, land, flight, the four survivals) and 0x800 for an
 // army led by nation 41.
 int moveflags(int cnr);
+// While one lives, moveflags works each commander's word out once and gives
+// it again, with the log lines of its first asking: the computer players'
+// military choosers give orders and gems, which change nothing it reads, and
+// ask of the same armies again and again. Nothing that moves units, squads,
+// items or commanders may run inside. An asking that logged more than its
+// flight lines (a broken link) is not kept.
+struct moveflagsmemo {
+    moveflagsmemo();
+    ~moveflagsmemo();
+    moveflagsmemo(const moveflagsmemo &) = delete;
+    moveflagsmemo &operator=(const moveflagsmemo &) = delete;
+};
 // Units of the commander in his province with no map move left leave their
 // squads; squad links to nobody are dropped.
 void dropimmobile(int cnr);

@@ -9,7 +9,9 @@
 
 #include "ai/pathfind.h"
 #include "battle/damage/btlfx.h"
+#include "core/base/dbg.h"
 #include "core/base/rng.h"
+#include "core/rules/unitfx.h"
 #include "core/content/fxids.h"
 #include "core/content/site.h"
 #include "core/rules/building.h"
@@ -155,6 +157,67 @@ TEST_F(OrderRules, TheMovementWord)
     EXPECT_EQ(moveflags(c), 1 | MOVE_LAND);
     unit[body(c)].owner = unit[body(c) + 1].owner = 41;
     EXPECT_EQ(moveflags(c) & 0x800, 0x800);
+}
+
+// The words given again inside a memo's stretch are those asked afresh, and
+// so is the log: every asking logs its flight lines. A commander's slot
+// that names another body gets that body's word, and once the stretch
+// ends every change is seen again.
+TEST_F(OrderRules, TheMovementWordsOfAStretchAreThoseAskedAfresh)
+{
+    int bird = army(MF_FLYING, {2, 2});
+    typefx(comtype(bird), UFX_FLIGHT, 4);
+    int walker = army(0, {3});  // may not fly: two lines a time
+    int slow = army(MF_FORESTSURVIVAL, {2}, MF_FORESTSURVIVAL);
+    monster[comtype(slow)].mapmove = 1;
+    com[slow].items[3] = int16_t(newitem(1, UFX_LANDCARRY, 5));
+    // Each word, and the item slot its last query of an item left.
+    auto ask = [&] {
+        std::vector<int> words;
+        for (int round = 0; round < 2; round++)
+            for (int c : {bird, walker, slow, walker}) {
+                fxitemslot = 7;
+                words.push_back(moveflags(c));
+                words.push_back(fxitemslot);
+            }
+        return words;
+    };
+    dbgreset();
+    std::vector<int> plain = ask();
+    std::string plainlog = logtext();
+    ASSERT_NE(plainlog.find("No flymove " + std::to_string(walker) + "\n"), std::string::npos);
+    dbgreset();
+    std::vector<int> kept;
+    {
+        moveflagsmemo memo;
+        kept = ask();
+    }
+    EXPECT_EQ(kept, plain);
+    EXPECT_EQ(logtext(), plainlog);
+
+    int flier = newunit(newtype(10, MF_FLYING), 1, 2);
+    typefx(unit[flier].type, UFX_FLIGHT, 10);  // carries the walker's troop
+    int walkerword = moveflags(walker);
+    int flierword;
+    {
+        moveflagsmemo memo;
+        EXPECT_EQ(moveflags(walker), walkerword);
+        unit[com[walker].unr].cnr = -1;
+        com[walker].unr = flier;
+        unit[flier].cnr = walker;
+        flierword = moveflags(walker);
+    }
+    EXPECT_NE(flierword, walkerword);
+    EXPECT_EQ(flierword, moveflags(walker));
+
+    int birdword = moveflags(bird);
+    {
+        moveflagsmemo memo;
+        EXPECT_EQ(moveflags(bird), birdword);
+    }
+    monster[comtype(bird)].mflags |= MF_MOUNTAINSURVIVAL;
+    for (int u = body(bird) + 1; u <= body(bird) + 2; u++) monster[unit[u].type].mflags |= MF_MOUNTAINSURVIVAL;
+    EXPECT_EQ(moveflags(bird), birdword | MOVE_MOUNTAIN) << "the stretch is over";
 }
 
 // Provinces 1..10 in a row, all of nation 1.
