@@ -300,6 +300,10 @@ void BM_BattleView(benchmark::State &state)
     settings.treequal = 3;
     settings.animbg = 1;
     settings.arcade = 1;
+    // The detail holds at 100 %: adapting it to the frame rate would make
+    // the work drawn follow the machine's load.
+    int adaptive = frame.adaptive;
+    frame.adaptive = 0;
     frame.detailpct = 100;
     SetBattleDetail(level);
 
@@ -313,6 +317,7 @@ void BM_BattleView(benchmark::State &state)
     initbtl(refbattle::FIELD, refbattle::DEF, refbattle::ATT, 0, 0, 0);
     dobatl(refbattle::DEF, refbattle::ATT, 1, 0, 1, refbattle::FIELD);
     btlview = engine;
+    frame.adaptive = adaptive;
     if (running) {
         running = nullptr;
         state.SkipWithError("the battle ended before the held turn");

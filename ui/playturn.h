@@ -10,6 +10,9 @@ void playturn(char *gname);
 // its orders file: 1 played, -1 cancelled at the already-played question,
 // -2 a wrong password. The network client calls it for a downloaded turn.
 int ppt(int nation, char *gname);
+// The password each nation's turn was opened with in this run (the
+// nation's own or the master password): it is not asked again.
+extern char knownpass[85][50];
 
 // The map screen's requests: the province to show and the commander to
 // select when it is next drawn, -1 none.

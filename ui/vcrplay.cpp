@@ -1,7 +1,10 @@
 #include "ui/vcrplay.h"
 
+#include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 #include <vector>
 
 #include "battle/setup/driver.h"
@@ -13,6 +16,8 @@
 #include "core/content/spell.h"
 #include "core/files/fileheader.h"
 #include "core/files/vcr.h"
+#include "core/files/worldfile.h"
+#include "core/base/paths.h"
 #include "core/rules/create.h"
 #include "core/rules/getters.h"
 #include "core/state/btlstate.h"
@@ -170,4 +175,65 @@ int playvcr(int nation, const char *gname, int index, vcrreport *out)
     k.restore();
     if (out) *out = rep;
     return rep.winner;
+}
+
+namespace {
+
+constexpr size_t TAILFROM = offsetof(unitrec, morbns), TAILSIZE = sizeof(unitrec) - TAILFROM;
+uint8_t *tailof(int u) { return reinterpret_cast<uint8_t *>(&unit[u]) + TAILFROM; }
+
+}  // namespace
+
+const char *keptturn::keep()
+{
+    static char why[300];
+    snprintf(path, sizeof path, "%s/tmp_fl", temppath);
+    FILE *f = createtempfile(path);
+    if (!f) {
+        snprintf(why, sizeof why, "%s", strerror(errno));
+        return why;
+    }
+    putfather(f);
+    bool ok = fflush(f) == 0 && !ferror(f);
+    int err = ok ? 0 : errno;
+    if (ok && fsync(fileno(f)) != 0) ok = false, err = errno;
+    if (fclose(f) != 0 && ok) ok = false, err = errno;
+    char twin[sizeof path + 8];
+    twinname(twin, sizeof twin, path);
+    if (ok && rename(twin, path) != 0) ok = false, err = errno;
+    if (!ok) {
+        discardfile(path);
+        snprintf(why, sizeof why, "%s", err ? strerror(err) : "write failed");
+        return why;
+    }
+    // In place: no longer a twin for the exit to remove.
+    keeptwin(path);
+
+    units = highestunit + 1;
+    lands.resize(MAXLANDS);
+    for (int l = 0; l < MAXLANDS; l++) lands[size_t(l)] = {land[l].mapdraw, land[l].pillage};
+    tails.resize(size_t(units) * TAILSIZE);
+    for (int u = 0; u < units; u++) memcpy(&tails[size_t(u) * TAILSIZE], tailof(u), TAILSIZE);
+    coms.resize(size_t(highestcom + 1));
+    for (size_t c = 0; c < coms.size(); c++) coms[c] = {com[c].arrowtime, com[c].provmark};
+    return nullptr;
+}
+
+void keptturn::restore(const char *who)
+{
+    FILE *f = fopen(path, "rb");
+    // Written and closed whole a moment ago: a snapshot gone now leaves
+    // nothing to go on with.
+    char why[100];
+    snprintf(why, sizeof why, "%s: the kept game state is gone", who);
+    fatalif(!f, why);
+    setfileversion(FILEVERSION);
+    getfather(f);
+    fclose(f);
+    unlink(path);
+    for (int l = 0; l < MAXLANDS && size_t(l) < lands.size(); l++)
+        land[l].mapdraw = lands[size_t(l)].mapdraw, land[l].pillage = lands[size_t(l)].pillage;
+    for (int u = 0; u < units && u <= highestunit; u++) memcpy(tailof(u), &tails[size_t(u) * TAILSIZE], TAILSIZE);
+    for (size_t c = 0; c < coms.size() && int(c) <= highestcom; c++)
+        com[c].arrowtime = coms[c].arrowtime, com[c].provmark = coms[c].provmark;
 }

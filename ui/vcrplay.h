@@ -3,6 +3,9 @@
 // and its checksums are compared with those recorded.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 // What a replay found.
 struct vcrreport {
     int lnr, def, att, castle, seed;  // -1 when the record could not be read
@@ -29,3 +32,33 @@ int playvcr(int nation, const char *gname, int index, vcrreport *out = nullptr);
 int countvcrs(int nation, const char *gname);
 // Why the restored state cannot be fought over, or null when it can.
 const char *vcrfault(int lnr, int def, int att, int castle, int showland);
+
+// The player's turn kept while a replay replaces the whole game state:
+// the state goes into "tmp_fl" of the temporary directory, whole or not at
+// all (written under the file's temporary twin and put in place only when
+// every byte reached the disc), and what the tables hold that the world
+// file's body does not carry (worked out while the turn is played: the
+// map's drawing marks, the battle fields of every unit from its morale
+// bonus on, the commanders' arrows) stays in memory.
+class keptturn {
+public:
+    // Null when kept, else why not: no replay may start then, since the
+    // turn could not come back.
+    const char *keep();
+    // The turn as it was kept; the file goes. A file gone in between is
+    // fatal, naming who ("%s: the kept game state is gone").
+    void restore(const char *who);
+    char path[2600] = "";
+
+private:
+    struct landfields {
+        int16_t mapdraw, pillage;
+    };
+    struct comfields {
+        int32_t arrowtime, provmark;
+    };
+    int units = 0;
+    std::vector<landfields> lands;
+    std::vector<uint8_t> tails;
+    std::vector<comfields> coms;
+};

@@ -127,7 +127,7 @@ static void DrawPatchList(int x, int z, int level)
     glCallList(GLuint(list));
 }
 
-static void TerrainGLState()
+static void TerrainGLState(int blend)
 {
     static const GLfloat ambient[] = {0.5f, 0.5f, 0.5f, 1}, diffuse[] = {0.4f, 0.4f, 0.4f, 1};
     static const GLfloat specular[] = {0.1f, 0.1f, 0.1f, 1};
@@ -139,7 +139,7 @@ static void TerrainGLState()
     glEnable(GL_LIGHTING);
     glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
     glEnable(GL_COLOR_MATERIAL);
-    if (tiletex) BindTex(tiletex, BLEND_TINTALPHA);
+    if (tiletex) BindTex(tiletex, blend);
     glMaterialfv(GL_FRONT, GL_AMBIENT, ambient);
     glMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
     glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
@@ -157,7 +157,10 @@ static void TerrainGLDone()
 void DrawTerrain(float camx, float camh, float camz, int xmin, int zmin, int xmax, int zmax)
 {
     if (!hfield.arrays || hfield.width < 9 || hfield.depth < 9) return;
-    TerrainGLState();
+    // The lists send every corner's colour without its alpha, so each
+    // fragment is opaque: blending would give the very same pixel at the
+    // cost of reading the one beneath.
+    TerrainGLState(BLEND_TINT);
     if (!patchlistsinit) {
         memset(patchlist, 0, sizeof patchlist);
         patchlistsinit = 1;
@@ -198,7 +201,8 @@ void DrawTerrainVA(float camx, float camh, float camz, int xmin, int zmin, int x
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         glTexCoordPointer(2, GL_FLOAT, 0, hfield.tex);
     }
-    TerrainGLState();
+    // The arrays carry the colours' alpha as the map gives it.
+    TerrainGLState(BLEND_TINTALPHA);
     ChoosePatches(camx, camh, camz, xmin, zmin, xmax, zmax, DrawVAPatches, nullptr);
     TerrainGLDone();
     glDisableClientState(GL_VERTEX_ARRAY);
@@ -279,6 +283,13 @@ void loadtiletex(const char *datadir, int filtering)
     texsw.mipmaps = filtering;
     tiletex = CreateTexture(path, ALPHA_OPAQUE, 100, 1, tiletexmax);
     texsw.mipmaps = mipmaps;
+    // The ground covers most of a battle frame: a software renderer would
+    // decode its packed texels at every fetch, so it keeps what they decode
+    // to (the same picture).
+    if (tiletex && SoftwareSampling()) {
+        UnpackTexture(tiletex, 0);
+        RestoreBinding();
+    }
 }
 
 void freetiletex() { DeleteTex(&tiletex); }

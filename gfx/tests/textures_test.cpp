@@ -16,6 +16,7 @@
 #include "gfx/gl/loadtex.h"
 #include "gfx/tests/glwindow.h"
 #include "gfx/gl/texture.h"
+#include "gfx/terrain/hfdraw.h"
 #include "tools/gendata/tgawriter.h"
 #include "tools/gendata/trswriter.h"
 
@@ -393,4 +394,67 @@ TEST_F(GLWindow, FilteringLevels)
         DeleteTex(&t);
     }
     myfree(pixels);
+}
+
+// The ground's tile under a software renderer: made packed as the economy
+// switch says, then kept as the texels the packed levels decode to, every
+// level, with the bind cache's texture bound again afterwards.
+TEST_F(GLWindow, TheGroundTileKeepsItsDecodedTexelsUnderSoftwareSampling)
+{
+    int keepext = supported_ARB_texture_compression;
+    InitGLExtensions();
+    if (!SoftwareSampling() || !supported_ARB_texture_compression) {
+        supported_ARB_texture_compression = keepext;
+        GTEST_SKIP() << "needs a software renderer that packs textures";
+    }
+    ScratchDir dir;
+    // Colours that vary within each 4 x 4 block, so packing loses some.
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < 32; y++)
+        for (int x = 0; x < 32; x++)
+            rgba.insert(rgba.end(), {uint8_t(x * 8), uint8_t(y * 8), uint8_t((x * y * 37) & 255), 255});
+    ASSERT_TRUE(writetga(dir.path("tile.tga").c_str(), 32, 32, rgba, false));
+    texsw.economy = 1;
+    texsw.mipmaps = 1;
+    unsigned packed = CreateTexture(dir.path("tile.tga").c_str(), 0, 100, 1, 0);
+    unsigned other = rgb2t(1, 1, rgba.data(), 0, 0);
+    BindTex(other, BLEND_NONE);
+    tiletexmax = 0;
+    loadtiletex(dir.path("").c_str(), 1);
+    ASSERT_NE(tiletex, 0u);
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(unsigned(bound), other);
+
+    auto levels = [](unsigned t) {
+        std::vector<std::vector<uint8_t>> out;
+        glBindTexture(GL_TEXTURE_2D, t);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        for (int n = 0;; n++) {
+            GLint w = 0, h = 0;
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, n, GL_TEXTURE_WIDTH, &w);
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, n, GL_TEXTURE_HEIGHT, &h);
+            if (w < 1 || h < 1) break;
+            out.emplace_back(size_t(w) * size_t(h) * 4);
+            glGetTexImage(GL_TEXTURE_2D, n, GL_RGBA, GL_UNSIGNED_BYTE, out.back().data());
+        }
+        return out;
+    };
+    auto compressed = [](unsigned t) {
+        GLint c = 0;
+        glBindTexture(GL_TEXTURE_2D, t);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_COMPRESSED, &c);
+        return c != 0;
+    };
+    EXPECT_TRUE(compressed(packed));
+    EXPECT_FALSE(compressed(tiletex));
+    auto want = levels(packed), got = levels(tiletex);
+    ASSERT_EQ(got.size(), want.size());
+    EXPECT_GT(got.size(), 5u);
+    for (size_t n = 0; n < got.size(); n++) EXPECT_TRUE(got[n] == want[n]) << "level " << n;
+    RestoreBinding();
+    freetiletex();
+    DeleteTex(&packed);
+    DeleteTex(&other);
+    supported_ARB_texture_compression = keepext;
 }

@@ -5,6 +5,7 @@
 #include "gfx/window/input.h"
 #include "ui/map/mapdraw.h"
 #include "ui/map/mapview.h"
+#include "ui/menus/menus.h"
 #include "ui/newgame/rows.h"
 #include "ui/toolkit/gui.h"
 #include "world/maps/mapinfo.h"
@@ -18,25 +19,6 @@ void mappreview(float x, float y, float w, float h)
     if (maptiles.w <= 0 || maptiles.h <= 0) return;
     float z = std::max(w / float(maptiles.w), h / float(maptiles.h));
     DrawMapImage(0, maptiles.w / 2.0f, maptiles.h / 2.0f, z, x, y, w, h, 1, 1);
-}
-
-enum { ASK_YES = 1, ASK_CANCEL = 2 };
-
-// "Delete Map?": 1 Yes, 0 Cancel.
-static int askdelete()
-{
-    NewBox();
-    AddBoxText(0, "Delete Map?");
-    AddGap(3);
-    AddBoxText(ASK_YES, "Yes");
-    AddShortcut(ASK_YES, key_return);
-    AddBoxText(ASK_CANCEL, "Cancel");
-    AddShortcut(ASK_CANCEL, key_escape);
-    PlaceBox(-1, -1);
-    for (;;) {
-        int id = waitanswer();
-        if (id == ASK_YES || id == ASK_CANCEL) return id == ASK_YES;
-    }
 }
 
 static void previewcell(float x, float y, float w, float h, int) { mappreview(x, y, w, h); }
@@ -65,7 +47,7 @@ int deletemap()
         int id = waitanswer();
         if (id == PREVIEW_OK) return 1;
         if (id == PREVIEW_CANCEL) return 0;
-        if (id == PREVIEW_DELETE && askdelete()) {
+        if (id == PREVIEW_DELETE && confirm("Delete Map?")) {
             deletemapfiles(mapinfo.mapfile, mapinfo.imagefile);
             return 0;
         }

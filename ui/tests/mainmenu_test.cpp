@@ -14,6 +14,7 @@
 #include "core/tests/scratchdir.h"
 #include "gfx/tests/support/screentest.h"
 #include "ui/menus/menus.h"
+#include "ui/tests/fixturegame.h"
 
 namespace fs = std::filesystem;
 
@@ -61,6 +62,10 @@ TEST_F(MainMenu, ShowsItsTitleItemsAndVersionAndQuitEndsTheProgramWithZero)
     ASSERT_EQ(b.size(), 1u);
     EXPECT_EQ(b[0].title, "Main Menu");
     for (const char *t : {"Sovrants 3", "The Quellmark", "version 3.04"}) EXPECT_NE(b[0].find(t), nullptr) << t;
+    // The menu answers from the intro's first frames: the logo was still up.
+    bool logo = false;
+    for (const DumpArea &a : b[0].areas) logo |= a.x == 25 && a.y == 480 && a.w == 192 && a.h == 96;
+    EXPECT_TRUE(logo) << "the script waited for the intro to end";
     // Each item answers with its own id.
     std::pair<const char *, int> items[] = {{"Create a New Game", 2}, {"Play an Existing Game", 3},
                                             {"Network", 4},           {"Game Tools", 5},
@@ -131,6 +136,22 @@ TEST_F(MainMenu, ChooseGameListsOnlyGameDirectoriesAndDeletesOnlyWhenAsked)
     EXPECT_FALSE(fs::exists(d.path("save/alpha")));
     EXPECT_TRUE(fs::exists(d.path("save/beta game/ftherlnd")));
     EXPECT_TRUE(fs::exists(d.path("save/MaPs/ftherlnd")));
+}
+
+// The road from the menu to a turn: the saved game chosen opens its
+// human's map screen of turn 1 at once (one human: no list of nations).
+TEST_F(MainMenu, ASavedGameChosenOpensTheMapScreenOfItsTurn)
+{
+    makefixturegame(d.path("save"));
+    ScriptRun r = RunScripted("waitbox \"Main Menu\"\nclickon \"Play an Existing Game\"\nwaitbox \"Choose Game\"\n"
+                              "clickon \"fixture\"\nclickon \"Play game\"\n"
+                              "waitbox \"Messages\"\nclickon \"Exit\"\nwaittext \"End turn\"\ndump map\nwait 1\nquit\n",
+                              "", "SOV3_SEED=1 TMPDIR=" + d.dir.string());
+    ASSERT_EQ(r.status, 0) << r.err << r.out << r.log;
+    EXPECT_NE(r.log.find("ppt: gameturn 1 turn -1\n"), std::string::npos) << r.log;
+    std::vector<Dump> map = ReadDumps(r.dump("map"));
+    ASSERT_FALSE(map.empty());
+    EXPECT_NE(map.back().find("End turn"), nullptr);
 }
 
 TEST_F(MainMenu, WithoutGamesChooseGameSaysSoAndReturnsToTheMenu)

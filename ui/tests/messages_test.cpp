@@ -232,14 +232,15 @@ TEST_F(MessageScreens, ResearchAndAGoToWithoutATargetComeBackToTheList)
 {
     land[3].owner = 1;
     int research = report(0, MSG_RESEARCH, 0, "New spells"), province = report(0, MSG_LAND, 3, "Unrest");
+    // A battle without a record to replay (seed 0) leaves nothing to go to.
+    report(0, MSG_BATTLE, 0, "A skirmish");
     EXPECT_EQ(play("waitbox \"Messages\"\nclickon \"View research\"\nwaitbox \"Magic Research\"\nwait 1\n"
                    "clickon \"Exit\"\nwaitbox \"Messages\"\n"
-                   "clickon \"Goto province\"\nwaitbox \"Messages\"\nclickon \"Exit\"\n",
+                   "clickon \"View Battle\"\nwaitbox \"Messages\"\nclickon \"Exit\"\n",
                    [] { return viewmsgs(0, "g"); }),
               -1);
     // A go-to that leaves the map screen somewhere to go ends the list with
     // its report.
-    gotoland = 3;
     EXPECT_EQ(play("waitbox \"Messages\"\nclickon \"Goto province\"\n", [] { return viewmsgs(0, "g"); }),
               province);
     EXPECT_EQ(box.fade, 1) << "the next screen fades in";

@@ -166,7 +166,11 @@ TEST_F(NetProgram, AClientJoinsFromTheMainMenuPlaysFromItsStatusScreenAndReturns
                          "clickon \"I'm playing on the server computer\"\n"
                          "waitbox \"Play the following nation(s)\" 3000\ndump playthese\nwait 1\nclickon \"Yes\"\n"
                          "waitbox \"fixture (turn nbr 1)\" 3000\nwait 50\ndump status\nwait 1\n"
-                         "clickon \"" + name + "\"\nwaitbox \"fixture (turn nbr 1)\" 3000\nwait 1\n"
+                         // The turn opens with its reports, then the map; ending it
+                         // uploads the orders and comes back to the status screen.
+                         "clickon \"" + name + "\"\nwaitbox \"Messages\" 3000\nclickon \"Exit\"\n"
+                         "waittext \"End turn\"\nkey e\nwaittext \"2h file for " + name + " has been uploaded\" 3000\n"
+                         "key Return\nwaitbox \"fixture (turn nbr 1)\" 3000\nwait 1\n"
                          "clickon \"Exit\"\nwaitbox \"Main Menu\" 3000\nclickon \"Quit\"\n"
                          // Quitting rolls the credits until a key.
                          "key Escape\n";
@@ -185,7 +189,7 @@ TEST_F(NetProgram, AClientJoinsFromTheMainMenuPlaysFromItsStatusScreenAndReturns
     EXPECT_EQ(button->id, 1000 + FIXHUMAN);
     EXPECT_NE(st.find("Exit"), nullptr);
     // The nation's button played its turn through the local turn's entry.
-    EXPECT_NE(r.log.find("ppt: "), std::string::npos) << r.log;
+    EXPECT_NE(r.log.find("ppt: gameturn 1 "), std::string::npos) << r.log;
     // "I'm playing on the server computer" kept the local game.
     EXPECT_TRUE(fs::exists(d.path("save/fixture/ftherlnd")));
 }

@@ -10,6 +10,9 @@
 #include <filesystem>
 #include <string>
 
+#include "core/tests/scratchdir.h"
+#include "gfx/tests/support/screentest.h"
+
 #include "core/base/notice.h"
 #include "core/base/rng.h"
 #include "core/files/fileheader.h"
@@ -150,6 +153,25 @@ TEST_F(NewGameFlow, ARandomMapsBoxesDoNotFade)
     std::string game = dir.path("one") + "/g2/";
     EXPECT_TRUE(fs::exists(game + "__randommap_g2.rgb"));
     EXPECT_TRUE(fs::exists(game + "__randommap_g2.map"));
+}
+
+// The road from the Main Menu, in the program itself: the game made there
+// opens its human's map screen of turn 1.
+TEST(NewGameRoad, AGameMadeFromTheMainMenuOpensItsFirstTurn)
+{
+    if (!getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    ScratchDir d;
+    ScriptRun r = RunScripted("waitbox \"Main Menu\"\nclickon \"Create a New Game\"\n" + NewGameFlow::eye() +
+                                  "waitbox \"Enter game name\"\ntype \"road\"\nkey Return\n"
+                                  "waitbox \"Select Era\"\nclickon \"Early Ages\"\n"
+                                  "waitbox \"Choose Participants\"\nkey Return\n" +
+                                  NewGameFlow::designer("Roadgod") +
+                                  "waitbox \"Game Settings\"\nkey Return\n"
+                                  "waitbox \"Messages\" 6000\nclickon \"Exit\"\nwaittext \"End turn\"\nquit\n",
+                              "", "SOV3_SEED=1 TMPDIR=" + d.dir.string());
+    ASSERT_EQ(r.status, 0) << r.err << r.out << r.log;
+    EXPECT_TRUE(fs::exists(d.path("save/road/ftherlnd")));
+    EXPECT_NE(r.log.find("ppt: gameturn 1 turn -1\n"), std::string::npos) << r.log;
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ guiarea area[MAXAREAS];
 int areas = -1;
 unsigned areadrawn[MAXAREAS];
 int lastarea = -1;
+static unsigned areaallocs = 0;  // areas handed out since the program started
 
 void ClearAreas()
 {
@@ -47,6 +48,7 @@ int NGA()
         i = ++areas;
     }
     guiarea &a = area[i];
+    areaallocs++;
     a.id = 0;
     a.priority = 0;
     a.x = a.y = a.w = 0;
@@ -383,13 +385,93 @@ int AddAreaCallback(int id, int value, guicallback callback, float x, float y, f
 
 // ---- What the script seam reads, and the frame function's hooks.
 
+// A screen that rebuilds its box before every frame (RunScreen(0, ...), the
+// Main Menu's intro) places it anew between the frame drawn and the
+// script's next line, so the script would never find it drawn. The last
+// frame drawn is remembered while a script runs: while the box has been
+// placed anew before each of the last frames, a box laid out as the last
+// frame drew it (the same title and place, the same areas in the same
+// slots) counts as drawn, and so do its areas. A box placed once and then
+// again after an answer, and a box with a text field, are still waited for
+// until they are drawn: a field takes keys from then on.
+static uint32_t drawnsig[MAXAREAS];
+static int rebuilds = 0;  // frames in a row drawn just after a placing
+static int drawnareas = -1;
+static uint32_t drawnboxsig = 0;
+static unsigned drawnframe = 0;
+
+static uint32_t mix(uint32_t h, const void *p, size_t n)
+{
+    const unsigned char *c = static_cast<const unsigned char *>(p);
+    for (size_t i = 0; i < n; i++) h = (h ^ c[i]) * 16777619u;
+    return h;
+}
+
+static uint32_t sigof(const guiarea &a)
+{
+    uint32_t h = 2166136261u;
+    const float r[4] = {a.x, a.y, a.w, a.h};
+    h = mix(h, &a.kind, sizeof a.kind);
+    h = mix(h, &a.id, sizeof a.id);
+    h = mix(h, r, sizeof r);
+    return mix(h, a.text, strlen(a.text)) | 1;
+}
+
+static uint32_t boxsig()
+{
+    uint32_t h = 2166136261u;
+    const float r[4] = {box.x, box.y, box.w, box.h};
+    h = mix(h, r, sizeof r);
+    return mix(h, box.title, strlen(box.title)) | 1;
+}
+
+// The tooltip's areas come and go over the box as the pointer rests; they
+// are not the box's.
+constexpr int TIPGROUP = 1;
+static bool boxarea(int i) { return area[i].h > 0 && area[i].group != TIPGROUP; }
+
+void seamnotedrawn(bool fresh)
+{
+    rebuilds = fresh ? rebuilds + 1 : 0;
+    drawnframe = drawcount;
+    drawnareas = -1;
+    for (int i = 0; i <= areas; i++) {
+        drawnsig[i] = boxarea(i) && areadrawn[i] == drawcount ? sigof(area[i]) : 0;
+        if (boxarea(i)) drawnareas = i;
+    }
+    drawnboxsig = box.placed && box.drawn ? boxsig() : 0;
+}
+
+// The box as the last frame drew it, though placed anew since; worked out
+// once for each state of the table.
+static bool asdrawn()
+{
+    static unsigned frame = 0, allocs = 0;
+    static int count = -2;
+    static bool same = false;
+    if (!seam.active || drawcount == 0 || drawnframe != drawcount || !box.placed || rebuilds < 2) return false;
+    if (frame == drawcount && allocs == areaallocs && count == areas) return same;
+    frame = drawcount, allocs = areaallocs, count = areas;
+    int last = -1;
+    for (int i = 0; i <= areas; i++)
+        if (boxarea(i)) last = i;
+    same = last == drawnareas && boxsig() == drawnboxsig;
+    for (int i = 0; same && i <= last; i++) {
+        // A text field takes keys once it is drawn: a box with one is
+        // waited for.
+        if (area[i].kind == IT_INPUT || area[i].kind == IT_TEXTAREA) same = false;
+        else same = drawnsig[i] == (boxarea(i) ? sigof(area[i]) : 0);
+    }
+    return same;
+}
+
 static int seamboxof(seambox *b)
 {
     if (!box.placed) return 0;
     b->title = box.title;
     b->x = box.x, b->y = box.y, b->w = box.w, b->h = box.h;
     b->scroll = box.scroll;
-    b->drawn = box.drawn;
+    b->drawn = box.drawn || asdrawn();
     return 1;
 }
 
@@ -404,6 +486,8 @@ static int seamareaof(int i, seamarea *s)
     s->group = a.group;
     s->text = a.text;
     s->drawn = drawcount > 0 && areadrawn[i] == drawcount;
+    if (!s->drawn && s->live && drawnframe == drawcount && i <= drawnareas && asdrawn())
+        s->drawn = 1;
     return 1;
 }
 

@@ -12,6 +12,7 @@
 #include "gfx/gl/loadtex.h"
 #include "gfx/sprites/sprcache.h"
 #include "gfx/text/font.h"
+#include "gfx/window/seam.h"
 #include "gfx/window/window.h"
 #include "ui/toolkit/gui.h"
 #include "ui/toolkit/internal.h"
@@ -335,6 +336,7 @@ static bool unseen(const guiarea &a)
 void guiinput(int group, int excluded)
 {
     drawcount++;
+    bool fresh = box.placed && !box.drawn;
     if (box.placed) box.drawn = 1;
     for (int i = 0; i <= areas; i++) {
         const guiarea &a = area[i];
@@ -342,6 +344,7 @@ void guiinput(int group, int excluded)
         areadrawn[i] = drawcount;
         if (!unseen(a)) drawarea(i);
     }
+    if (seam.active) seamnotedrawn(fresh);
     glColor4f(1, 1, 1, 1);
     UnbindTex();
 }

@@ -20,6 +20,9 @@ void boxframe(float x, float y, float w, float h, int edges, int group, const fr
 extern int lastarea;
 // Counts the draws of guiinput.
 extern unsigned drawcount;
+// Remembers the frame just drawn for the script seam (while a script runs);
+// fresh: the box was placed anew since the frame before.
+void seamnotedrawn(bool fresh);
 
 // One wrapped row as an item's or area's text: without the blanks and
 // newlines around it (they draw nothing), at most 149 characters.
