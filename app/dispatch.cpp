@@ -25,7 +25,7 @@
 #include "ui/menus/credits.h"
 #include "ui/menus/menus.h"
 #include "ui/netgame.h"
-#include "ui/playturn.h"
+#include "ui/menus/playturn.h"
 #include "world/newgame/cng.h"
 #include "world/newgame/gamefiles.h"
 #include "world/randmap/randmap.h"

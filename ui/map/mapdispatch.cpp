@@ -45,7 +45,7 @@
 #include "ui/orders/ordermenu.h"
 #include "ui/orders/selection.h"
 #include "ui/dialogs/dialogs.h"
-#include "ui/playturn.h"
+#include "ui/menus/playturn.h"
 #include "ui/toolkit/gui.h"
 
 namespace {

@@ -36,7 +36,7 @@
 #include "ui/messages/messages.h"
 #include "ui/orders/movequestion.h"
 #include "ui/orders/selection.h"
-#include "ui/playturn.h"
+#include "ui/menus/playturn.h"
 #include "ui/toolkit/gui.h"
 
 mapscreenrec mapscreen;

@@ -12,7 +12,7 @@
 #include "gfx/frame/frame.h"
 #include "ui/menus/menus.h"
 #include "ui/menus/settingsmenu.h"
-#include "ui/playturn.h"
+#include "ui/menus/playturn.h"
 #include "ui/toolkit/box.h"
 #include "ui/tools/tools.h"
 #include "world/gods/designer.h"

@@ -17,7 +17,7 @@
 #include "ui/menus/menus.h"
 #include "ui/menus/settingsmenu.h"
 #include "ui/netgame.h"
-#include "ui/playturn.h"
+#include "ui/menus/playturn.h"
 #include "ui/prefs/glreload.h"
 #include "ui/prefs/prefs.h"
 #include "ui/toolkit/areas.h"

@@ -12,7 +12,7 @@
 #include "ui/magic/research.h"
 #include "ui/messages/messages.h"
 #include "ui/messages/msgrows.h"
-#include "ui/playturn.h"
+#include "ui/menus/playturn.h"
 #include "ui/toolkit/gui.h"
 
 constexpr int KEY_ENTER = 13, KEY_ESCAPE = 27;

@@ -14,7 +14,7 @@
 #include "ui/net/netbox.h"
 #include "ui/net/serverscreens.h"
 #include "ui/newgame/nations.h"
-#include "ui/playturn.h"
+#include "ui/menus/playturn.h"
 
 using namespace netbox;
 

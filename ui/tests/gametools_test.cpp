@@ -23,7 +23,7 @@
 #include "gfx/window/seam.h"
 #include "ui/menus/gametools.h"
 #include "ui/menus/settingsmenu.h"
-#include "ui/playturn.h"
+#include "ui/menus/playturn.h"
 #include "ui/tests/fixturegame.h"
 #include "ui/toolkit/gui.h"
 

@@ -34,7 +34,7 @@
 #include "ui/map/panels.h"
 #include "ui/map/tokens.h"
 #include "ui/menus/settingsmenu.h"
-#include "ui/playturn.h"
+#include "ui/menus/playturn.h"
 #include "ui/tests/orderwindow.h"
 
 // The mask the map draws (ui/map/overlays.h, whose sprite names the unit

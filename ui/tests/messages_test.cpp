@@ -19,7 +19,7 @@
 #include "gfx/window/seam.h"
 #include "ui/messages/messages.h"
 #include "ui/messages/msgrows.h"
-#include "ui/playturn.h"
+#include "ui/menus/playturn.h"
 #include "host/tests/hostgame.h"
 #include "ui/tests/toolkitfixture.h"
 

@@ -26,7 +26,7 @@
 #include "net/tests/netpeer.h"
 #include "net/tests/serverproc.h"
 #include "ui/net/clientscreens.h"
-#include "ui/playturn.h"
+#include "ui/menus/playturn.h"
 #include "ui/tests/fixturegame.h"
 #include "ui/tests/toolkitfixture.h"
 

@@ -37,7 +37,7 @@
 #include "host/driver/intake.h"
 #include "host/tests/hostgame.h"
 #include "ui/menus/settingsmenu.h"
-#include "ui/playturn.h"
+#include "ui/menus/playturn.h"
 #include "ui/tests/fixturegame.h"
 #include "ui/toolkit/gui.h"
 #include "ui/vcrplay.h"

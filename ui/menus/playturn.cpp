@@ -1,4 +1,4 @@
-#include "ui/playturn.h"
+#include "ui/menus/playturn.h"
 
 #include <algorithm>
 #include <cstdio>
