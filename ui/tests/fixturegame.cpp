@@ -161,8 +161,7 @@ void loadfixtureturn(int nation)
     setinfolevels(nation, 1);
 }
 
-// The world file's turn and game number, read without touching the tables.
-static void worldheader(int *turn, int *gnumber)
+void worldheader(int *turn, int *gnumber)
 {
     *turn = -1;
     FILE *w = readfileheader(FIXTUREGAME, 0, -1, 0, -1, turn, nullptr, nullptr, nullptr);

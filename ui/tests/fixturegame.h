@@ -46,6 +46,10 @@ void makefixturegame(const std::string &save);
 // damaged.
 void loadfixtureturn(int nation = FIXHUMAN);
 
+// The fixture game's world file's turn and game number, read without
+// touching the tables (a fatal failure when there is none).
+void worldheader(int *turn, int *gnumber);
+
 // The world of the game changed as hosting would have left it: the world
 // file loaded, change() run on the tables, the world file and the human's
 // turn file written again, and the human's turn loaded (loadfixtureturn).

@@ -77,10 +77,8 @@ public:
     }
     void header()
     {
-        FILE *w = readfileheader(FIXTUREGAME, 0, -1, 0, -1, &turn, nullptr, nullptr, nullptr);
-        ASSERT_NE(w, nullptr) << "no world file";
-        gnumber = lastgamenbr;
-        fclose(w);
+        worldheader(&turn, &gnumber);
+        if (HasFatalFailure()) return;
     }
     // The view the screen opens with at the province, so that the pixels
     // of provinces can be worked out before it runs.

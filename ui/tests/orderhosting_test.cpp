@@ -41,10 +41,8 @@ public:
     {
         OrderScreen::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        FILE *w = readfileheader(FIXTUREGAME, 0, -1, 0, -1, &turn, nullptr, nullptr, nullptr);
-        ASSERT_NE(w, nullptr) << "no world file";
-        gnumber = lastgamenbr;
-        fclose(w);
+        worldheader(&turn, &gnumber);
+        if (HasFatalFailure()) return;
     }
     // The world as hosting left it, changed: written again with the
     // human's turn, which is then loaded as the client loads it.

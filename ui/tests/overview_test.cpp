@@ -28,10 +28,8 @@ public:
     {
         OrderScreen::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        FILE *w = readfileheader(FIXTUREGAME, 0, -1, 0, -1, &turn, nullptr, nullptr, nullptr);
-        ASSERT_NE(w, nullptr) << "no world file";
-        gnumber = lastgamenbr;
-        fclose(w);
+        worldheader(&turn, &gnumber);
+        if (HasFatalFailure()) return;
         overviewcoms = 1;
         seammark = [](const char *name) {
             if (onmark) onmark(name);
