@@ -45,7 +45,7 @@ namespace fs = std::filesystem;
 
 std::string fixturedata() { return (fs::path(SOV3_BINARY).parent_path() / "data").string(); }
 
-static void loadcontentonce()
+void loadfixturecontent()
 {
     static bool loaded = false;
     if (loaded) return;
@@ -82,7 +82,7 @@ static void fixturepaths(const std::string &save)
 
 void makefixturegame(const std::string &save)
 {
-    loadcontentonce();
+    loadfixturecontent();
     defaultsettings();
     defaultgeneral();
     settings.textonly = 1;

@@ -26,6 +26,8 @@ constexpr int FIXERA = 1;
 
 // The build's generated data (the map, pictures and sprites).
 std::string fixturedata();
+// The build's content and its tables, loaded once a run.
+void loadfixturecontent();
 
 // The 800 x 600 window the screen tests run in, over whatever game the test
 // has loaded: the window shown (not text-only), frames unpaced, the data

@@ -3,7 +3,9 @@
 // designer and the settings, with each step's way back taken once; the
 // game is written, and the same script with the same seeds writes the
 // same bytes. A random map's generator shows its boxes without the fade,
-// then the world's creation shows its progress.
+// then the world's creation shows its progress. From the Main Menu, in the
+// program itself: a game made opens its first turn, and a god designed in
+// Game Tools is brought into a new game as it was designed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,12 +15,25 @@
 #include "core/tests/scratchdir.h"
 #include "gfx/tests/support/screentest.h"
 
+#include "ai/specimen.h"
 #include "core/base/notice.h"
 #include "core/base/rng.h"
+#include "core/content/monmagic.h"
+#include "core/content/monster.h"
+#include "core/content/nation.h"
+#include "core/content/spell.h"
 #include "core/files/fileheader.h"
+#include "core/files/newlords.h"
+#include "core/files/turnfile.h"
+#include "core/files/worldfile.h"
+#include "core/rules/create.h"
 #include "core/state/kingdoms.h"
 #include "core/state/progress.h"
+#include "core/state/scales.h"
 #include "core/state/units.h"
+#include "ui/gods/designer.h"
+#include "ui/newgame/nations.h"
+#include "ui/newgame/participants.h"
 #include "ui/tests/newgamescreens.h"
 #include "world/newgame/cng.h"
 #include "world/newgame/participants.h"
@@ -172,6 +187,129 @@ TEST(NewGameRoad, AGameMadeFromTheMainMenuOpensItsFirstTurn)
     ASSERT_EQ(r.status, 0) << r.err << r.out << r.log;
     EXPECT_TRUE(fs::exists(d.path("save/road/ftherlnd")));
     EXPECT_NE(r.log.find("ppt: gameturn 1 turn -1\n"), std::string::npos) << r.log;
+}
+
+// The god as a world or turn file holds it for nation n: read with the
+// game's own reader into cleared tables. Fails the test when the file or
+// the god is missing.
+struct godseen {
+    int type = -1, order = 99;
+    int8_t paths[9] = {};
+    std::string name, kingname;
+};
+godseen readgod(const char *gname, int n, int turnfile)
+{
+    godseen g;
+    cleargame(1);
+    int turn = -1;
+    FILE *f = readfileheader(gname, 0, -1, turnfile, turnfile ? n : -1, &turn, nullptr, nullptr, nullptr);
+    EXPECT_NE(f, nullptr) << (turnfile ? "no turn file" : "no world file");
+    if (!f) return g;
+    if (turnfile) gettrndta(n, f);
+    else getfather(f);
+    fclose(f);
+    int c = kingdom[n].king_cnr;
+    EXPECT_GE(c, 0) << "no god in the " << (turnfile ? "turn" : "world") << " file";
+    if (c < 0) return g;
+    g.type = unit[com[c].unr].type;
+    g.order = sovrant[n].scale[SC_ORDER];
+    memcpy(g.paths, com[c].paths, sizeof g.paths);
+    g.name = com[c].name;
+    g.kingname = kingdom[n].godname;
+    return g;
+}
+
+// "Game Tools" -> "Create a Pretender God": the nation picked from the era's,
+// a form, a path the form lacks and a step of Order, named and saved; then
+// "Create a New Game" with the human on that nation, whose designer's "Load
+// Pretender God" lists the saved god and brings it in. The game is made and
+// its first turn opens; the saved god, the world file and the human's turn
+// file all hold the god as designed.
+TEST(NewGameRoad, AGodMadeInGameToolsIsLoadedIntoANewGame)
+{
+    if (!getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    loadfixturecontent();
+    ScratchDir d;
+    // The saves are read from the run's directory, and the test's put back.
+    struct keptsave {
+        char path[PATHLEN];
+        keptsave() { strcpyn(path, savepath, PATHLEN); }
+        ~keptsave() { strcpyn(savepath, path, PATHLEN); }
+    } keep;
+    cleargame(1);
+    screenrows listed = selectnationrows(FIXERA, 0, 0);
+    ASSERT_FALSE(listed.empty());
+    const int n = listed[0].id - ROW_SELNATION;
+    // A form of the nation priced to leave room for the rest, with a path
+    // it lacks and no magic of chance (its paths are the design's alone).
+    int type = -1, lacks = -1;
+    for (int t : formorder(n)) {
+        if (monster[t].gcost > 250) continue;
+        int k = PATH_FIRE;
+        while (k <= PATH_BLOOD && monmagic(t, k) != 0) k++;
+        if (k > PATH_BLOOD) continue;
+        specimen s(t, true);
+        if (s.cnr < 0 || randmagicpct != 0) continue;
+        type = t, lacks = k;
+        break;
+    }
+    ASSERT_GE(type, 0) << "no plain form for " << nation[n].name;
+    const std::string name = nation[n].name, sel = std::to_string(ROW_SELNATION + n);
+    const std::string script =
+        "waitbox \"Main Menu\"\nclickon \"Game Tools\"\nwaitbox \"Game Tools\"\nclickon \"Create a Pretender God\"\n"
+        "waitbox \"Select Era\"\nclickon \"Early Ages\"\nwaitbox \"Select Nation\"\nclickid " + sel + "\n"
+        "waitbox \"" + name + "\"\nclickon \"Ok\"\nwaitbox \"Design Pretender God\"\n"
+        "clickon \"Select Physical Form\"\nwaitbox \"Select Physical Form\"\nclickid " + std::to_string(ROW_FORM + type) + "\n"
+        "waitbox \"Design Pretender God\"\nclickon \"Magic\"\nwaitbox \"Magic Skills\"\n"
+        "clickid " + std::to_string(MAGIC_ROW + lacks) + "\nwait 1\nclickon \"Ok\"\n"
+        "waitbox \"Design Pretender God\"\nclickon \"Sovrant\"\nwaitbox \"Design Sovrant\"\n"
+        "clickid " + std::to_string(int(ROW_SCALE) + SC_ORDER) + "\nwait 1\nclickon \"Exit\"\n"
+        "waitbox \"Design Pretender God\"\nclickon \"Ready\"\nwaitbox \"Enter the name of your God\"\n"
+        "type \"Toolgod\"\nkey Return\nwaittext \"Ok\"\nwait 1\nclickon \"Ok\"\n"
+        "waitbox \"Game Tools\"\nclickon \"Exit\"\n"
+        // The new game, the human put on the god's nation.
+        "waitbox \"Main Menu\"\nclickon \"Create a New Game\"\n" + NewGameFlow::eye() +
+        "waitbox \"Enter game name\"\ntype \"road\"\nkey Return\n"
+        "waitbox \"Select Era\"\nclickon \"Early Ages\"\n"
+        "waitbox \"Choose Participants\"\nclickid " + std::to_string(ROW_NATION) + "\n"
+        "waitbox \"Select Nation\"\nclickid " + sel + "\nwaitbox \"Choose Participants\"\nwait 1\nkey Return\n"
+        "waitbox \"" + name + "\"\nkey Return\nwaitbox \"Design Pretender God\"\nclickon \"Load Pretender God\"\n"
+        "waitbox \"Load Pretender God for " + name + "\"\ndump list\nwait 1\nclickon \"Toolgod\"\nwait 1\n"
+        "clickon \"Load Pretender\"\nwaitbox \"Design Pretender God\"\nwait 1\ndump loaded\nwait 1\nclickon \"Ready\"\n"
+        "waitbox \"Game Settings\"\nkey Return\n"
+        "waitbox \"Messages\" 6000\nclickon \"Exit\"\nwaittext \"End turn\"\nquit\n";
+    ScriptRun r = RunScripted(script, "--maxfps 200", "SOV3_SEED=1 TMPDIR=" + d.dir.string());
+    ASSERT_EQ(r.status, 0) << r.err << r.out << r.log;
+    EXPECT_NE(r.log.find("ppt: gameturn 1 turn -1\n"), std::string::npos) << "the first turn did not open";
+    Dump list = ReadDumps(r.dump("list")).at(0);
+    EXPECT_NE(list.find("Toolgod"), nullptr) << "the saved god is not listed";
+    Dump loaded = ReadDumps(r.dump("loaded")).at(0);
+    EXPECT_NE(loaded.find(monster[type].name), nullptr) << "the designer does not show the saved god's form";
+
+    // The saved god: the design.
+    strcpyn(savepath, d.path("save").c_str(), PATHLEN);
+    cleargame(1);
+    ASSERT_EQ(lnl("newlords", n, 0, 0, nullptr, 0), 1) << "no god saved in newlords";
+    godseen saved{unit[0].type, sovrant[n].scale[SC_ORDER], {}, com[0].name, ""};
+    memcpy(saved.paths, com[0].paths, sizeof saved.paths);
+    EXPECT_EQ(saved.type, type);
+    EXPECT_EQ(saved.name, "Toolgod");
+    EXPECT_EQ(saved.order, -1);
+    for (int k = PATH_FIRE; k <= PATH_BLOOD; k++)
+        EXPECT_EQ(saved.paths[k], k == lacks ? 1 : monmagic(type, k)) << "path " << k;
+
+    // The game: its world and the human's turn hold that god.
+    for (int turnfile : {0, 1}) {
+        SCOPED_TRACE(turnfile ? "turn file" : "world file");
+        godseen g = readgod("road", n, turnfile);
+        EXPECT_EQ(kingdom[n].controller, 1) << "the human's nation";
+        EXPECT_EQ(g.type, type);
+        EXPECT_EQ(g.name, "Toolgod");
+        EXPECT_EQ(g.kingname, "Toolgod");
+        EXPECT_EQ(g.order, -1);
+        EXPECT_EQ(memcmp(g.paths, saved.paths, PATH_BLOOD + 1), 0) << "the paths as designed";
+    }
+    cleargame(1);
 }
 
 }  // namespace
