@@ -5,6 +5,7 @@
 
 #include "battle/setup/battlemap.h"
 #include "core/state/btlstate.h"
+#include "core/content/loadall.h"
 #include "core/base/dbg.h"
 #include "core/base/clock.h"
 #include "core/content/casterspells.h"
@@ -146,10 +147,7 @@ int sov3main(int argc, char **argv)
     guistart.fade = settings.fade;
     guistart.fastgrx = settings.fastgrx;
 
-    loadcontent();
-    loadmonmagic();
-    loadcasterspells();
-    loadextratables();
+    loadgamecontent();
     defaultgeneral();
     SetBattleDetail(settings.battledetail);
 

@@ -21,6 +21,7 @@
 #include "ai/airun.h"
 #include "bench/fullworld.h"
 #include "core/base/dbg.h"
+#include "core/content/loadall.h"
 #include "core/base/paths.h"
 #include "core/base/rng.h"
 #include "core/base/settings.h"
@@ -66,10 +67,7 @@ source findgame()
         s.save = fs::absolute(fs::path(dir) / "save").string();
         s.made = true;
         // What the program loads at its start.
-        loadcontent();
-        loadmonmagic();
-        loadcasterspells();
-        loadextratables();
+        loadgamecontent();
         defaultgeneral();
         return s;
     }

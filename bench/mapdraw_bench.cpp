@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/base/paths.h"
+#include "core/content/loadall.h"
 #include "core/base/settings.h"
 #include "core/base/str.h"
 #include "core/content/casterspells.h"
@@ -62,10 +63,7 @@ static int loadgame()
     strcpyn(localmappath, (dir + "/local").c_str(), PATHLEN);
     strcpyn(datapath, data.c_str(), PATHLEN);
     strcpyn(mappath, (data + "/maps").c_str(), PATHLEN);
-    loadcontent();
-    loadmonmagic();
-    loadcasterspells();
-    loadextratables();
+    loadgamecontent();
     defaultgeneral();
 
     // Every turn file holds the provinces' owners: the first one there is

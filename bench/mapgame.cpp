@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/base/paths.h"
+#include "core/content/loadall.h"
 #include "core/base/str.h"
 #include "core/content/casterspells.h"
 #include "core/content/content.h"
@@ -51,10 +52,7 @@ int loadmapgame()
     strcpyn(localmappath, (dir + "/local").c_str(), PATHLEN);
     strcpyn(datapath, data.c_str(), PATHLEN);
     strcpyn(mappath, (data + "/maps").c_str(), PATHLEN);
-    loadcontent();
-    loadmonmagic();
-    loadcasterspells();
-    loadextratables();
+    loadgamecontent();
     defaultgeneral();
 
     // Every turn file holds the provinces' owners: the first one there is

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "core/base/paths.h"
+#include "core/content/loadall.h"
 #include "core/base/settings.h"
 #include "core/base/str.h"
 #include "core/content/casterspells.h"
@@ -74,10 +75,7 @@ int largestgame()
     std::string dir = aibench();
     if (!fs::exists(dir + "/mapgame/save/" + GAME + "/ftherlnd")) return -1;
     paths(dir);
-    loadcontent();
-    loadmonmagic();
-    loadcasterspells();
-    loadextratables();
+    loadgamecontent();
     defaultgeneral();
     int turn = -1, best = -1, most = -1;
     for (int n = 0; n < MAXNATIONS; n++) {

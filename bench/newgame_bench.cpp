@@ -16,6 +16,7 @@
 #include <string>
 
 #include "core/base/dbg.h"
+#include "core/content/loadall.h"
 #include "core/base/paths.h"
 #include "core/base/rng.h"
 #include "core/base/settings.h"
@@ -64,10 +65,7 @@ const std::string &scratch()
             std::filesystem::remove_all(keep, ec);
         });
         initspr(SOV3_DATA_DIR);
-        loadcontent();
-        loadmonmagic();
-        loadcasterspells();
-        loadextratables();
+        loadgamecontent();
         strcpyn(savepath, (d / "save").c_str(), PATHLEN);
         strcpyn(mappath, (d / "maps").c_str(), PATHLEN);
         strcpyn(localmappath, (d / "local").c_str(), PATHLEN);

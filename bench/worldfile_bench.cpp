@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/base/paths.h"
+#include "core/content/loadall.h"
 #include "core/base/str.h"
 #include "core/content/casterspells.h"
 #include "core/content/extratables.h"
@@ -254,10 +255,7 @@ static bool largestgame()
     if (!std::filesystem::exists(save + "/aibench/ftherlnd")) return false;
     static bool loaded = false;
     if (!loaded) {
-        loadcontent();
-        loadmonmagic();
-        loadcasterspells();
-        loadextratables();
+        loadgamecontent();
         defaultgeneral();
         loaded = true;
     }

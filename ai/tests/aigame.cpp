@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "core/base/paths.h"
+#include "core/content/loadall.h"
 #include "core/base/rng.h"
 #include "core/base/str.h"
 #include "core/content/casterspells.h"
@@ -71,10 +72,7 @@ void aigame()
 {
     static bool loaded = false;
     if (!loaded) {
-        loadcontent();
-        loadmonmagic();
-        loadcasterspells();
-        loadextratables();
+        loadgamecontent();
         defaultgeneral();
     }
     loaded = true;

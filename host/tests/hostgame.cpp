@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "core/base/paths.h"
+#include "core/content/loadall.h"
 #include "core/base/rng.h"
 #include "core/base/str.h"
 #include "core/content/casterspells.h"
@@ -60,10 +61,7 @@ void fixturegame()
     static bool loaded = false;
     if (!loaded) {
         // As the program loads its content at start-up.
-        loadcontent();
-        loadmonmagic();
-        loadcasterspells();
-        loadextratables();
+        loadgamecontent();
         defaultgeneral();
     }
     loaded = true;

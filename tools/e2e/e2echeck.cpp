@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "core/base/clock.h"
+#include "core/content/loadall.h"
 #include "core/base/dbg.h"
 #include "core/base/paths.h"
 #include "core/base/settings.h"
@@ -266,10 +267,7 @@ int main(int argc, char **argv)
     settings.textonly = 1;
     settings.soundsystem = 0;
     utilinit();
-    loadcontent();
-    loadmonmagic();
-    loadcasterspells();
-    loadextratables();
+    loadgamecontent();
     defaultgeneral();
     scanmods();
     if (planning) return plan(argv[2]);

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "core/base/clock.h"
+#include "core/content/loadall.h"
 #include "core/base/dbg.h"
 #include "core/base/paths.h"
 #include "core/base/rng.h"
@@ -66,10 +67,7 @@ int main(int argc, char **argv)
     strcpyn(modpath, (work / "mods").c_str(), PATHLEN);
     strcpyn(temppath, (work / "tmp").c_str(), PATHLEN);
     utilinit();
-    loadcontent();
-    loadmonmagic();
-    loadcasterspells();
-    loadextratables();
+    loadgamecontent();
     defaultgeneral();
     clearmapinfo();
     freebigmap();

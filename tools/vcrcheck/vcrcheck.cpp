@@ -14,6 +14,7 @@
 
 #include "battle/setup/driver.h"
 #include "core/base/clock.h"
+#include "core/content/loadall.h"
 #include "core/base/dbg.h"
 #include "core/base/files.h"
 #include "core/base/paths.h"
@@ -123,10 +124,7 @@ int main(int argc, char **argv)
     settings.soundsystem = 0;
     strcpyn(savepath, parent.c_str(), PATHLEN);
     utilinit();
-    loadcontent();
-    loadmonmagic();
-    loadcasterspells();
-    loadextratables();
+    loadgamecontent();
     defaultgeneral();
     scanmods();
     cleargame(1);

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "core/base/dbg.h"
+#include "core/content/loadall.h"
 #include "core/base/paths.h"
 #include "core/base/rng.h"
 #include "core/base/settings.h"
@@ -49,10 +50,7 @@ void loadfixturecontent()
 {
     static bool loaded = false;
     if (loaded) return;
-    loadcontent();
-    loadmonmagic();
-    loadcasterspells();
-    loadextratables();
+    loadgamecontent();
     loaded = true;
 }
 

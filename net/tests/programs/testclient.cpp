@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "core/base/clock.h"
+#include "core/content/loadall.h"
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
 #include "core/base/paths.h"
@@ -209,10 +210,7 @@ int main(int argc, char **argv)
     alarm(unsigned(limit) + 10);
     settings.textonly = 1;
     makemoddir();
-    loadcontent();
-    loadmonmagic();
-    loadcasterspells();
-    loadextratables();
+    loadgamecontent();
     defaultgeneral();
     general_init();
     scanmods();
