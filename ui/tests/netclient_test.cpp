@@ -58,6 +58,21 @@ public:
         localturn = ppt;
         ToolkitTest::TearDown();
     }
+    // The program serving the game "fixture" of dir's save folder, on a free
+    // port (tried three times, as another test may take the port first):
+    // the port, or 0 when it did not start.
+    static int serve(ServerProcess &s, const std::string &dir)
+    {
+        s.dir = dir;
+        for (int tries = 0; tries < 3; tries++) {
+            int port = freeport();
+            s.start("-T --tcpserver --port " + std::to_string(port) + " fixture",
+                    "SOV3_SEED=1 SOV3_DATA=" + builddata());
+            if (s.waitfor("Connections", 10000)) return port;
+            s.stop();
+        }
+        return 0;
+    }
     // The client set up for the server at the port and run.
     int join(int port)
     {
@@ -113,16 +128,7 @@ TEST_F(ClientWindow, ATurnPlayedFromTheStatusScreenIsUploadedAtOnce)
     settings.textonly = 0;
     settings.minframems = 0;
     ServerProcess s;
-    s.dir = serverdir;
-    int port = 0;
-    for (int tries = 0; tries < 3 && !port; tries++) {
-        port = freeport();
-        s.start("-T --tcpserver --port " + std::to_string(port) + " fixture", "SOV3_SEED=1 SOV3_DATA=" + builddata());
-        if (!s.waitfor("Connections", 10000)) {
-            s.stop();
-            port = 0;
-        }
-    }
+    int port = serve(s, serverdir);
     ASSERT_NE(port, 0) << s.out() << s.err();
     // The client's own saved games; the maps are the build's.
     fs::create_directories(dir->path("save"));
@@ -150,16 +156,7 @@ TEST_F(ClientWindow, APasswordTypedIsNeitherShownNorLoggedAndOpensTheTurn)
     writefixture();
     writetrn(0, FIXGAME, FIXGNUMBER, FIXTURN);
     ServerProcess s;
-    s.dir = serverdir;
-    int port = 0;
-    for (int tries = 0; tries < 3 && !port; tries++) {
-        port = freeport();
-        s.start("-T --tcpserver --port " + std::to_string(port) + " fixture", "SOV3_SEED=1 SOV3_DATA=" + builddata());
-        if (!s.waitfor("Connections", 10000)) {
-            s.stop();
-            port = 0;
-        }
-    }
+    int port = serve(s, serverdir);
     ASSERT_NE(port, 0) << s.out() << s.err();
     fs::create_directories(dir->path("save"));
     strcpyn(savepath, dir->path("save").c_str(), PATHLEN);
