@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #include "core/base/dbg.h"
 #include "core/content/loadall.h"
@@ -24,10 +25,12 @@
 #include "core/mods/mods.h"
 #include "core/rules/visibility.h"
 #include "core/state/armies.h"
+#include "core/state/btlstate.h"
 #include "core/state/cleargame.h"
 #include "core/state/gameinfo.h"
 #include "core/state/kingdoms.h"
 #include "core/state/lands.h"
+#include "core/state/units.h"
 #include "gfx/tests/support/screentest.h"
 #include "gfx/window/msgbox.h"
 #include "host/driver/intake.h"
@@ -157,6 +160,23 @@ void loadfixtureturn(int nation)
 
     cas(nation);
     setinfolevels(nation, 1);
+}
+
+void recordbattle(int lnr, int def, int att, int seed)
+{
+    std::vector<std::pair<int, int>> moved;
+    for (int u = 0; u <= highestunit; u++)
+        if (unit[u].hp > 0 && unit[u].owner == att && unit[u].lnr == kingdom[att].capital) {
+            moved.push_back({u, unit[u].lnr});
+            unit[u].lnr = int16_t(lnr);
+        }
+    ASSERT_FALSE(moved.empty());
+    memset(btlchecks, 0, sizeof btlchecks);
+    FILE *v = crvcr(FIXHUMAN, lnr, def, att, 0, seed, 0, 0, lnr);
+    ASSERT_NE(v, nullptr);
+    writechecksums(v);
+    fclose(v);
+    for (auto [u, l] : moved) unit[u].lnr = int16_t(l);
 }
 
 void worldheader(int *turn, int *gnumber)

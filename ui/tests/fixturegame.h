@@ -48,6 +48,11 @@ void makefixturegame(const std::string &save);
 // damaged.
 void loadfixtureturn(int nation = FIXHUMAN);
 
+// A battle record appended to the human's turn file, made from the tables
+// as they stand: the attacker's army of its capital stands in the province
+// lnr while the state is recorded, then goes back.
+void recordbattle(int lnr, int def, int att, int seed);
+
 // The fixture game's world file's turn and game number, read without
 // touching the tables (a fatal failure when there is none).
 void worldheader(int *turn, int *gnumber);

@@ -319,24 +319,9 @@ TEST_F(TurnPlay, AReportsBattleIsReplayedAndTheTurnComesBack)
     int home = capital(FIXHUMAN), away = capital(FIXCOMPUTERS[0]);
     // Two records in the human's turn file: the computer's army of its
     // capital attacking at home, then the reverse.
-    auto record = [](int lnr, int def, int att, int seed) {
-        std::vector<std::pair<int, int>> moved;
-        for (int u = 0; u <= highestunit; u++)
-            if (unit[u].hp > 0 && unit[u].owner == att && unit[u].lnr == kingdom[att].capital) {
-                moved.push_back({u, unit[u].lnr});
-                unit[u].lnr = int16_t(lnr);
-            }
-        ASSERT_FALSE(moved.empty());
-        memset(btlchecks, 0, sizeof btlchecks);
-        FILE *v = crvcr(FIXHUMAN, lnr, def, att, 0, seed, 0, 0, lnr);
-        ASSERT_NE(v, nullptr);
-        writechecksums(v);
-        fclose(v);
-        for (auto [u, l] : moved) unit[u].lnr = int16_t(l);
-    };
     changeworld([&] {
-        record(home, FIXHUMAN, FIXCOMPUTERS[0], 601);
-        record(away, FIXCOMPUTERS[0], FIXHUMAN, 602);
+        recordbattle(home, FIXHUMAN, FIXCOMPUTERS[0], 601);
+        recordbattle(away, FIXCOMPUTERS[0], FIXHUMAN, 602);
     });
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(countvcrs(FIXHUMAN, FIXTUREGAME), 2);

@@ -41,30 +41,12 @@ public:
         // Records 1 and 3 of the human's turn file are fought at home, 2
         // at the computer's capital.
         changeworld([this] {
-            record(home, FIXHUMAN, FIXCOMPUTERS[0], 501);
-            record(away, FIXCOMPUTERS[0], FIXHUMAN, 502);
-            record(home, FIXHUMAN, FIXCOMPUTERS[0], 503);
+            recordbattle(home, FIXHUMAN, FIXCOMPUTERS[0], 501);
+            recordbattle(away, FIXCOMPUTERS[0], FIXHUMAN, 502);
+            recordbattle(home, FIXHUMAN, FIXCOMPUTERS[0], 503);
         });
         ASSERT_FALSE(HasFatalFailure());
         dbglevel = 1;
-    }
-    // A battle record for the human: the attacker's army of its capital
-    // stands in the province while the state is recorded.
-    static void record(int lnr, int def, int att, int seed)
-    {
-        std::vector<std::pair<int, int>> moved;
-        for (int u = 0; u <= highestunit; u++)
-            if (unit[u].hp > 0 && unit[u].owner == att && unit[u].lnr == kingdom[att].capital) {
-                moved.push_back({u, unit[u].lnr});
-                unit[u].lnr = int16_t(lnr);
-            }
-        ASSERT_FALSE(moved.empty());
-        memset(btlchecks, 0, sizeof btlchecks);
-        FILE *v = crvcr(FIXHUMAN, lnr, def, att, 0, seed, 0, 0, lnr);
-        ASSERT_NE(v, nullptr);
-        writechecksums(v);
-        fclose(v);
-        for (auto [u, l] : moved) unit[u].lnr = int16_t(l);
     }
     std::string orders()
     {
