@@ -1,5 +1,8 @@
 #include "battle/damage/shapes.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "core/content/fxids.h"
 #include "core/content/item.h"
 #include "core/content/monster.h"
@@ -46,6 +49,21 @@ uint8_t shapebits(const int16_t (&ids)[N])
     return b;
 }
 
+// Whether any of the unit's own attributes is either shape: the four ids
+// are tested at once, a lane of the word being 0 where an id equals v.
+bool ownshape(const unitrec &r)
+{
+    static_assert(sizeof r.fxid == sizeof(uint64_t));
+    uint64_t w;
+    memcpy(&w, r.fxid, sizeof w);
+    constexpr uint64_t ones = 0x0001000100010001, highs = 0x8000800080008000;
+    auto anylane = [w](uint16_t v) {
+        uint64_t x = w ^ (ones * v);
+        return ((x - ones) & ~x & highs) != 0;
+    };
+    return anylane(UFX_SEASHAPE) || anylane(UFX_LANDSHAPE);
+}
+
 uint8_t typeshapes[MAXMONSTER];
 uint8_t itemshapes[MAXITEM];
 
@@ -63,6 +81,9 @@ void terrshape()
     for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
         const unitrec &r = unit[u];
         if (r.hp <= 0 || r.lnr < 0 || r.lnr >= MAXLANDS) continue;
+        // Most units name neither shape and command no one: they are passed
+        // by before their province's terrain is looked up.
+        if (r.cnr < 0 && !(r.type >= 0 && r.type < MAXMONSTER && typeshapes[r.type]) && !ownshape(r)) continue;
         int id = (geo[r.lnr].spec & GEO_SEA) ? UFX_SEASHAPE : UFX_LANDSHAPE;
         uint8_t bit = id == UFX_SEASHAPE ? SEABIT : LANDBIT;
         bool named = r.type >= 0 && r.type < MAXMONSTER && (typeshapes[r.type] & bit);

@@ -98,6 +98,30 @@ TEST_F(Shapes, TheTerrainShapeComesFromEverySourceOfAttributes)
         EXPECT_EQ(unit[u].type, c.want) << c.what;
         EXPECT_EQ(unit[other].type, plain) << c.what;
     }
+
+    // Any of the four own attribute slots may hold the shape, among ids that
+    // differ from it by one; an id's value that merely equals the shape's id
+    // names nothing.
+    struct Slots {
+        const char *what;
+        int16_t ids[4], vals[4];
+        int lnr, want;
+    } slots[] = {
+        {"the first slot", {UFX_SEASHAPE, 0, 0, 0}, {int16_t(seat), 0, 0, 0}, 3, seat},
+        {"the last slot", {UFX_SEASHAPE - 2, UFX_SEASHAPE + 1, 7, UFX_SEASHAPE}, {1, 1, 1, int16_t(seat)}, 3, seat},
+        {"the third slot, land", {12, 1, UFX_LANDSHAPE, 0}, {3, 1, int16_t(landt), 0}, 2, landt},
+        {"ids one off either shape", {UFX_SEASHAPE + 1, UFX_LANDSHAPE - 1, 1, 2},
+         {int16_t(seat), int16_t(seat), 1, 1}, 3, plain},
+        {"the shape's id as a value only", {12, 1, 0, 0}, {UFX_SEASHAPE, UFX_LANDSHAPE, 0, 0}, 3, plain},
+    };
+    for (const Slots &c : slots) {
+        clearallunits();
+        highestunit = highestcom = -1;
+        int u = newunit(plain, 1, c.lnr);
+        for (int i = 0; i < 4; i++) unit[u].fxid[i] = c.ids[i], unit[u].fxval[i] = c.vals[i];
+        terrshape();
+        EXPECT_EQ(unit[u].type, c.want) << c.what;
+    }
 }
 
 }  // namespace
