@@ -126,12 +126,28 @@ void parkforces(int lnr)
         if (unit[u].lnr != lnr && keepsunit(u)) parkedunits.push_back({u, unit[u]});
 }
 
+void parkforcesclearing(int lnr)
+{
+    parkedunits.clear();
+    parkedcoms.clear();
+    // The commanders first: whether one is parked reads its unit's place,
+    // which the emptying below takes.
+    for (int c = 0; c <= highestcom && c < MAXCOMS; c++)
+        if (parkscom(c, lnr)) parkedcoms.push_back({c, com[c]});
+    int last = highestunit < MAXUNITS ? highestunit : MAXUNITS - 1;
+    for (int u = 0; u <= last; u++) {
+        const unitrec &r = unit[u];
+        if (r.lnr == lnr && r.hp > 0) continue;
+        if (r.lnr != lnr && (r.hp > 0 || keepsunit(u))) parkedunits.push_back({u, r});
+        unit[u] = emptyunitrec;
+    }
+}
+
 void unparkforces()
 {
-    for (const parkedunit &p : parkedunits) {
-        putbackunit(p.unr, p.rec);
-        raisehighest(highestunit, p.unr);
-    }
+    // The units were parked in rising slot order.
+    for (const parkedunit &p : parkedunits) putbackunit(p.unr, p.rec);
+    if (!parkedunits.empty()) raisehighest(highestunit, parkedunits.back().unr);
     for (const parkedcom &p : parkedcoms) {
         putbackcom(p.cnr, p.rec);
         raisehighest(highestcom, p.cnr);

@@ -24,4 +24,8 @@ void loadfor(FILE *f);
 // commander's name past its end and screen mark) stays as the slot has it.
 // One park at a time: the next parkforces drops what was not put back.
 void parkforces(int lnr);
+// parkforces, and every unit slot that does not fight in lnr (a unit of
+// another place, a dead one anywhere) emptied in the same pass, as hosting
+// leaves the table for the battle: one walk of the unit table instead of two.
+void parkforcesclearing(int lnr);
 void unparkforces();

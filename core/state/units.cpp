@@ -35,6 +35,7 @@ static constexpr comrec makeemptycom()
 // field-by-field stores a compile-time constant turns into.
 static constinit unitrec emptyunit = makeemptyunit();
 static constinit comrec emptycom = makeemptycom();
+const unitrec &emptyunitrec = emptyunit;
 
 void clearunit(int unr)
 {

@@ -91,6 +91,8 @@ inline bool unitfree(int unr) { return unit[unr].hp <= 0; }
 inline bool comfree(int cnr) { return com[cnr].unr < 0; }
 
 void clearunit(int unr);
+// What clearunit writes, for a pass that empties many slots.
+extern const unitrec &emptyunitrec;
 void clearcom(int cnr);
 // clearunit and clearcom of every slot, at the speed of a block fill.
 void clearallunits();

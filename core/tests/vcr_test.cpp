@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/state/btlstate.h"
@@ -449,6 +450,63 @@ TEST_F(Forces, ParkedInMemoryAsFromTheFile)
     battle([] { parkforces(5); }, [] { unparkforces(); });
     EXPECT_TRUE(samegame(GameSnap(), fromfile));
     EXPECT_EQ(com[2].name[sizeof com[2].name - 1], 0);
+}
+
+// Hosting parks and empties the table for the battle in one walk: the
+// tables it leaves, and the world put back after the battle, must be those
+// of parking first and emptying after, whatever kind of slot stands where.
+TEST_F(Forces, ParkingAndEmptyingInOneWalk)
+{
+    auto world = [] {
+        fillgame();
+        // Province 5 fights; slots of every kind in and out of it.
+        unit[4].hp = 0;                          // dead in the battle's province
+        unit[4].lnr = 5;
+        unit[14].hp = 0, unit[14].lnr = 5;       // a dead god there: emptied, not parked
+        unit[14].ben2 |= 1u << 10;
+        unit[6].type = UNIQUE, unit[6].hp = 0;   // dead elsewhere, of a unique type: parked
+        unit[19].hp = -2, unit[19].ben2 |= 1u << 10;  // a dead god elsewhere: parked
+        unit[12].hp = 0;                         // a Hall of Fame body, dead: parked
+        unit[21].hp = 0, unit[21].type = NOTUNIQUE;  // dead elsewhere: emptied only
+        unit[13].cnr = 2;                        // a stale commander link
+        for (int u = 0; u <= FILLUNITS; u++) unit[u].mc = int16_t(50 + u);
+        highestunit = FILLUNITS;
+        unit[FILLUNITS].lnr = 5;                 // the highest slot fights
+    };
+    struct Result {
+        std::unique_ptr<GameSnap> parked, after;
+        int highunit, highcom;
+    };
+    auto fight = [](const std::function<void()> &park) {
+        Result r;
+        park();
+        for (int c = 0; c <= highestcom; c++)
+            if (com[c].unr >= 0 && unit[com[c].unr].hp <= 0) clearcom(c);
+        r.parked = std::make_unique<GameSnap>();
+        // The battle writes over freed slots and its own, and lowers the mark.
+        for (int u : {0, 3, 9, 29}) unit[u].mc = int16_t(7 * u + 1), unit[u].hp = 5, unit[u].x = 3;
+        highestunit = 9;
+        unparkforces();
+        r.after = std::make_unique<GameSnap>();
+        r.highunit = highestunit;
+        r.highcom = highestcom;
+        return r;
+    };
+    world();
+    Result twowalks = fight([] {
+        parkforces(5);
+        for (int u = 0; u <= highestunit; u++)
+            if (unit[u].lnr != 5 || unit[u].hp <= 0) clearunit(u);
+    });
+    world();
+    Result onewalk = fight([] { parkforcesclearing(5); });
+    EXPECT_TRUE(samegame(*onewalk.parked, *twowalks.parked));
+    EXPECT_TRUE(samegame(*onewalk.after, *twowalks.after));
+    EXPECT_EQ(onewalk.highunit, twowalks.highunit);
+    EXPECT_EQ(onewalk.highunit, FILLUNITS - 1) << "the highest slot parked, above the battle's mark";
+    EXPECT_EQ(onewalk.highcom, twowalks.highcom);
+    EXPECT_EQ(unit[19].hp, -2) << "the dead god parked elsewhere is back";
+    EXPECT_EQ(unit[14].owner, -1) << "the dead god of the battle's province stays emptied";
 }
 
 TEST_F(Forces, ParkingTest)

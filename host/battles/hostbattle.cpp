@@ -106,11 +106,8 @@ void ensuretempdir()
 void park(int lnr)
 {
     dbgprint("  saving unused units\n");
-    parkforces(lnr);
     dbgprint("  erase non participating units\n");
-    int last = highestunit < MAXUNITS ? highestunit : MAXUNITS - 1;
-    for (int u = 0; u <= last; u++)
-        if (unit[u].lnr != lnr || unit[u].hp <= 0) clearunit(u);
+    parkforcesclearing(lnr);
     dbgprint("  erase non participating coms\n");
     int lastc = highestcom < MAXCOMS ? highestcom : MAXCOMS - 1;
     for (int c = 0; c <= lastc; c++) {
