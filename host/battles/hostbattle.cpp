@@ -176,6 +176,16 @@ void orphanedmercs()
 
 void clearbattle() { memset(btlchecks, 0, sizeof btlchecks); }
 
+// Which of the four counters a living unit adds to.
+static int forcekind(int u)
+{
+    const unitrec &r = unit[u];
+    if (bodyof(u) >= 0) return 0;
+    if (r.type >= 0 && r.type < MAXMONSTER && (monster[r.type].mflags & MF_UNDEAD)) return 3;
+    if (r.type >= 0 && r.type < MAXMONSTER && (monster[r.type].mflags2 & MF2_MAGICBEING)) return 2;
+    return 1;
+}
+
 void countforces(int nation, int lnr, int slot)
 {
     (void)lnr;
@@ -184,10 +194,20 @@ void countforces(int nation, int lnr, int slot)
     for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
         const unitrec &r = unit[u];
         if (r.hp <= 0 || r.owner != nation) continue;
-        if (bodyof(u) >= 0) c[0]++;
-        else if (r.type >= 0 && r.type < MAXMONSTER && (monster[r.type].mflags & MF_UNDEAD)) c[3]++;
-        else if (r.type >= 0 && r.type < MAXMONSTER && (monster[r.type].mflags2 & MF2_MAGICBEING)) c[2]++;
-        else c[1]++;
+        c[forcekind(u)]++;
+    }
+}
+
+void countsides(int attacker, int defender, int after)
+{
+    int32_t *a = combatants[after ? 1 : 0], *d = combatants[after ? 3 : 2];
+    for (int k = 0; k < 4; k++) a[k] = d[k] = 0;
+    for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
+        const unitrec &r = unit[u];
+        if (r.hp <= 0 || (r.owner != attacker && r.owner != defender)) continue;
+        int k = forcekind(u);
+        if (r.owner == attacker) a[k]++;
+        if (r.owner == defender) d[k]++;
     }
 }
 
@@ -325,8 +345,7 @@ int h_b(int lnr, int castlemode, int reports, int vcrnr)
     staleunitindex();
     park(P);
 
-    countforces(A, P, 0);
-    countforces(D, P, 2);
+    countsides(A, D, 0);
     clearbattle();
     int reserved[2] = {newmsg(-1, 0, MSG_PLAIN, 0), newmsg(-1, 0, MSG_PLAIN, 0)};
 
@@ -353,8 +372,7 @@ int h_b(int lnr, int castlemode, int reports, int vcrnr)
     dbgprint2("  setup done, checksum %d\n", btlchecksum());
     int nowatch = settings.textonly || gameinfo.gametype == 2;
     int winner = dobatl(D, A, gameinfo.gametype > 0, nowatch, 0, vcrnr);
-    countforces(A, P, 1);
-    countforces(D, P, 3);
+    countsides(A, D, 1);
     for (FILE *&f : vcr) {
         if (!f) continue;
         writechecksums(f);

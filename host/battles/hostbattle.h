@@ -31,6 +31,8 @@ extern int32_t combatants[4][4];
 // Fills the slot with the nation's living units (the battle's alone exist
 // while it is called).
 void countforces(int nation, int lnr, int slot);
+// Both sides at once, in one walk: slots 0 and 2, or 1 and 3 after the battle.
+void countsides(int attacker, int defender, int after);
 // The combatant lines of a report: own and enemy are the before slots.
 void combatantsmsg(int msg, int own, int enemy);
 // The battle checksums zeroed before a battle.

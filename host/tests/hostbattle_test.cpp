@@ -335,6 +335,44 @@ TEST_F(HostBattle, TheReports)
     EXPECT_GE(land[2].unrest, 0);
 }
 
+// Both sides' combatants are counted in one walk of the table: each side's
+// four counters as a walk for that side alone gives them, before and after.
+TEST_F(HostBattle, BothSidesAreCountedInOneWalk)
+{
+    int undead = troop(1, 10), magic = troop(1, 10);
+    monster[undead].mflags |= MF_UNDEAD;
+    monster[magic].mflags2 |= MF2_MAGICBEING;
+    force(2, 2, MILITIA, 3);
+    force(2, 4, undead, 2);   // the attacker's, elsewhere too: the table counts
+    force(1, 2, magic, 4);
+    force(1, 2, undead, 1);
+    force(3, 2, KNIGHT, 5);   // a third nation counts for neither side
+    int dead = force(1, 2, MILITIA, 2);
+    unit[body(dead) + 1].hp = 0;
+    unit[body(dead)].hp = 0;  // a dead commander counts nowhere, one of his two troops lives
+    struct Case {
+        int attacker, defender, after;
+    } cases[] = {{2, 1, 0}, {2, 1, 1}, {1, 3, 0}, {3, 2, 1}};
+    for (const Case &c : cases) {
+        memset(combatants, 0x55, sizeof combatants);
+        countforces(c.attacker, 2, c.after);
+        countforces(c.defender, 2, c.after + 2);
+        int32_t want[4][4];
+        memcpy(want, combatants, sizeof want);
+        memset(combatants, 0x55, sizeof combatants);
+        countsides(c.attacker, c.defender, c.after);
+        for (int s = 0; s < 4; s++)
+            for (int k = 0; k < 4; k++)
+                EXPECT_EQ(combatants[s][k], want[s][k]) << c.attacker << " " << c.defender << " slot " << s << " " << k;
+    }
+    countsides(2, 1, 0);
+    int32_t att[4] = {2, 3, 0, 2}, def[4] = {2, 1, 4, 1};
+    for (int k = 0; k < 4; k++) {
+        EXPECT_EQ(combatants[0][k], att[k]) << k;
+        EXPECT_EQ(combatants[2][k], def[k]) << k;
+    }
+}
+
 TEST_F(HostBattle, ASlainGodCallsForRevenge)
 {
     // A computer nation's god falls attacking a stronger army.
