@@ -85,6 +85,7 @@ static void getvegetation(FILE *f)
             masscells[x][z] = (int16_t)readint(f);
             statcells[x][z] = (int16_t)readint(f);
         }
+    notegrass();
     for (int z = 0; z < hfield.depth; z++)
         for (int x = 0; x < hfield.width; x++) grassmap[x][z] = (int16_t)readint(f);
 }

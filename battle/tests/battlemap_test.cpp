@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <set>
 
 #include "core/state/mapobjects.h"
@@ -16,6 +18,7 @@
 #include "core/state/terrain.h"
 #include "gfx/terrain/heightfield.h"
 #include "gfx/scenery/scenery.h"
+#include "gfx/veg/veg.h"
 #include "tools/gendata/modelcat.h"
 
 namespace {
@@ -340,6 +343,51 @@ TEST_F(BattleMaps, TheMapsCarryTheirScenery)
     }
 }
 
+// The grass map is emptied only after grass was written: whichever way it
+// came (a map's vegetation, planted cells, a write noted by its writer), a
+// map without vegetation loaded next shows none of it.
+TEST_F(BattleMaps, NoGrassOutlivesItsMap)
+{
+    auto grassy = [] {
+        int n = 0;
+        for (auto &row : grassmap)
+            for (int16_t g : row) n += g != 0;
+        return n;
+    };
+    int keptboxes[3];
+    memcpy(keptboxes, grassbox, sizeof keptboxes);
+    struct Case {
+        const char *what;
+        std::function<void()> grow;
+    } cases[] = {
+        {"a map with vegetation", [this] { LoadBattleMap(mappath("city.d3m").c_str(), 0, 0, 0); }},
+        {"planted cells",
+         [] {
+             makefield(192, 192);
+             for (int x = 0; x < 192; x++)
+                 for (float &h : hfield.height[x]) h = 0;  // level: grass grows
+             grassbox[0] = grassbox[1] = 5;
+             AssignMassCells(0, 0, 0);
+         }},
+        {"a write noted",
+         [] {
+             notegrass();
+             grassmap[1023][1023] = 3;
+         }},
+    };
+    for (const Case &c : cases) {
+        for (int twice = 0; twice < 2; twice++) {
+            c.grow();
+            EXPECT_GT(grassy(), 0) << c.what;
+            LoadBattleMap(mappath("plain0.d3m").c_str(), 0, 0, 0);
+            EXPECT_EQ(grassy(), 0) << c.what;
+        }
+        LoadBattleMap(mappath("plain1.d3m").c_str(), 0, 0, 0);
+        EXPECT_EQ(grassy(), 0) << c.what << ": a bare map after a bare one";
+    }
+    memcpy(grassbox, keptboxes, sizeof keptboxes);
+}
+
 TEST_F(BattleMaps, TheBuildWritesTheSameMaps)
 {
     std::string a = slurp(mappath("mountain7.d3m"));
@@ -373,6 +421,7 @@ TEST_F(BattleMaps, TheExtraBlockRoundTrips)
     massbox[1] = {0, 1};
     masscells[3][4] = 1;
     statcells[1][2] = 1;
+    notegrass();
     grassmap[63][79] = 1;
     std::string path = dir.path("test.d3m");
     SaveMap(path.c_str());

@@ -34,4 +34,7 @@ extern int16_t statcells[MASSCELLS][MASSCELLS];
 extern int16_t grassmap[1024][1024];
 
 // No boxes and every cell bare; the objects stay until the caller drops them.
+// The grass map (two megabytes) is filled again only after a grass box was
+// written into it: every writer of grassmap calls notegrass first.
 void ResetMassBoxes();
+void notegrass();

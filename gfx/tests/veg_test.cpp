@@ -359,6 +359,7 @@ TEST_F(VegField, GrassThinsWithDistanceFromItsOwnBox)
 {
     RandomMassTerrain(0, 0, 0);
     memset(grassmap, 0, sizeof grassmap);
+    notegrass();
     grassmap[100][100] = int16_t(grassbox[0]);  // 140 tufts
     grassmap[103][100] = int16_t(grassbox[1]);  // 120
     detaildist.vegetation = 50;

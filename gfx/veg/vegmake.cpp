@@ -240,6 +240,7 @@ void AssignMassCells(int heat, int growth, unsigned spec)
     for (int cz = 0; cz < cd; cz++)
         for (int cx = 0; cx < cw; cx++) statcells[cx][cz] = int16_t(inner(cx, cz) ? 8 + rnd(3) : 0);
     bool grass = heat < 1 && growth < 3 && !(spec & (GEO_SEA | GEO_SWAMP));
+    notegrass();
     for (int z = 0; z < d; z++)
         for (int x = 0; x < w; x++) {
             int g = 0;
