@@ -11,6 +11,7 @@
 #include "core/rules/stealth.h"
 
 constexpr int PLACE_IMMORTAL = -6;
+constexpr int PLACE_HELDOUT = -8;  // held out of a battle
 constexpr int TAXFOLLOWSUNREST = 0x10;
 
 void setowner(int lnr, int nation)
@@ -52,11 +53,14 @@ int nofdefenders(int lnr)
     return n;
 }
 
-void reposimmortals()
+void reposimmortals(int heldoutof)
 {
     for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
         unitrec &r = unit[u];
-        if (r.hp <= 0 || r.lnr != PLACE_IMMORTAL) continue;
+        if (r.hp <= 0) continue;
+        // Each unit's return reads its own record alone.
+        if (heldoutof >= 0 && r.lnr == PLACE_HELDOUT) r.lnr = int16_t(heldoutof);
+        if (r.lnr != PLACE_IMMORTAL) continue;
         if (r.cnr >= 0 && r.cnr < MAXCOMS && com[r.cnr].unr == u) com[r.cnr].hostord = 0;
         int n = r.owner;
         int cap = n >= 0 && n < 80 ? kingdom[n].capital : -1;

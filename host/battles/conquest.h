@@ -11,4 +11,6 @@ void conquer(int lnr, int nation);
 // Living units of the province's owner there that do not keep out of sight.
 int nofdefenders(int lnr);
 // Killed immortals go back to their capital, or stay dead when it is lost.
-void reposimmortals();
+// With a province, in the same walk, the living units held out of its
+// battle (place -8) come back to it.
+void reposimmortals(int heldoutof = -1);

@@ -456,9 +456,7 @@ int h_b(int lnr, int castlemode, int reports, int vcrnr)
             int m = report(n, seed, P);
             t2msg(m, "There was a battle in %s.\n\n%s attacked %s.", name, nname(A), nname(D));
         }
-    reposimmortals();
-    for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
-        if (unit[u].hp > 0 && unit[u].lnr == PLACE_HELDOUT) unit[u].lnr = int16_t(P);
+    reposimmortals(P);
     reindexunits();
     seedrnd_time();
 

@@ -597,6 +597,33 @@ TEST_F(HostBattle, KilledImmortalsGoHomeOrStayDead)
     }
 }
 
+// The units held out of a battle come back to its province in the walk
+// that sends killed immortals home: the living ones alone, and only when a
+// province is named.
+TEST_F(HostBattle, HeldOutUnitsComeBackWithTheImmortals)
+{
+    kingdom[1].capital = 7;
+    holds(7, 1);
+    land[7].sovnation = 1;
+    land[7].sovstr = 2;
+    int held = force(1, 2, MILITIA, 2), dead = force(2, 2, MILITIA, 1), stays = force(3, 4, MILITIA, 1);
+    int immortal = newcom(newtype(), 1, -6);
+    for (int c : {held, dead})
+        for (int u : {body(c), body(c) + 1}) unit[u].lnr = -8;
+    unit[body(dead) + 1].hp = 0;
+    unit[body(stays)].lnr = -5;  // another place off the map
+    reposimmortals();
+    EXPECT_EQ(unit[body(held)].lnr, -8) << "no province named: nobody comes back";
+    EXPECT_EQ(unit[body(immortal)].lnr, 7);
+    unit[body(immortal)].lnr = -6;
+    reposimmortals(3);
+    for (int u : {body(held), body(held) + 1, body(dead)}) EXPECT_EQ(unit[u].lnr, 3) << u;
+    EXPECT_EQ(unit[body(dead) + 1].lnr, -8) << "the dead stay where they fell";
+    EXPECT_EQ(unit[body(stays)].lnr, -5);
+    EXPECT_EQ(unit[body(stays) + 1].lnr, 4);
+    EXPECT_EQ(unit[body(immortal)].lnr, 7) << "the immortal still goes home";
+}
+
 TEST_F(HostBattle, DefendersAreThoseTheOwnerShows)
 {
     holds(2, 1);
