@@ -37,6 +37,24 @@ static int linkof(int cnr, int sqd)
 
 void squadcomreset() { lastsqd = lastcom = -1; }
 
+// The walks of the open stretch: squad, commander (or -1) and link.
+namespace {
+struct walked {
+    int32_t sqd, c, k;
+};
+constexpr size_t MAXWALKED = 64;
+walked walks[MAXWALKED];
+size_t nwalks = 0;
+int stretches = 0;
+}  // namespace
+
+squadcomstretch::squadcomstretch()
+{
+    if (stretches++ == 0) nwalks = 0;
+}
+
+squadcomstretch::~squadcomstretch() { stretches--; }
+
 int squadcom(int sqd, int *link)
 {
     if (link) *link = -1;
@@ -47,13 +65,24 @@ int squadcom(int sqd, int *link)
     if (k >= 0) {
         c = lastcom;
     } else {
-        for (int i = 0; i <= highestcom && i < MAXCOMS; i++) {
-            if (comfree(i)) continue;
-            k = linkof(i, sqd);
-            if (k >= 0) {
-                c = i;
-                break;
+        bool known = false;
+        if (stretches > 0)
+            for (size_t i = 0; i < nwalks && !known; i++)
+                if (walks[i].sqd == sqd) {
+                    c = walks[i].c;
+                    k = walks[i].k;
+                    known = true;
+                }
+        if (!known) {
+            for (int i = 0; i <= highestcom && i < MAXCOMS; i++) {
+                if (comfree(i)) continue;
+                k = linkof(i, sqd);
+                if (k >= 0) {
+                    c = i;
+                    break;
+                }
             }
+            if (stretches > 0 && nwalks < MAXWALKED) walks[nwalks++] = {sqd, c, c < 0 ? -1 : k};
         }
         if (c < 0) return -1;
         lastsqd = sqd;

@@ -13,6 +13,16 @@
 int squadcom(int sqd, int *link = nullptr);
 // Forgets the kept answer of squadcom.
 void squadcomreset();
+// While one is open (they nest), nothing may write the commander table or
+// its highest mark: squadcom then gives a squad the answer its walk gave
+// earlier in the stretch instead of walking again, with the same link and
+// the same kept answer left behind as the plain queries.
+struct squadcomstretch {
+    squadcomstretch();
+    ~squadcomstretch();
+    squadcomstretch(const squadcomstretch &) = delete;
+    squadcomstretch &operator=(const squadcomstretch &) = delete;
+};
 
 // The next living unit of the squad after the one the cursor stands on
 // (start with -1), or -1 at the end; lowest numbers first.

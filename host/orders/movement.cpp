@@ -256,6 +256,8 @@ int destealthstr(int lnr, int usedefence, bool *patroller)
 {
     if (patroller) *patroller = false;
     int owner = land[lnr].owner, sum = 0;
+    // The walk reads the commanders and writes none of them.
+    squadcomstretch stretch;
     forunitsin(lnr, [&](int u) {
         const unitrec &r = unit[u];
         if (r.owner != owner) return;
