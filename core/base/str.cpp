@@ -45,7 +45,7 @@ char *capfirst(const char *s)
     return buf;
 }
 
-static char fold(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+static char fold(char c) { return foldcase(c); }
 
 int nocasencmp(const char *a, const char *b, int n)
 {

@@ -8,6 +8,8 @@ void strcatn(char *dst, const char *src, int size);
 void memcpychk(void *dst, const void *src, int n);
 char *capfirst(const char *s);
 int nocasecmp(const char *a, const char *b);
+// The letter as the comparisons fold it: A to Z become lower case.
+constexpr char foldcase(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 int nocasencmp(const char *a, const char *b, int n);
 void strippath(const char *path, char *dst, int size);
 // 1 when the text holds only blanks, tabs and line ends (or nothing) in its

@@ -59,7 +59,10 @@ int monsterend()
 int name2mon(const char *name)
 {
     if (!name || !name[0]) return -1;  // blank rows never match
+    // Content loading asks thousands of names of a table of thousands of
+    // rows: a row whose first letter differs is passed by without the call.
+    char first = foldcase(name[0]);
     for (int i = 0; i < MAXMONSTER && !isend(i); i++)
-        if (nocasecmp(monster[i].name, name) == 0) return i;
+        if (foldcase(monster[i].name[0]) == first && nocasecmp(monster[i].name, name) == 0) return i;
     return -1;
 }
