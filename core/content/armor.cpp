@@ -45,7 +45,8 @@ int name2armor(const char *name)
 {
     if (!name || !name[0]) return -1;  // blank rows never match
     int end = armorend();
+    char first = foldcase(name[0]);  // rows of another first letter are passed by
     for (int i = 0; i < end; i++)
-        if (nocasecmp(armor[i].name, name) == 0) return i;
+        if (foldcase(armor[i].name[0]) == first && nocasecmp(armor[i].name, name) == 0) return i;
     return -1;
 }

@@ -22,7 +22,7 @@ const fxname *findfxname(fxvocab v, const char *name)
     int n;
     const fxname *t = fxnames(v, &n);
     for (int i = 0; i < n; i++)
-        if (strcmp(t[i].name, name) == 0) return &t[i];
+        if (t[i].name[0] == name[0] && strcmp(t[i].name, name) == 0) return &t[i];
     return nullptr;
 }
 

@@ -57,9 +57,12 @@ int name2wpn(const char *name)
 {
     if (!name || !name[0]) return -1;  // blank rows never match
     int end = weaponend();
+    // Rows of another first letter are passed by without the comparison.
+    char first = foldcase(name[0]);
+    auto same = [&](int i) { return foldcase(weapon[i].name[0]) == first && nocasecmp(weapon[i].name, name) == 0; };
     for (int i = 0; i < end; i++)
-        if ((weapon[i].wflags & WF_STR) && nocasecmp(weapon[i].name, name) == 0) return i;
+        if ((weapon[i].wflags & WF_STR) && same(i)) return i;
     for (int i = 0; i < end; i++)
-        if (nocasecmp(weapon[i].name, name) == 0) return i;
+        if (same(i)) return i;
     return -1;
 }

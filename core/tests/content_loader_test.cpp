@@ -262,7 +262,13 @@ TEST_F(ContentLoader, NameLookups)
     EXPECT_EQ(name2wpn("bite"), 6);
     EXPECT_EQ(name2wpn("venom"), 7);  // no strength row of that name: any row
     EXPECT_EQ(name2wpn("Sabre"), -1);
+    EXPECT_EQ(name2wpn("BITE"), 6);  // the first letter in another case, either way
+    EXPECT_EQ(name2wpn("spear"), 1);
+    EXPECT_EQ(name2wpn("Venom"), 7);
     EXPECT_EQ(name2armor("leather cuirass"), 5);
+    EXPECT_EQ(name2armor("Leather Cuirass"), 5);
+    EXPECT_EQ(name2armor("leather"), -1);
+    EXPECT_EQ(name2armor("shield"), 2);
     EXPECT_EQ(name2armor("Plate"), -1);
     EXPECT_EQ(name2item("spear of tests"), 1);
     EXPECT_EQ(name2item("No Item"), 0);  // items are looked up from row 1
