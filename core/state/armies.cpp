@@ -185,7 +185,10 @@ void fixunitsquads()
                 listed.push_back(s);
             }
     }
-    for (int u = 0; u <= lastunit(); u++) {
+    // Taken once: the walk writes squad numbers, which the compiler must
+    // otherwise assume may be the highest-unit mark.
+    int last = lastunit();
+    for (int u = 0; u <= last; u++) {
         unitrec &r = unit[u];
         if (r.hp <= 0 || r.snr == -1) continue;
         int c = r.snr >= 0 && r.snr < SQUADNUMBERS ? leader[r.snr] : squadcom(r.snr);
