@@ -88,8 +88,29 @@ static int commanderof(int n)
     return c >= 0 && c < MAXCOMS && com[c].unr == n ? c : -1;
 }
 
+// The squads' commanders as squad2com gives them, asked for every unit of
+// the settling walk that keeps a squad. Within the walk only killing a unit
+// that leaves the field can change the commanders: that forgets them.
+namespace {
+struct squadanswers {
+    struct answer {
+        int32_t sqd, c;
+    };
+    answer known[64];
+    int n = 0;
+    int of(int sqd)
+    {
+        for (int i = 0; i < n; i++)
+            if (known[i].sqd == sqd) return known[i].c;
+        int c = squad2com(sqd);
+        if (n < 64) known[n++] = {sqd, c};
+        return c;
+    }
+};
+}  // namespace
+
 // Experience, the end of the battle's effects and the way home.
-static void settle(int n)
+static void settle(int n, squadanswers &squads)
 {
     unitrec &u = unit[n];
     dropown(n, UFX_PARALYZED);
@@ -104,7 +125,7 @@ static void settle(int n)
     clrbtlfx(n);
     int c = commanderof(n);
     if (c >= 0) getiba(c);
-    if (u.snr != -1 && squad2com(u.snr) < 0) u.snr = -1;
+    if (u.snr != -1 && squads.of(u.snr) < 0) u.snr = -1;
     formchange(n);
     if (!left) return;
     if ((u.owner >= 0 && u.owner < MAXKINGDOMS && kingdom[u.owner].controller == 3) || batland == 0) {
@@ -112,6 +133,7 @@ static void settle(int n)
         int16_t keep = hghloot;
         damage(n, DMG_KILL, 0, 0);
         hghloot = keep;
+        squads.n = 0;
     } else {
         u.order = ORD_LEAVING;
         u.a1 = batland;
@@ -152,8 +174,9 @@ void aftermath()
     ratu(batland, 1);
     clearbattlespr();
 
+    squadanswers squads;
     for (int n = 0; n <= highestunit && n < MAXUNITS; n++)
-        if (unit[n].hp > 0) settle(n);
+        if (unit[n].hp > 0) settle(n, squads);
 
     for (int i = 0; i <= b.hghshape && i < MAXSHAPES; i++) {
         int n = b.shape[i];

@@ -502,6 +502,27 @@ TEST_F(Driver, TheAftermath)
     EXPECT_EQ(mess[m].recipient, unit[body(got)].owner);
 }
 
+// A monster side's commander who left the field is killed while the units
+// settle: his squad's units settled before keep their squad, those after
+// lose it, though the squad was asked for before he died.
+TEST_F(Driver, TheAftermathAsksForASquadAgainAfterAKill)
+{
+    army(1, FIELD, t, 1);
+    int early = newunit(t, 24, FIELD);  // a lower slot than the commander's
+    int c = army(24, FIELD, t, 2);
+    int s = com[c].sqd[0];
+    unit[early].snr = s;
+    kingdom[24].controller = 3;
+    prepare(FIELD, 1, 24);
+    int b = body(c);
+    unit[b].lnr = -9;  // he left the field
+    btlstate.mayabort = 1;
+    aftermath();
+    EXPECT_LE(unit[b].hp, 0);
+    EXPECT_EQ(unit[early].snr, s) << "settled while he lived";
+    for (int u : {b + 1, b + 2}) EXPECT_EQ(unit[u].snr, -1) << u;
+}
+
 TEST_F(Driver, AReplayHandsOutNoLoot)
 {
     army(1, FIELD, t, 1);
