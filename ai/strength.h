@@ -3,8 +3,14 @@
 // battle engine read it too.
 #pragma once
 
-// Combat strength of one unit, at least 5.
+// Combat strength of one unit, at least 5. While the computer players'
+// phase is open (ai/aiphase.h) each unit's answer is kept, and given again
+// (with fxitemslot as the measure left it) while the unit's record and, for
+// a commander's own unit, the commander's record are byte for byte as they
+// were: whatever a chooser, a specimen or a test writes into them is seen.
 int unitstr(int unr);
+// 0 turns the keeping off (the plain measure, for comparisons); 1 by default.
+extern int unitstrmemo;
 // The commander's own unit plus every living unit of his squads that stands
 // in his province (a squad listed twice counts twice). A commander without
 // a unit is fatal "comstr: bad unr". While the unit lists are open and

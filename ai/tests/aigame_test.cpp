@@ -116,6 +116,51 @@ TEST_F(AiGame, TheMilitaryChoosersChangeNoArmysStrength)
     EXPECT_EQ(checked, AINATIONS);
 }
 
+// The strengths the phase keeps change nothing: the computer players'
+// phase with them and with every strength measured afresh gives the same
+// world, the same log and leaves the generator in the same place, under
+// several seeds, with troops of a type that differ.
+TEST_F(AiGame, TheKeptStrengthsChangeNoOrderLineOrDraw)
+{
+    writeaigame();
+    dbglevel = 2;
+    struct Run {
+        std::string world, log;
+        rngstaterec rng;
+    };
+    auto run = [](int seed, bool kept) {
+        loadaigame();
+        // Troops of a type that are not alike: of other hit points (more
+        // than the few the game's troops have, whose strength would be the
+        // least of 5 whatever their wounds), years and experience.
+        for (int u = 0; u <= highestunit; u++) {
+            unitrec &r = unit[u];
+            if (r.hp <= 0) continue;
+            r.hp = int16_t(40 + u % 5);
+            r.xp = int16_t(u * 7 % 60);
+            r.age = int16_t(u * 13 % 90);
+        }
+        dbgreset();
+        seedrnd(seed);
+        unitstrmemo = kept;
+        host_ai();
+        unitstrmemo = 1;
+        dbgflush();
+        return Run{worldbody(), slurp("log.txt"), rngstate};
+    };
+    int attacks = 0;
+    for (int seed : {31, 32, 33, 34}) {
+        Run plain = run(seed, false), kept = run(seed, true);
+        EXPECT_TRUE(kept.world == plain.world) << "seed " << seed;
+        EXPECT_EQ(kept.log, plain.log) << "seed " << seed;
+        EXPECT_EQ(kept.rng.index, plain.rng.index) << "seed " << seed;
+        EXPECT_EQ(kept.rng.shift, plain.rng.shift) << "seed " << seed;
+        EXPECT_EQ(kept.rng.xorw, plain.rng.xorw) << "seed " << seed;
+        attacks += plain.log.find("attacking") != std::string::npos;
+    }
+    EXPECT_GT(attacks, 0) << "the armies compared";
+}
+
 // The program hosting the game turn after turn, under a seed where a war
 // between the six fades to a truce within the twenty turns (fighting
 // renews the ill will, so under some seeds none does).
