@@ -212,20 +212,24 @@ void fillcoms(int nation)
         });
     }
     int last = highestcom < MAXCOMS ? highestcom : MAXCOMS - 1;
-    for (int c = 0; c <= last; c++)
-        if (ownbody(nation, c) >= 0) scpo(c);
+    static int16_t mine[MAXCOMS];
+    int owned = owncoms(nation, last, mine);
+    for (int i = 0; i < owned; i++)
+        if (ownbody(nation, mine[i]) >= 0) scpo(mine[i]);
     dbgprint2("  fill up commanders\n");
 
     // None of these tests draws: the cheap ones go first.
     auto room = [&](int c) { return ai_avail(c) && leadok(c) == 0; };
     for (int pass = 0; pass < 3; pass++)
-        for (int c = 0; c <= last; c++) {
+        for (int i = 0; i < owned; i++) {
+            int c = mine[i];
             if (ownbody(nation, c) < 0) continue;
             bool now = pass == 0 ? !ismagic(c) : pass == 1 ? ispriest(c) : ismage(c) && !ispriest(c);
             if (now && room(c)) cfc(c);
         }
     for (int pass = 0; pass < 2; pass++)
-        for (int c = last; c >= 0; c--) {
+        for (int i = owned - 1; i >= 0; i--) {
+            int c = mine[i];
             if (ownbody(nation, c) < 0 || bool(ismagic(c)) != (pass == 1) || !room(c)) continue;
             fc(c);
             ai_formation(c);
