@@ -95,18 +95,32 @@ std::vector<std::pair<int, int>> armywords(int n)
     return v;
 }
 
+// Every commander's body and squad links, which squad2com's memo keeps for
+// the same stretch.
+std::vector<int> armylinks()
+{
+    std::vector<int> v;
+    for (int c = 0; c <= highestcom; c++) {
+        v.push_back(com[c].unr);
+        for (int s : com[c].sqd) v.push_back(s);
+    }
+    return v;
+}
+
 TEST_F(AiGame, TheMilitaryChoosersChangeNoArmysStrength)
 {
     writeaigame();
     loadaigame();
     static std::vector<std::pair<int, int>> first, words;
+    static std::vector<int> links;
     static int checked;
     checked = 0;
     aistepwatch = [](int n, int step) {
-        if (step == 5) first = armystrengths(n), words = armywords(n);
+        if (step == 5) first = armystrengths(n), words = armywords(n), links = armylinks();
         if (step == 12) {
             EXPECT_EQ(armystrengths(n), first) << "nation " << n;
             EXPECT_EQ(armywords(n), words) << "nation " << n;
+            EXPECT_EQ(armylinks(), links) << "nation " << n;
             checked += first.empty() ? 0 : 1;
         }
     };

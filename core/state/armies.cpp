@@ -159,9 +159,49 @@ int unit2leader(int unr)
     return -1;
 }
 
+// The squad numbers of the playing nations and the special sides.
+constexpr int SQUADNUMBERS = (SQUADNATIONS + 1) * SQUADSPERNATION;
+
+namespace {
+
+// squad2commemo's table: the first commander of each squad number listed,
+// -1 elsewhere; the numbers set, to be set back when the memo ends.
+bool leadersopen = false, leadersmade = false;
+std::vector<int32_t> leaders;
+std::vector<int32_t> leaderset;
+
+void makeleaders()
+{
+    if (leaders.empty()) leaders.assign(SQUADNUMBERS, -1);
+    for (int c = 0; c <= lastcom(); c++) {
+        if (comfree(c)) continue;
+        for (int32_t s : com[c].sqd)
+            if (s >= 0 && s < SQUADNUMBERS && leaders[size_t(s)] < 0) {
+                leaders[size_t(s)] = c;
+                leaderset.push_back(s);
+            }
+    }
+    leadersmade = true;
+}
+
+}  // namespace
+
+squad2commemo::squad2commemo() { leadersopen = true; }
+
+squad2commemo::~squad2commemo()
+{
+    for (int32_t s : leaderset) leaders[size_t(s)] = -1;
+    leaderset.clear();
+    leadersopen = leadersmade = false;
+}
+
 int squad2com(int sqd)
 {
     if (sqd == -1) return -1;
+    if (leadersopen && sqd >= 0 && sqd < SQUADNUMBERS) {
+        if (!leadersmade) makeleaders();
+        return leaders[size_t(sqd)];
+    }
     for (int c = 0; c <= lastcom(); c++)
         if (!comfree(c) && listssquad(com[c], sqd)) return c;
     return -1;
@@ -170,8 +210,6 @@ int squad2com(int sqd)
 // The commander that lists each squad number, the lowest one as squadcom
 // answers, found in one pass over the commanders: asking squadcom for every
 // unit would walk them once for each squad.
-constexpr int SQUADNUMBERS = (SQUADNATIONS + 1) * SQUADSPERNATION;
-
 void fixunitsquads()
 {
     static std::vector<int32_t> leader;
