@@ -5,6 +5,7 @@
 #include "ai/choosers.h"
 #include "ai/giveorder.h"
 #include "ai/predicates.h"
+#include "ai/troopmemo.h"
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
 #include "core/base/rng.h"
@@ -105,7 +106,7 @@ int squadunits(const int32_t *links, int *out)
     return n;
 }
 
-int role(int u)
+int measurerole(int u)
 {
     int w = grw(u, 0);
     if (w > 0 && w < MAXWEAPON && weapon[w].range >= LONGRANGE) return 1;
@@ -115,6 +116,11 @@ int role(int u)
     if (getmaxap(u, 1) < FASTAP) return 0;
     return 4;
 }
+
+// Asked of every unit of an army at each of the two fillings of a nation's
+// run, and of the same troops again by the nations after.
+troopmemo roles(measurerole);
+int role(int u) { return roles(u); }
 
 void tosquad(int u, int sqd)
 {

@@ -1,15 +1,12 @@
 #include "ai/strength.h"
 
-#include <cstdint>
-#include <cstring>
-
 #include "ai/aiphase.h"
 #include "ai/specimen.h"
+#include "ai/troopmemo.h"
 #include "core/base/fatal.h"
 #include "core/content/fxids.h"
 #include "core/content/monster.h"
 #include "core/rules/combat.h"
-#include "core/rules/getters.h"
 #include "core/rules/unitfx.h"
 #include "core/rules/wpnarm.h"
 #include "core/state/lands.h"
@@ -34,110 +31,15 @@ int measureunit(int unr)
     return s < 5 ? 5 : s;
 }
 
-// The phase's answers. The measure reads the unit's record and, for a
-// commander's own unit, the commander's record; the rest of what it reads
-// (the province, its enchantments, the god's paths, the turn, the content)
-// stays fixed while the phase is open, and the unit's number only leads to
-// its record. So a unit that leads no one is answered by its record's
-// bytes, shared by the troops alike in a squad and kept across nations; a
-// commander's own unit by its commander's slot, with both records. In the
-// bytes of a troop its age and experience stand as what the rules read of
-// them: whether and how old the unit has grown (oldage), and the
-// experience level (xplevel, whose steps are the only experience marks the
-// getters compare with), so that troops of different years or a few
-// points' experience share their answer.
-constexpr int32_t SLOTLEFT = INT32_MIN;  // the measure set no fxitemslot
-struct keptunit {
-    uint32_t stamp;  // the phase's; 0 none
-    int32_t value;
-    int32_t slot;    // fxitemslot as the measure left it, or SLOTLEFT
-    unitrec u;
-};
-constexpr int KEPTBITS = 15;
-constexpr int KEPTSIZE = 1 << KEPTBITS, KEPTMOST = KEPTSIZE / 4 * 3;
-keptunit keptunits[KEPTSIZE];  // open addressing by the record's hash
-int keptcount = 0;
-uint32_t keptstamp = 0;        // the phase keptcount counts in
-struct keptbody {
-    uint32_t stamp;
-    int32_t unr;
-    keptunit k;
-    comrec c;
-};
-keptbody keptbodies[MAXCOMS];
-
-template <class T> bool same(const T &a, const T &b) { return memcmp(&a, &b, sizeof(T)) == 0; }
-
-uint32_t hashof(const unitrec &u)
-{
-    const unsigned char *p = reinterpret_cast<const unsigned char *>(&u);
-    uint64_t h = 0x9e3779b97f4a7c15ull;
-    size_t i = 0;
-    for (; i + 8 <= sizeof u; i += 8) {
-        uint64_t w;
-        memcpy(&w, p + i, 8);
-        h = (h ^ w) * 0xff51afd7ed558ccdull;
-        h ^= h >> 29;
-    }
-    for (; i < sizeof u; i++) h = (h ^ p[i]) * 0x100000001b3ull;
-    return uint32_t(h >> 32) ^ uint32_t(h);
-}
-
-// Measures the unit into k, leaving fxitemslot as the measure does; key
-// is what k is found by.
-int measureinto(int unr, keptunit &k, const unitrec &key, uint32_t now)
-{
-    int before = fxitemslot;
-    fxitemslot = SLOTLEFT;
-    k.value = measureunit(unr);
-    k.slot = fxitemslot;
-    if (fxitemslot == SLOTLEFT) fxitemslot = before;
-    memcpy(&k.u, &key, sizeof(unitrec));
-    k.stamp = now;
-    return k.value;
-}
-
-int given(const keptunit &k)
-{
-    if (k.slot != SLOTLEFT) fxitemslot = k.slot;
-    return k.value;
-}
+troopmemo troopstrengths(measureunit);
+bodymemo bodystrengths(measureunit);
 
 }  // namespace
-
-int unitstrmemo = 1;
 
 int unitstr(int unr)
 {
     fatalif(unr < 0 || unr >= MAXUNITS, "unitstr: bad unr");
-    if (!unitstrmemo || !aiphaseopen() || unr > highestunit) return measureunit(unr);
-    const unitrec &u = unit[unr];
-    uint32_t now = aiphasestamp();
-    int c = u.cnr;
-    if (c >= 0) {
-        // A link that does not hold is the measure's to report.
-        if (c > highestcom || c >= MAXCOMS || com[c].unr != unr) return measureunit(unr);
-        keptbody &b = keptbodies[c];
-        if (b.stamp == now && b.unr == unr && b.k.stamp == now && same(b.k.u, u) && same(b.c, com[c])) return given(b.k);
-        b.stamp = now;
-        b.unr = unr;
-        memcpy(&b.c, &com[c], sizeof(comrec));
-        return measureinto(unr, b.k, u, now);
-    }
-    if (keptstamp != now) keptstamp = now, keptcount = 0;
-    unitrec key;
-    memcpy(&key, &u, sizeof key);
-    key.age = int16_t(oldage(unr));
-    key.xp = int16_t(xplevel(u.xp));
-    for (uint32_t i = hashof(key) & (KEPTSIZE - 1);; i = (i + 1) & (KEPTSIZE - 1)) {
-        keptunit &k = keptunits[i];
-        if (k.stamp != now) {
-            if (keptcount >= KEPTMOST) return measureunit(unr);
-            keptcount++;
-            return measureinto(unr, k, key, now);
-        }
-        if (same(k.u, key)) return given(k);
-    }
+    return unit[unr].cnr >= 0 ? bodystrengths(unr) : troopstrengths(unr);
 }
 
 namespace {

@@ -4,13 +4,10 @@
 #pragma once
 
 // Combat strength of one unit, at least 5. While the computer players'
-// phase is open (ai/aiphase.h) each unit's answer is kept, and given again
-// (with fxitemslot as the measure left it) while the unit's record and, for
-// a commander's own unit, the commander's record are byte for byte as they
-// were: whatever a chooser, a specimen or a test writes into them is seen.
+// phase is open (ai/aiphase.h) each answer is kept as ai/troopmemo.h
+// says: a troop's by its record, a commander's own unit's by the
+// commander's slot with both records.
 int unitstr(int unr);
-// 0 turns the keeping off (the plain measure, for comparisons); 1 by default.
-extern int unitstrmemo;
 // The commander's own unit plus every living unit of his squads that stands
 // in his province (a squad listed twice counts twice). A commander without
 // a unit is fatal "comstr: bad unr". While the unit lists are open and

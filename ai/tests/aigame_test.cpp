@@ -11,6 +11,7 @@
 
 #include "ai/airun.h"
 #include "ai/strength.h"
+#include "ai/troopmemo.h"
 #include "host/orders/moverules.h"
 #include "ai/tests/aigame.h"
 #include "core/base/dbg.h"
@@ -130,11 +131,12 @@ TEST_F(AiGame, TheMilitaryChoosersChangeNoArmysStrength)
     EXPECT_EQ(checked, AINATIONS);
 }
 
-// The strengths the phase keeps change nothing: the computer players'
-// phase with them and with every strength measured afresh gives the same
+// The answers the phase keeps of troops and commanders (their strengths,
+// the troops' places in an army) change nothing: the computer players'
+// phase with them and with every answer measured afresh gives the same
 // world, the same log and leaves the generator in the same place, under
 // several seeds, with troops of a type that differ.
-TEST_F(AiGame, TheKeptStrengthsChangeNoOrderLineOrDraw)
+TEST_F(AiGame, TheKeptAnswersChangeNoOrderLineOrDraw)
 {
     writeaigame();
     dbglevel = 2;
@@ -156,9 +158,9 @@ TEST_F(AiGame, TheKeptStrengthsChangeNoOrderLineOrDraw)
         }
         dbgreset();
         seedrnd(seed);
-        unitstrmemo = kept;
+        troopmemos = kept;
         host_ai();
-        unitstrmemo = 1;
+        troopmemos = 1;
         dbgflush();
         return Run{worldbody(), slurp("log.txt"), rngstate};
     };

@@ -6,6 +6,7 @@
 
 #include "ai/aiphase.h"
 #include "ai/strength.h"
+#include "ai/troopmemo.h"
 #include "ai/tests/aiworld.h"
 #include "core/state/unitindex.h"
 #include "core/base/rng.h"
@@ -199,6 +200,7 @@ TEST_F(Strength, TheKeptStrengthsOfThePhaseAreThoseMeasuredAfresh)
         {"a troop to the next level", [](int u, int, int) { unit[u].xp = 15; }},
         {"a troop's points within its level", [](int u, int, int) { unit[u].xp = 13; }},
         {"a troop's own attribute", [](int u, int, int) { unit[u].fxid[0] = UFX_FEAR, unit[u].fxval[0] = 4; }},
+        {"a troop to another squad", [](int u, int, int) { unit[u].snr += 1; }},
         {"a troop's battle order", [](int u, int, int) { unit[u].order = 5; }},
         {"a troop's slot taken by another type", [this](int u, int, int) { unit[u].type = int16_t(newtype(30)); }},
         {"the commander wounded", [](int, int, int c) { unit[com[c].unr].hp = 7; }},
@@ -223,14 +225,14 @@ TEST_F(Strength, TheKeptStrengthsOfThePhaseAreThoseMeasuredAfresh)
     // Each unit's strength and the item slot after it, from a slot set
     // beforehand.
     auto ask = [](bool kept) {
-        unitstrmemo = kept;
+        troopmemos = kept;
         std::vector<int> v;
         for (int u = 0; u <= highestunit; u++) {
             fxitemslot = 5;
             v.push_back(unitstr(u));
             v.push_back(fxitemslot);
         }
-        unitstrmemo = 1;
+        troopmemos = 1;
         return v;
     };
     aiphasescope phase;
