@@ -79,6 +79,19 @@ int troopmemo::operator()(int unr)
     }
 }
 
+static bodymemo::comkey keyof(const comrec &c)
+{
+    bodymemo::comkey k;
+    memset(&k, 0, sizeof k);
+    k.unr = c.unr;
+    memcpy(k.items, c.items, sizeof k.items);
+    k.heroab = c.heroab;
+    k.hlvl = c.hlvl;
+    memcpy(k.paths, c.paths, sizeof k.paths);
+    k.sovstr = c.sovstr;
+    return k;
+}
+
 int bodymemo::operator()(int unr)
 {
     if (!troopmemos || !aiphaseopen() || unr < 0 || unr > highestunit || unr >= MAXUNITS) return measure(unr);
@@ -89,11 +102,12 @@ int bodymemo::operator()(int unr)
     uint32_t now = aiphasestamp();
     if (table.empty()) table.resize(MAXCOMS, kept{});
     kept &b = table[size_t(c)];
-    if (b.stamp == now && b.unr == unr && same(b.u, u) && same(b.c, com[c])) return given(b.value, b.slot);
+    comkey ck = keyof(com[c]);
+    if (b.stamp == now && b.unr == unr && same(b.u, u) && same(b.c, ck)) return given(b.value, b.slot);
     b.value = measured(measure, unr, &b.slot);
     b.stamp = now;
     b.unr = unr;
     memcpy(&b.u, &u, sizeof u);
-    memcpy(&b.c, &com[c], sizeof(comrec));
+    b.c = ck;
     return b.value;
 }

@@ -45,8 +45,11 @@ private:
     uint32_t stamp = 0;       // the phase count counts in
 };
 
-// The same for a commander's own unit, by his slot, with his record and his
-// body's: given again while both are as they were.
+// The same for a commander's own unit, by his slot: given again while the
+// body's record and what the getters of a unit's values read of the
+// commander's (his body, items, paths, hero ability and level, Sovrant
+// strength) are as they were. His orders, gems and squads, which the
+// choosers change, part nothing.
 class bodymemo {
 public:
     explicit bodymemo(int (*measure)(int unr)) : measure(measure) {}
@@ -55,11 +58,21 @@ public:
     int operator()(int unr);
 
 private:
+public:
+    struct comkey {
+        int32_t unr;
+        int16_t items[8];
+        int16_t heroab, hlvl;
+        int8_t paths[9];
+        int8_t sovstr;
+    };
+
+private:
     struct kept {
         uint32_t stamp;
         int32_t unr, value, slot;
         unitrec u;
-        comrec c;
+        comkey c;
     };
     int (*measure)(int unr);
     std::vector<kept> table;

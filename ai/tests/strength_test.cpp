@@ -186,7 +186,7 @@ TEST_F(Strength, TheKeptStrengthsOfThePhaseAreThoseMeasuredAfresh)
 {
     line(2);
     int t = plaintype(*this);
-    int feared = newitem(1, UFX_FEAR, 3);
+    int feared = newitem(1, UFX_FEAR, 3), dreaded = newitem(1, UFX_FEAR, 4);
     struct Change {
         const char *what;
         std::function<void(int troop, int other, int c)> make;
@@ -205,8 +205,11 @@ TEST_F(Strength, TheKeptStrengthsOfThePhaseAreThoseMeasuredAfresh)
         {"a troop's slot taken by another type", [this](int u, int, int) { unit[u].type = int16_t(newtype(30)); }},
         {"the commander wounded", [](int, int, int c) { unit[com[c].unr].hp = 7; }},
         {"the commander's path", [](int, int, int c) { com[c].paths[PATH_FIRE] = 3; }},
-        {"the commander's hero ability", [](int, int, int c) { com[c].heroab = 2, com[c].hlvl = 200; }},
-        {"the commander's item", [feared](int, int, int c) { com[c].items[7] = int16_t(feared); }},
+        {"the commander's hero ability", [](int, int, int c) { com[c].heroab = 2; }},
+        {"the commander's orders and gems", [](int, int, int c) {
+             com[c].hostord = 1, com[c].hosta1 = 2, com[c].gems[0] = 3;
+         }},
+        {"the commander's item", [dreaded](int, int, int c) { com[c].items[7] = int16_t(dreaded); }},
         {"the commander's item taken", [](int, int, int c) { com[c].items[7] = 0; }},
         {"the troop made the commander's body", [](int u, int, int c) {
              unit[com[c].unr].cnr = -1;
@@ -216,6 +219,7 @@ TEST_F(Strength, TheKeptStrengthsOfThePhaseAreThoseMeasuredAfresh)
     };
     int c = newcom(t, 3, 1);
     com[c].items[6] = int16_t(feared);
+    com[c].hlvl = 200;  // no hero ability yet
     int s0 = givesquad(c, 0);
     int troop = newtroop(t, 3, 1, s0), other = newtroop(t, 3, 1, s0);
     unit[troop].age = 20, unit[other].age = 30;
