@@ -1,8 +1,10 @@
 #include "ai/troopmemo.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "ai/aiphase.h"
+#include "core/base/fatal.h"
 #include "core/rules/combat.h"
 #include "core/rules/getters.h"
 #include "core/rules/unitfx.h"
@@ -44,6 +46,16 @@ int measured(int (*measure)(int), int unr, int32_t *slot)
     return v;
 }
 
+// A table made zero at its first use by the system, page by page as the
+// phase touches it (it is large and few of its entries are used): filling
+// it at once would cost the first nation's run milliseconds.
+template <class T> T *zeroed(size_t n)
+{
+    void *p = calloc(n, sizeof(T));
+    fatalif(!p, "troopmemo: out of memory");
+    return static_cast<T *>(p);
+}
+
 int given(int value, int32_t slot)
 {
     if (slot != SLOTLEFT) fxitemslot = slot;
@@ -58,7 +70,7 @@ int troopmemo::operator()(int unr)
         return measure(unr);
     const unitrec &u = unit[unr];
     uint32_t now = aiphasestamp();
-    if (table.empty()) table.resize(TABLESIZE, kept{});
+    if (!table) table = zeroed<kept>(TABLESIZE);
     if (stamp != now) stamp = now, count = 0;
     unitrec key;
     memcpy(&key, &u, sizeof key);
@@ -100,8 +112,8 @@ int bodymemo::operator()(int unr)
     // A link that does not hold is the measure's to report.
     if (c < 0 || c > highestcom || c >= MAXCOMS || com[c].unr != unr) return measure(unr);
     uint32_t now = aiphasestamp();
-    if (table.empty()) table.resize(MAXCOMS, kept{});
-    kept &b = table[size_t(c)];
+    if (!table) table = zeroed<kept>(MAXCOMS);
+    kept &b = table[c];
     comkey ck = keyof(com[c]);
     if (b.stamp == now && b.unr == unr && same(b.u, u) && same(b.c, ck)) return given(b.value, b.slot);
     b.value = measured(measure, unr, &b.slot);

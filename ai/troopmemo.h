@@ -17,7 +17,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "core/state/units.h"
 
@@ -40,7 +39,7 @@ private:
         unitrec key;
     };
     int (*measure)(int unr);
-    std::vector<kept> table;  // open addressing by the key's hash
+    kept *table = nullptr;  // open addressing by the key's hash
     int count = 0;
     uint32_t stamp = 0;       // the phase count counts in
 };
@@ -75,5 +74,5 @@ private:
         comkey c;
     };
     int (*measure)(int unr);
-    std::vector<kept> table;
+    kept *table = nullptr;  // by commander number
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "core/rules/squads.h"
@@ -164,20 +165,23 @@ constexpr int SQUADNUMBERS = (SQUADNATIONS + 1) * SQUADSPERNATION;
 
 namespace {
 
-// squad2commemo's table: the first commander of each squad number listed,
-// -1 elsewhere; the numbers set, to be set back when the memo ends.
+// squad2commemo's table: one more than the first commander of each squad
+// number listed, 0 elsewhere (zero pages from the system, touched only
+// where squads are listed); the numbers set, to be set back when the memo
+// ends.
 bool leadersopen = false, leadersmade = false;
-std::vector<int32_t> leaders;
+int32_t *leaders = nullptr;
 std::vector<int32_t> leaderset;
 
 void makeleaders()
 {
-    if (leaders.empty()) leaders.assign(SQUADNUMBERS, -1);
+    if (!leaders) leaders = static_cast<int32_t *>(calloc(SQUADNUMBERS, sizeof(int32_t)));
+    fatalif(!leaders, "squad2commemo: out of memory");
     for (int c = 0; c <= lastcom(); c++) {
         if (comfree(c)) continue;
         for (int32_t s : com[c].sqd)
-            if (s >= 0 && s < SQUADNUMBERS && leaders[size_t(s)] < 0) {
-                leaders[size_t(s)] = c;
+            if (s >= 0 && s < SQUADNUMBERS && leaders[s] == 0) {
+                leaders[s] = c + 1;
                 leaderset.push_back(s);
             }
     }
@@ -190,7 +194,7 @@ squad2commemo::squad2commemo() { leadersopen = true; }
 
 squad2commemo::~squad2commemo()
 {
-    for (int32_t s : leaderset) leaders[size_t(s)] = -1;
+    for (int32_t s : leaderset) leaders[s] = 0;
     leaderset.clear();
     leadersopen = leadersmade = false;
 }
@@ -200,7 +204,7 @@ int squad2com(int sqd)
     if (sqd == -1) return -1;
     if (leadersopen && sqd >= 0 && sqd < SQUADNUMBERS) {
         if (!leadersmade) makeleaders();
-        return leaders[size_t(sqd)];
+        return leaders[sqd] - 1;
     }
     for (int c = 0; c <= lastcom(); c++)
         if (!comfree(c) && listssquad(com[c], sqd)) return c;
