@@ -56,8 +56,7 @@ public:
     // phase; measured afresh when the link does not hold.
     int operator()(int unr);
 
-private:
-public:
+    // What of the commander's record the unit's values read.
     struct comkey {
         int32_t unr;
         int16_t items[8];
