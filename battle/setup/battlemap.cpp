@@ -45,7 +45,7 @@ void placebg()
     bgorient = 1;
     sunside = 1;
     clearstatobjs();
-    for (int x = 0; x < HFMAX; x++) memset(hfield.flags[x], 0, sizeof hfield.flags[x]);
+    ClearFlags();
 }
 
 int squareflags(int x, int y)
@@ -121,6 +121,7 @@ void GEMD(FILE *f)
     }
     rebuildso2b();
     fatalif(readint(f) != EXTRACHECK, "GEMD: bad check 1\n");
+    NoteFlags(hfield.width, hfield.depth);
     for (int px = 0; px < hfield.width; px++) getmany(hfield.flags[px], 2, hfield.depth, f);
     fatalif(readint(f) != EXTRACHECK, "GEMD: bad check 2\n");
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <set>
+#include <vector>
 
 #include "core/state/mapobjects.h"
 #include "battle/tests/battleworld.h"
@@ -388,6 +389,60 @@ TEST_F(BattleMaps, NoGrassOutlivesItsMap)
     memcpy(grassbox, keptboxes, sizeof keptboxes);
 }
 
+// A map load clears only the flags noted since the last clear: after a
+// larger map with flags, after a flag written anywhere and noted, after a map
+// without the extra block, the same map loads to the same whole table.
+TEST_F(BattleMaps, NoFlagOutlivesItsMap)
+{
+    auto table = [] {
+        std::vector<uint16_t> t;
+        for (auto &row : hfield.flags) t.insert(t.end(), row, row + HFMAX);
+        return t;
+    };
+    std::string plain = mappath("plain0.d3m"), city = mappath("city.d3m");
+    // Maps larger than the plain's field: one with flags in its far corner,
+    // one without the extra block.
+    std::string large = dir.path("large.d3m"), bare = dir.path("bare.d3m");
+    makefield(900, 700);
+    SaveMap(bare.c_str());
+    grid(60, 30);
+    NoteFlags(HFMAX, HFMAX);
+    hfield.flags[899][699] = HF_BLOCKED;
+    SaveMap(large.c_str());
+    AEMD(large.c_str(), 0);
+    NoteFlags(HFMAX, HFMAX);
+    LoadBattleMap(plain.c_str(), 0, 0, 0);
+    int w = hfield.width, d = hfield.depth;
+    std::vector<uint16_t> want = table();
+    struct Case {
+        const char *what;
+        std::function<void()> before;
+    } cases[] = {
+        {"a map with flags", [&] { LoadBattleMap(city.c_str(), 0, 0, 0); }},
+        {"a larger map with flags",
+         [&] {
+             LoadBattleMap(large.c_str(), 0, 0, 0);
+             int set = 0;
+             for (int x = 0; x < hfield.width; x++)
+                 for (int z = 0; z < hfield.depth; z++) set += hfield.flags[x][z] != 0 && (x >= w || z >= d);
+             EXPECT_GT(set, 0) << "flags beyond the plain's field";
+         }},
+        {"a flag written and noted",
+         [] {
+             NoteFlags(HFMAX, HFMAX);
+             hfield.flags[HFMAX - 1][HFMAX - 1] = HF_WALL;
+             NoteFlags(2, 2);  // a smaller writer after it
+             hfield.flags[1][1] = HF_WALL;
+         }},
+        {"a map without the extra block", [&] { LoadBattleMap(bare.c_str(), 0, 0, 0); }},
+    };
+    for (const Case &c : cases) {
+        c.before();
+        LoadBattleMap(plain.c_str(), 0, 0, 0);
+        EXPECT_TRUE(table() == want) << c.what;
+    }
+}
+
 TEST_F(BattleMaps, TheBuildWritesTheSameMaps)
 {
     std::string a = slurp(mappath("mountain7.d3m"));
@@ -412,6 +467,7 @@ TEST_F(BattleMaps, TheExtraBlockRoundTrips)
     hghstatobj = 1;
     statobj[0] = {1.5f, 2.25f, 3.0f, 90.5f, 1.0f, 0.75f, -1, 13, 0, 0};
     statobj[1] = {4.125f, 0.0f, 60.0625f, 0.0f, 0.5f, 2.0f, -1, 26, 0, 0};
+    NoteFlags(HFMAX, HFMAX);
     hfield.flags[3 + 5][22 + 1] = HF_BLOCKED;   // squares 10, 11 of rows 2, 3 once read
     hfield.flags[10][10] = HF_WALL | HF_SHADED;
     ResetMassBoxes();
@@ -476,6 +532,7 @@ TEST_F(BattleMaps, MapsWithoutOrWithAnOldBlock)
     batland = FIELD;
     grid(60, 30);
     makefield(40, 40);
+    NoteFlags(HFMAX, HFMAX);
     hfield.flags[5][5] = HF_BLOCKED;
     std::string bare = dir.path("bare.d3m");
     SaveMap(bare.c_str());
@@ -678,6 +735,7 @@ public:
         grid(60, 30);
         bgoriginx = 0;
         bgoriginz = 0;
+        NoteFlags(HFMAX, HFMAX);
         for (auto [x, y] : squares) hfield.flags[x / 2][y / 2] |= HF_WALL | HF_BLOCKED;
         hghwalldef = -1;
     }

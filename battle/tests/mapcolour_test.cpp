@@ -86,8 +86,8 @@ TEST_F(MapColour, TheGroundTakesTheLandsColours)
     } cases[] = {
         {"grass", [] {}, {22, 40, 7}},
         {"a cave", [] { btlstate.cave = 1; }, {65, 62, 55}},
-        {"swamp water where the flag says", [] { hfield.flags[4][4] = HF_COLOUR5; }, {36, 33, 51}},
-        {"shaded by the map", [] { hfield.flags[4][4] = HF_SHADED; }, {11, 20, 3}},
+        {"swamp water where the flag says", [] { NoteFlags(5, 5), hfield.flags[4][4] = HF_COLOUR5; }, {36, 33, 51}},
+        {"shaded by the map", [] { NoteFlags(5, 5), hfield.flags[4][4] = HF_SHADED; }, {11, 20, 3}},
         {"shaded by the sun", [] { hfield.height[4][10] = 10; }, {11, 20, 3}},
         {"shaded by the trees", [] { objshade = [](float x, float z) { return x == 4 && z == 4 ? 0.3f : 0; }; },
          {15, 28, 5}},

@@ -12,6 +12,23 @@
 
 hfieldrec hfield;
 
+// The part of the flags that may hold bits (the table starts as zeros).
+static int flagsw = 0, flagsd = 0;
+
+void NoteFlags(int w, int d)
+{
+    w = w < 0 ? 0 : w > HFMAX ? HFMAX : w;
+    d = d < 0 ? 0 : d > HFMAX ? HFMAX : d;
+    if (w > flagsw) flagsw = w;
+    if (d > flagsd) flagsd = d;
+}
+
+void ClearFlags()
+{
+    for (int x = 0; x < flagsw; x++) memset(hfield.flags[x], 0, size_t(flagsd) * sizeof hfield.flags[x][0]);
+    flagsw = flagsd = 0;
+}
+
 void InitHf()
 {
     hfield.width = hfield.depth = 0;

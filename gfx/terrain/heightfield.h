@@ -34,6 +34,12 @@ extern hfieldrec hfield;
 
 // An empty field without arrays.
 void InitHf();
+// Every writer of flags other than 0 notes how far it wrote: flags at x below
+// w and z below d may hold bits (HFMAX, HFMAX: anywhere). ClearFlags empties
+// the noted part alone, so that a map load clears what the last map set
+// rather than the whole 2 MB.
+void NoteFlags(int w, int d);
+void ClearFlags();
 // Frees the arrays of the field (a block the allocator does not know is
 // fatal "FHfM"), then allocates new ones for its size.
 void FHfM();

@@ -233,6 +233,7 @@ TEST_F(VegField, CellsAndGrass)
 
 TEST_F(VegField, TheBattleAreaStaysClearAndARingStandsAroundIt)
 {
+    NoteFlags(HFMAX, HFMAX);
     hfield.flags[100][100] = HF_NOTREES;
     hfield.flags[120][40] = HF_NOBUSHES;
     for (unsigned spec : {0u, unsigned(GEO_SWAMP)}) {

@@ -147,6 +147,7 @@ template <typename F> void penarea(int pen, int x, int z, F f)
 void setflag(int x, int z, uint16_t bit, bool on)
 {
     if (!onfield(x, z)) return;
+    NoteFlags(x + 1, z + 1);
     if (on) hfield.flags[x][z] |= bit;
     else hfield.flags[x][z] = uint16_t(hfield.flags[x][z] & ~bit);
 }
@@ -671,6 +672,7 @@ int IsLocalMin(int x, int z)
 void WaterSplotches(float p, int x0, int z0, int w, int d)
 {
     dbgprint1("WaterSplotches %d %d %d %d\n", x0, z0, w, d);
+    NoteFlags(hfield.width, hfield.depth);
     for (int x = 0; x < hfield.width; x++)
         for (int z = 0; z < hfield.depth; z++) {
             if (x >= x0 && x < x0 + w && z >= z0 && z < z0 + d) continue;
