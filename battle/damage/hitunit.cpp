@@ -25,6 +25,7 @@
 #include "core/state/ench.h"
 #include "core/state/enchlist.h"
 #include "core/state/lands.h"
+#include "core/state/btlunits.h"
 #include "core/state/units.h"
 
 namespace {
@@ -203,6 +204,7 @@ void changesides(int a, int v, bool keepcom)
         u.cnr = -1;
     }
     u.owner = unit[a].owner;
+    btlownerchange();
     u.snr = newsquad(u.owner);
     squadnote(v);
     u.order = 0;

@@ -37,7 +37,8 @@ int deploy(int unr, int x, int y)
         sq[s] = unr;
         u.x = (int16_t)x;
         u.y = (int16_t)y;
-        btlunitadd(unr);
+        // A listed unit only changes square: the list and its owners stay.
+        if (!btlunitlisted(unr)) btlunitadd(unr);
         return 1;
     }
     return -1;

@@ -1,5 +1,6 @@
 #include "battle/setup/driver.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -149,6 +150,51 @@ void setupbtl(int lnr, int defender, int attacker)
     if (dbglevel >= 1) dbgprint1("setupsquads end (check=%d)\n", btlchecksum());
 }
 
+namespace {
+
+// The walk of a step over the units of one side: the battle's units in
+// number order, as a walk of the whole list, less those of other sides.
+// They are set aside only while btlsidegen says that no unit has changed
+// hands and none has been listed since: a unit of another side is never
+// ready, and one that joins the side makes the walk look again from the
+// unit it stands on, as the walk of the list would.
+struct sidewalk {
+    int side;
+    uint32_t gen = 0;
+    bool built = false;
+    std::vector<int> mine;
+
+    void build()
+    {
+        mine.clear();
+        for (int u : battleunits())
+            if (unit[u].owner == side) mine.push_back(u);
+        gen = btlsidegen;
+        built = true;
+    }
+    template <class F>
+    void each(F f)
+    {
+        if (side == -1) {
+            for (int u : battleunits()) f(u);
+            return;
+        }
+        if (!built || gen != btlsidegen) build();
+        for (size_t i = 0; i < mine.size();) {
+            int u = mine[i];
+            f(u);
+            if (gen == btlsidegen) {
+                i++;
+                continue;
+            }
+            build();
+            i = size_t(std::upper_bound(mine.begin(), mine.end(), u) - mine.begin());
+        }
+    }
+};
+
+}  // namespace
+
 void dosteps(int side)
 {
     clearmissiles();
@@ -163,6 +209,7 @@ void dosteps(int side)
     // walking the whole battle a third time.
     std::vector<int> acted;
     acted.reserve(btlnlist);
+    sidewalk walk{side};
     // A fast-forwarded view redraws only as often as its frames come.
     auto redraw = [&b] {
         if (b.speed <= 100) drawbattle();
@@ -172,20 +219,20 @@ void dosteps(int side)
         uint32_t t0 = viewclock();
         bool did = false;
         // The moving and attacking units go first.
-        for (int u : battleunits()) {
-            if (!ready(u) || (unit[u].order != ORD_ATTACK && unit[u].order != ORD_MOVE)) continue;
+        walk.each([&](int u) {
+            if (!ready(u) || (unit[u].order != ORD_ATTACK && unit[u].order != ORD_MOVE)) return;
             if (exeord(u)) did = true;
             unit[u].acted = 1;
             acted.push_back(u);
-        }
+        });
         if (did) redraw();
         battletick();
-        for (int u : battleunits()) {
-            if (!ready(u) || unit[u].acted) continue;
+        walk.each([&](int u) {
+            if (!ready(u) || unit[u].acted) return;
             if (exeord(u)) did = true;
             unit[u].acted = 1;
             acted.push_back(u);
-        }
+        });
         bool flew = animmissiles();
         if (flew || did) {
             viewwait(t0, 10000 / b.speed);
