@@ -380,6 +380,7 @@ int other(int a, int v, int dmg, int effect, uint32_t spec, int amount, int loca
     case 54:
         if (dmg == u.type || dmg < 0 || dmg >= MAXMONSTER) return 0;
         u.type = (int16_t)dmg;
+        btltypechange();
         u.hp = (int16_t)getmaxhp(v);
         return 1;
     case 56:

@@ -31,18 +31,6 @@ bool blocked(int x, int y) { return !onfield(x, y) || bgmask[x * BGH + y]; }
 // Free for the path finder: on the field and not blocked.
 bool freesq(int x, int y) { return inside(x, y) && !bgmask[x * BGH + y]; }
 
-// Out of the square it stood on (the later slots move up).
-void leavesquare(int unr, int x, int y)
-{
-    int32_t *sq = bg[x][y];
-    for (int s = 0; s < BGSLOTS; s++) {
-        if (sq[s] != unr) continue;
-        for (int t = s; t < BGSLOTS - 1; t++) sq[t] = sq[t + 1];
-        sq[BGSLOTS - 1] = -1;
-        return;
-    }
-}
-
 int step(int unr, int dx, int dy, int force, int *disabled);
 
 // A try of one step; disabled is as for step.
@@ -85,7 +73,7 @@ int step(int unr, int dx, int dy, int force, int *disabled)
         }
         return -2;
     }
-    if (onfield(x, y)) leavesquare(unr, x, y);
+    if (onfield(x, y)) squareremove(unr, x, y);
     if (u.ben2 & BEN2_LIGHTFOOT) u.ap = (int16_t)(u.ap - 1);
     else u.ap = (int16_t)(u.ap - (dx != 0 && dy != 0 ? 3 : 2));
     if (u.aff & AFF_LAME) {

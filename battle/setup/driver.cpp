@@ -253,8 +253,7 @@ void removecorpses()
             int32_t *sq = bg[x][y];
             if (sq[0] < 0 || unit[sq[0]].hp >= 1) continue;
             dbgprint2("********** Warning: removed corpse %d from battleground\n", sq[0]);
-            for (int s = 0; s < BGSLOTS - 1; s++) sq[s] = sq[s + 1];
-            sq[BGSLOTS - 1] = -1;
+            squareremove(sq[0], x, y);
         }
 }
 

@@ -16,6 +16,7 @@ uint8_t btllisted[MAXUNITS];
 static uint8_t *const listed = btllisted;
 static bool holdall = false;
 uint32_t btlsidegen = 0;
+uint32_t btltypegen = 0;
 
 void btlunitsholdall() { holdall = true; }
 bool btlunitsholdingall() { return holdall; }

@@ -27,6 +27,11 @@ void btlunitadd(int unr);
 // a battle calls btlownerchange.
 extern uint32_t btlsidegen;
 inline void btlownerchange() { btlsidegen++; }
+// Moves on whenever a battle gives a unit another type (shape changes,
+// deaths that leave another being): what is kept of the units standing in
+// each square holds while it and btlsidegen stay.
+extern uint32_t btltypegen;
+inline void btltypechange() { btltypegen++; }
 // The smallest listed unit number above after (-1 starts the walk), or -1
 // at the end.
 int btlunitnext(int after);
