@@ -91,10 +91,26 @@ int automeele(int unr)
     const unitrec &u = unit[unr];
     if (u.lnr != batland || u.hp <= 0 || !inside(u.x, u.y)) return 0;
     static const int8_t order[8][2] = {{-1, 0}, {1, 0}, {-1, -1}, {0, -1}, {1, -1}, {-1, 1}, {0, 1}, {1, 1}};
+    // The unit stands inside the border: its neighbours are all on the field.
+    // Their first units are read together, and their records asked for
+    // before the first is looked at, so that the reads of a crowd overlap;
+    // only a corpse taken away (the squares are read again) or the step,
+    // which ends the look, changes a square in between.
+    const int32_t *here = &bg[u.x][u.y][0];
+    static constexpr int along[8] = {
+        (-1 * BGH + 0) * BGSLOTS, (1 * BGH + 0) * BGSLOTS,  (-1 * BGH - 1) * BGSLOTS, (0 * BGH - 1) * BGSLOTS,
+        (1 * BGH - 1) * BGSLOTS,  (-1 * BGH + 1) * BGSLOTS, (0 * BGH + 1) * BGSLOTS,  (1 * BGH + 1) * BGSLOTS,
+    };
+    int first[8];
+    auto readsquares = [&] {
+        for (int i = 0; i < 8; i++) {
+            first[i] = here[along[i]];
+            if (first[i] >= 0) __builtin_prefetch(&unit[first[i]].hp);
+        }
+    };
+    readsquares();
     for (int i = 0; i < 8; i++) {
-        // The unit stands inside the border: its neighbours are all on the field.
-        int x = u.x + order[i][0], y = u.y + order[i][1];
-        int v = bg[x][y][0];
+        int v = first[i];
         if (v < 0) continue;
         if (unit[v].hp <= 0) {
             dbgprint("attacker\n");
@@ -103,6 +119,7 @@ int automeele(int unr)
             dumpunit(v);
             dbgprint("***** Warning: molesting the dead\n");
             bgremove(v);
+            readsquares();
             i = -1;  // the squares are looked at again
             continue;
         }
