@@ -153,10 +153,13 @@ void setupbtl(int lnr, int defender, int attacker)
 namespace {
 
 // The walk of a step over the units of one side: the battle's units in
-// number order, as a walk of the whole list, less those of other sides.
-// They are set aside only while btlsidegen says that no unit has changed
-// hands and none has been listed since: a unit of another side is never
-// ready, and one that joins the side makes the walk look again from the
+// number order, as a walk of the whole list, less those of other sides and
+// those dead or gone from the province. They are set aside only while
+// btlsidegen says that no unit has changed hands and none has been listed
+// or made since: such a unit is never ready, a dead one lives again only by
+// being made anew (a death that leaves another being is worked out within
+// the blow that kills, and nothing strikes, heals or changes the dead), and
+// one that joins the side or the battle makes the walk look again from the
 // unit it stands on, as the walk of the list would.
 struct sidewalk {
     int side;
@@ -167,8 +170,10 @@ struct sidewalk {
     void build()
     {
         mine.clear();
-        for (int u : battleunits())
-            if (unit[u].owner == side) mine.push_back(u);
+        for (int u : battleunits()) {
+            const unitrec &r = unit[u];
+            if (r.owner == side && r.hp > 0 && r.lnr == batland) mine.push_back(u);
+        }
         gen = btlsidegen;
         built = true;
     }

@@ -281,7 +281,7 @@ TEST_F(Driver, AStepClearsTheMarksOfEveryUnitItRan)
 // during it as the walk of every unit would: enslaved while a lower unit
 // strikes, a mover numbered above the striker strikes next in the same
 // pass, before the second pass's units, and so does a mover made then, in
-// a new slot or in the listed slot of a dead unit of the other side. The strikes are told apart by the pose each sets before the
+// a new slot or in the listed slot of a dead unit of either side. The strikes are told apart by the pose each sets before the
 // redraw it asks for.
 TEST_F(Driver, AUnitThatJoinsTheSideDuringAStepActsInIt)
 {
@@ -313,8 +313,8 @@ TEST_F(Driver, AUnitThatJoinsTheSideDuringAStepActsInIt)
         return 0;
     };
     // No unit made; a new one; one made in the slot of a listed dead unit
-    // of the other side.
-    for (int kind : {0, 1, 2}) {
+    // of the other side, and of its own.
+    for (int kind : {0, 1, 2, 3}) {
         bool making = kind > 0;
         again(2, 1);
         strikers.clear();
@@ -329,8 +329,8 @@ TEST_F(Driver, AUnitThatJoinsTheSideDuringAStepActsInIt)
         // A foe beside the unit made, that it has someone to strike.
         int foe3 = onfield(t, 2, 13, 18, 1000);
         for (int u : {enslaver, foe, second, foe2, slave, foe3}) unit[u].ap = 30;
-        if (kind == 2) {
-            reuse = onfield(t, 2, 20, 20, 1000);
+        if (kind >= 2) {
+            reuse = onfield(t, kind == 2 ? 2 : 1, 20, 20, 1000);
             bgremove(reuse);
             unit[reuse].hp = 0;
         }
