@@ -11,6 +11,7 @@
 #include "core/content/nation.h"
 #include "core/rules/economy.h"
 #include "core/rules/getters.h"
+#include "core/state/armies.h"
 #include "core/state/gameinfo.h"
 #include "core/state/kingdoms.h"
 #include "core/state/progress.h"
@@ -74,6 +75,7 @@ void ai_run(int n)
     {
         comstrmemo strengths;
         moveflagsmemo words;
+        squad2commemo leaders;
         step(n, 5);
         ai_magnet(n, kingdom[n].aifront, 4);
         ai_reanimate(n);

@@ -5,6 +5,7 @@
 #include "ai/choosers.h"
 #include "ai/giveorder.h"
 #include "ai/predicates.h"
+#include "ai/troopmemo.h"
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
 #include "core/base/rng.h"
@@ -105,7 +106,7 @@ int squadunits(const int32_t *links, int *out)
     return n;
 }
 
-int role(int u)
+int measurerole(int u)
 {
     int w = grw(u, 0);
     if (w > 0 && w < MAXWEAPON && weapon[w].range >= LONGRANGE) return 1;
@@ -115,6 +116,11 @@ int role(int u)
     if (getmaxap(u, 1) < FASTAP) return 0;
     return 4;
 }
+
+// Asked of every unit of an army at each of the two fillings of a nation's
+// run, and of the same troops again by the nations after.
+troopmemo roles(measurerole);
+int role(int u) { return roles(u); }
 
 void tosquad(int u, int sqd)
 {
@@ -212,20 +218,24 @@ void fillcoms(int nation)
         });
     }
     int last = highestcom < MAXCOMS ? highestcom : MAXCOMS - 1;
-    for (int c = 0; c <= last; c++)
-        if (ownbody(nation, c) >= 0) scpo(c);
+    static int16_t mine[MAXCOMS];
+    int owned = owncoms(nation, last, mine);
+    for (int i = 0; i < owned; i++)
+        if (ownbody(nation, mine[i]) >= 0) scpo(mine[i]);
     dbgprint2("  fill up commanders\n");
 
     // None of these tests draws: the cheap ones go first.
     auto room = [&](int c) { return ai_avail(c) && leadok(c) == 0; };
     for (int pass = 0; pass < 3; pass++)
-        for (int c = 0; c <= last; c++) {
+        for (int i = 0; i < owned; i++) {
+            int c = mine[i];
             if (ownbody(nation, c) < 0) continue;
             bool now = pass == 0 ? !ismagic(c) : pass == 1 ? ispriest(c) : ismage(c) && !ispriest(c);
             if (now && room(c)) cfc(c);
         }
     for (int pass = 0; pass < 2; pass++)
-        for (int c = last; c >= 0; c--) {
+        for (int i = owned - 1; i >= 0; i--) {
+            int c = mine[i];
             if (ownbody(nation, c) < 0 || bool(ismagic(c)) != (pass == 1) || !room(c)) continue;
             fc(c);
             ai_formation(c);

@@ -54,7 +54,10 @@ void ai_attack(int nation)
     m.call++;
     int last = highestcom < MAXCOMS ? highestcom : MAXCOMS - 1;
     static int joiner[MAXJOINERS];
-    for (int i = 0; i <= last; i++) {
+    static int16_t mine[MAXCOMS];
+    int owned = owncoms(nation, last, mine);
+    for (int at = 0; at < owned; at++) {
+        int i = mine[at];
         int b = ownbody(nation, i);
         if (b < 0) continue;
         int L = unit[b].lnr;
@@ -120,7 +123,10 @@ int findfront(int nation, int lnr, int depth, int moveflags)
 void ai_front(int nation)
 {
     int last = highestcom < MAXCOMS ? highestcom : MAXCOMS - 1;
-    for (int c = 0; c <= last; c++) {
+    static int16_t mine[MAXCOMS];
+    int owned = owncoms(nation, last, mine);
+    for (int i = 0; i < owned; i++) {
+        int c = mine[i];
         int b = ownbody(nation, c);
         if (b < 0) continue;
         int L = unit[b].lnr;

@@ -64,6 +64,19 @@ void listcoms()
 
 }  // namespace
 
+int owncoms(int nation, int last, int16_t *out)
+{
+    if (last >= MAXCOMS) last = MAXCOMS - 1;
+    int n = 0, kept = 0;
+    if (const int16_t *l = keptowncoms(nation, &kept)) {
+        for (int i = 0; i < kept && l[i] <= last; i++) out[n++] = l[i];
+        return n;
+    }
+    for (int c = 0; c <= last; c++)
+        if (ownbody(nation, c) >= 0) out[n++] = int16_t(c);
+    return n;
+}
+
 const int16_t *keptowncoms(int nation, int *n)
 {
     if (!aiphaseopen() || nation < 0 || nation >= MAXNATIONS) return nullptr;

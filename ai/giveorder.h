@@ -22,6 +22,14 @@ int ownbody(int nation, int cnr);
 // outside the phase.
 const int16_t *keptowncoms(int nation, int *n);
 
+// The nation's living commanders numbered up to last, in number order,
+// into out (room for MAXCOMS): taken from the kept lists within the phase,
+// so that a chooser walking them, once or several times, does not walk
+// every commander's slot. The copy stays as it is whatever the walk makes;
+// each entry is to be tested again (ownbody) when reached, as the walk over
+// every slot tests it.
+int owncoms(int nation, int last, int16_t *out);
+
 // f(cnr, body) for every living commander of the nation, in number order.
 template <class F> void forowncoms(int nation, F f)
 {

@@ -48,7 +48,10 @@ void ai_magnet(int nation, int m, int divisor)
 {
     if (m <= 0 || divisor <= 0) return;
     int last = highestcom < MAXCOMS ? highestcom : MAXCOMS - 1;
-    for (int c = 0; c <= last; c++) {
+    static int16_t mine[MAXCOMS];
+    int owned = owncoms(nation, last, mine);
+    for (int i = 0; i < owned; i++) {
+        int c = mine[i];
         int b = ownbody(nation, c);
         if (b < 0) continue;
         int L = unit[b].lnr;
@@ -70,7 +73,10 @@ void ai_movetoarmies(int nation)
     // most of them is the same for every commander, and found once.
     int target = 0, most = 0;
     bool found = false;
-    for (int c = 0; c <= last; c++) {
+    static int16_t mine[MAXCOMS];
+    int owned = owncoms(nation, last, mine);
+    for (int i = 0; i < owned; i++) {
+        int c = mine[i];
         int b = ownbody(nation, c);
         if (b < 0 || unit[b].lnr <= 0 || unit[b].lnr > nbrlands) continue;
         int score = maxcomunits(c, nullptr, nullptr) / 3;

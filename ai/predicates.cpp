@@ -104,6 +104,10 @@ int borderlands(int nation, int other)
 int nbrlandorder(int lnr, int order)
 {
     int n = 0;
+    if (aiphaseopen() && lnr >= 0 && lnr < MAXLANDS) {
+        forcomsin(lnr, [&](int c) { n += com[c].hostord == order; });
+        return n;
+    }
     for (int c = 0; c <= highestcom && c < MAXCOMS; c++) {
         int u = com[c].unr;
         if (u < 0 || u >= MAXUNITS || unit[u].hp <= 0) continue;

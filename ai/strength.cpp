@@ -2,6 +2,7 @@
 
 #include "ai/aiphase.h"
 #include "ai/specimen.h"
+#include "ai/troopmemo.h"
 #include "core/base/fatal.h"
 #include "core/content/fxids.h"
 #include "core/content/monster.h"
@@ -12,9 +13,10 @@
 #include "core/state/unitindex.h"
 #include "core/state/units.h"
 
-int unitstr(int unr)
+namespace {
+
+int measureunit(int unr)
 {
-    fatalif(unr < 0 || unr >= MAXUNITS, "unitstr: bad unr");
     const unitrec &u = unit[unr];
     int type = u.type;
     fatalif(type < 0 || type >= MAXMONSTER, "unitstr: bad mnr");
@@ -27,6 +29,17 @@ int unitstr(int unr)
     if (prot > 17) s += hp;
     if (prot > 24) s *= 2;
     return s < 5 ? 5 : s;
+}
+
+troopmemo troopstrengths(measureunit);
+bodymemo bodystrengths(measureunit);
+
+}  // namespace
+
+int unitstr(int unr)
+{
+    fatalif(unr < 0 || unr >= MAXUNITS, "unitstr: bad unr");
+    return unit[unr].cnr >= 0 ? bodystrengths(unr) : troopstrengths(unr);
 }
 
 namespace {

@@ -3,7 +3,10 @@
 // battle engine read it too.
 #pragma once
 
-// Combat strength of one unit, at least 5.
+// Combat strength of one unit, at least 5. While the computer players'
+// phase is open (ai/aiphase.h) each answer is kept as ai/troopmemo.h
+// says: a troop's by its record, a commander's own unit's by the
+// commander's slot with both records.
 int unitstr(int unr);
 // The commander's own unit plus every living unit of his squads that stands
 // in his province (a squad listed twice counts twice). A commander without

@@ -65,7 +65,10 @@ static int lastcom() { return highestcom < MAXCOMS ? highestcom : MAXCOMS - 1; }
 void ai_sneak(int nation)
 {
     dbgprint2("  ai_sneak\n");
-    for (int c = 0; c <= lastcom(); c++) {
+    static int16_t mine[MAXCOMS];
+    int owned = owncoms(nation, lastcom(), mine);
+    for (int i = 0; i < owned; i++) {
+        int c = mine[i];
         int L = ownprovince(nation, c);
         if (L <= 0) continue;
         int t = unit[com[c].unr].type;
@@ -82,7 +85,10 @@ void ai_sneak(int nation)
 
 void ai_randmove(int nation)
 {
-    for (int c = 0; c <= lastcom(); c++) {
+    static int16_t mine[MAXCOMS];
+    int owned = owncoms(nation, lastcom(), mine);
+    for (int i = 0; i < owned; i++) {
+        int c = mine[i];
         int L = ownprovince(nation, c);
         if (L <= 0 || !held(nation, L) || !ai_avail(c)) continue;
         if (land[L].fort > 0 && !(rnd(100) < 75)) continue;
@@ -99,7 +105,10 @@ void ai_randmove(int nation)
 
 void ai_patrol(int nation)
 {
-    for (int c = 0; c <= lastcom(); c++) {
+    static int16_t mine[MAXCOMS];
+    int owned = owncoms(nation, lastcom(), mine);
+    for (int i = 0; i < owned; i++) {
+        int c = mine[i];
         int L = ownprovince(nation, c);
         if (L <= 0 || !held(nation, L) || !ai_avail(c)) continue;
         int score = land[L].unrest >= 10 ? 2 : 1;
@@ -110,7 +119,10 @@ void ai_patrol(int nation)
 
 void ai_assassin(int nation)
 {
-    for (int c = 0; c <= lastcom(); c++) {
+    static int16_t mine[MAXCOMS];
+    int owned = owncoms(nation, lastcom(), mine);
+    for (int i = 0; i < owned; i++) {
+        int c = mine[i];
         int P = ownprovince(nation, c);
         if (P <= 0) continue;
         bool seducer = getitemfx(c, UFX_SEDUCECAPITAL, 1) > 0;

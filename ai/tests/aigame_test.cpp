@@ -11,6 +11,7 @@
 
 #include "ai/airun.h"
 #include "ai/strength.h"
+#include "ai/troopmemo.h"
 #include "host/orders/moverules.h"
 #include "ai/tests/aigame.h"
 #include "core/base/dbg.h"
@@ -95,18 +96,32 @@ std::vector<std::pair<int, int>> armywords(int n)
     return v;
 }
 
+// Every commander's body and squad links, which squad2com's memo keeps for
+// the same stretch.
+std::vector<int> armylinks()
+{
+    std::vector<int> v;
+    for (int c = 0; c <= highestcom; c++) {
+        v.push_back(com[c].unr);
+        for (int s : com[c].sqd) v.push_back(s);
+    }
+    return v;
+}
+
 TEST_F(AiGame, TheMilitaryChoosersChangeNoArmysStrength)
 {
     writeaigame();
     loadaigame();
     static std::vector<std::pair<int, int>> first, words;
+    static std::vector<int> links;
     static int checked;
     checked = 0;
     aistepwatch = [](int n, int step) {
-        if (step == 5) first = armystrengths(n), words = armywords(n);
+        if (step == 5) first = armystrengths(n), words = armywords(n), links = armylinks();
         if (step == 12) {
             EXPECT_EQ(armystrengths(n), first) << "nation " << n;
             EXPECT_EQ(armywords(n), words) << "nation " << n;
+            EXPECT_EQ(armylinks(), links) << "nation " << n;
             checked += first.empty() ? 0 : 1;
         }
     };
@@ -114,6 +129,52 @@ TEST_F(AiGame, TheMilitaryChoosersChangeNoArmysStrength)
     host_ai();
     aistepwatch = nullptr;
     EXPECT_EQ(checked, AINATIONS);
+}
+
+// The answers the phase keeps of troops and commanders (their strengths,
+// the troops' places in an army) change nothing: the computer players'
+// phase with them and with every answer measured afresh gives the same
+// world, the same log and leaves the generator in the same place, under
+// several seeds, with troops of a type that differ.
+TEST_F(AiGame, TheKeptAnswersChangeNoOrderLineOrDraw)
+{
+    writeaigame();
+    dbglevel = 2;
+    struct Run {
+        std::string world, log;
+        rngstaterec rng;
+    };
+    auto run = [](int seed, bool kept) {
+        loadaigame();
+        // Troops of a type that are not alike: of other hit points (more
+        // than the few the game's troops have, whose strength would be the
+        // least of 5 whatever their wounds), years and experience.
+        for (int u = 0; u <= highestunit; u++) {
+            unitrec &r = unit[u];
+            if (r.hp <= 0) continue;
+            r.hp = int16_t(40 + u % 5);
+            r.xp = int16_t(u * 7 % 60);
+            r.age = int16_t(u * 13 % 90);
+        }
+        dbgreset();
+        seedrnd(seed);
+        troopmemos = kept;
+        host_ai();
+        troopmemos = 1;
+        dbgflush();
+        return Run{worldbody(), slurp("log.txt"), rngstate};
+    };
+    int attacks = 0;
+    for (int seed : {31, 32, 33, 34}) {
+        Run plain = run(seed, false), kept = run(seed, true);
+        EXPECT_TRUE(kept.world == plain.world) << "seed " << seed;
+        EXPECT_EQ(kept.log, plain.log) << "seed " << seed;
+        EXPECT_EQ(kept.rng.index, plain.rng.index) << "seed " << seed;
+        EXPECT_EQ(kept.rng.shift, plain.rng.shift) << "seed " << seed;
+        EXPECT_EQ(kept.rng.xorw, plain.rng.xorw) << "seed " << seed;
+        attacks += plain.log.find("attacking") != std::string::npos;
+    }
+    EXPECT_GT(attacks, 0) << "the armies compared";
 }
 
 // The program hosting the game turn after turn, under a seed where a war

@@ -8,6 +8,7 @@
 #include "ai/aiphase.h"
 #include "ai/airun.h"
 #include "ai/giveorder.h"
+#include "ai/specimen.h"
 #include "ai/tests/aiworld.h"
 #include "core/content/fxids.h"
 #include "core/rules/create.h"
@@ -112,21 +113,50 @@ TEST_F(Orders, TheCommandersWalked)
         });
         return v;
     };
-    auto literal = [] {
+    auto literal = [](int last = MAXCOMS) {
         std::vector<int> v;
-        for (int c = 0; c <= highestcom; c++)
+        for (int c = 0; c <= highestcom && c <= last; c++)
             if (com[c].unr >= 0 && unit[com[c].unr].hp > 0 && unit[com[c].unr].owner == N) v.push_back(c);
         return v;
     };
+    // The copy, up to a last commander, with the entries that fail
+    // ownbody now left out, as a walker leaves them.
+    static int16_t copy[MAXCOMS];
+    auto copied = [](int last) {
+        int n = owncoms(N, last, copy);
+        std::vector<int> v;
+        for (int i = 0; i < n; i++)
+            if (ownbody(N, copy[i]) >= 0) v.push_back(copy[i]);
+        return v;
+    };
+    auto copies = [&](const char *when) {
+        for (int last : {-1, 0, 7, highestcom / 2, highestcom - 1, highestcom, highestcom + 3, MAXCOMS + 5})
+            EXPECT_EQ(copied(last), literal(last)) << when << ", up to " << last;
+    };
     EXPECT_EQ(walked(), literal());
+    copies("outside");
     int n = 0;
     EXPECT_EQ(keptowncoms(N, &n), nullptr);
     aiphasescope phase;
     EXPECT_EQ(walked(), literal());
+    copies("listed");
     ASSERT_NE(keptowncoms(N, &n), nullptr);
     for (int c = 0; c <= highestcom; c += 5)
         if (com[c].unr >= 0) unit[com[c].unr].hp = 0;
     EXPECT_EQ(walked(), literal());
+    copies("after deaths");
+    // The copy is the walker's: a specimen commander made while it walks
+    // leaves it the nation's commanders.
+    std::vector<int> before = literal();
+    int taken = owncoms(N, highestcom, copy);
+    {
+        specimen one(t, true);
+        ASSERT_GE(one.cnr, 0);
+    }
+    std::vector<int> kept;
+    for (int i = 0; i < taken; i++)
+        if (ownbody(N, copy[i]) >= 0) kept.push_back(copy[i]);
+    EXPECT_EQ(kept, before);
     int made = ::newcom(t, N);
     ASSERT_GE(made, 0);
     std::vector<int> now = walked();

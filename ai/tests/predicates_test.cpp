@@ -216,15 +216,27 @@ TEST_F(Predicates, CommandersByOrderInAProvince)
     line(3);
     int t = plain(*this);
     int a = newcom(t, N, 2), b = newcom(t, 4, 2), c = newcom(t, N, 2), d = newcom(t, N, 3);
-    com[a].hostord = com[b].hostord = com[d].hostord = 7;
-    com[c].hostord = 1;
-    EXPECT_EQ(nbrlandorder(2, 7), 2);
-    EXPECT_EQ(nbrlandorder(2, 1), 1);
-    EXPECT_EQ(nbrlandorder(3, 7), 1);
-    unit[body(b)].hp = 0;
-    EXPECT_EQ(nbrlandorder(2, 7), 1);
-    com[a].unr = -1;
-    EXPECT_EQ(nbrlandorder(2, 7), 0);
+    int bodya = body(a);
+    // Outside the phase the commanders are walked, within it the
+    // province's list is; an order given within it is counted at once.
+    for (int inphase = 0; inphase < 2; inphase++) {
+        std::optional<aiphasescope> phase;
+        if (inphase) phase.emplace();
+        com[a].unr = bodya;
+        unit[body(b)].hp = 10;
+        com[a].hostord = com[b].hostord = com[d].hostord = 7;
+        com[c].hostord = 3;
+        EXPECT_EQ(nbrlandorder(2, 7), 2) << "phase " << inphase;
+        com[c].hostord = 1;
+        EXPECT_EQ(nbrlandorder(2, 7), 2) << "phase " << inphase;
+        EXPECT_EQ(nbrlandorder(2, 1), 1) << "phase " << inphase;
+        EXPECT_EQ(nbrlandorder(3, 7), 1) << "phase " << inphase;
+        EXPECT_EQ(nbrlandorder(1, 7), 0) << "phase " << inphase;
+        unit[body(b)].hp = 0;
+        EXPECT_EQ(nbrlandorder(2, 7), 1) << "phase " << inphase;
+        com[a].unr = -1;
+        EXPECT_EQ(nbrlandorder(2, 7), 0) << "phase " << inphase;
+    }
 }
 
 TEST_F(Predicates, RandomProvinceOfANation)

@@ -6,10 +6,12 @@
 
 #include "ai/aiphase.h"
 #include "ai/strength.h"
+#include "ai/troopmemo.h"
 #include "ai/tests/aiworld.h"
 #include "core/state/unitindex.h"
 #include "core/base/rng.h"
 #include "core/content/fxids.h"
+#include "core/rules/unitfx.h"
 #include "core/content/weapon.h"
 
 namespace {
@@ -171,6 +173,79 @@ TEST_F(Strength, TheSquadListGivesTheSumsOfTheLiteralWalk)
         unit[joiner].snr = com[0].sqd[0] = 1 * 5000 + 4999;
         reindexunits();
         check("after a join");
+    }
+}
+
+// Within the phase each unit's strength is kept and given again while what
+// it was measured from is as it was: every change below, made between two
+// askings, is seen at the next one, and the item slot the measure leaves is
+// left again. Troops alike but for their years or a few points of
+// experience share an answer, which must still part where the years make
+// them old or the points reach the next level.
+TEST_F(Strength, TheKeptStrengthsOfThePhaseAreThoseMeasuredAfresh)
+{
+    line(2);
+    int t = plaintype(*this);
+    int feared = newitem(1, UFX_FEAR, 3), dreaded = newitem(1, UFX_FEAR, 4);
+    struct Change {
+        const char *what;
+        std::function<void(int troop, int other, int c)> make;
+    };
+    const Change changes[] = {
+        {"nothing", [](int, int, int) {}},
+        {"a troop wounded", [](int u, int, int) { unit[u].hp = 6; }},
+        {"a troop's benefit", [](int u, int, int) { unit[u].ben |= 1u << 18; }},
+        {"a troop grown old", [](int u, int, int) { unit[u].age = 70; }},
+        {"a troop's years below old age", [](int u, int, int) { unit[u].age = 31; }},
+        {"a troop to the next level", [](int u, int, int) { unit[u].xp = 15; }},
+        {"a troop's points within its level", [](int u, int, int) { unit[u].xp = 13; }},
+        {"a troop's own attribute", [](int u, int, int) { unit[u].fxid[0] = UFX_FEAR, unit[u].fxval[0] = 4; }},
+        {"a troop to another squad", [](int u, int, int) { unit[u].snr += 1; }},
+        {"a troop's battle order", [](int u, int, int) { unit[u].order = 5; }},
+        {"a troop's slot taken by another type", [this](int u, int, int) { unit[u].type = int16_t(newtype(30)); }},
+        {"the commander wounded", [](int, int, int c) { unit[com[c].unr].hp = 7; }},
+        {"the commander's path", [](int, int, int c) { com[c].paths[PATH_FIRE] = 3; }},
+        {"the commander's hero ability", [](int, int, int c) { com[c].heroab = 2; }},
+        {"the commander's orders and gems", [](int, int, int c) {
+             com[c].hostord = 1, com[c].hosta1 = 2, com[c].gems[0] = 3;
+         }},
+        {"the commander's item", [dreaded](int, int, int c) { com[c].items[7] = int16_t(dreaded); }},
+        {"the commander's item taken", [](int, int, int c) { com[c].items[7] = 0; }},
+        {"the troop made the commander's body", [](int u, int, int c) {
+             unit[com[c].unr].cnr = -1;
+             com[c].unr = u;
+             unit[u].cnr = c;
+         }},
+    };
+    int c = newcom(t, 3, 1);
+    com[c].items[6] = int16_t(feared);
+    com[c].hlvl = 200;  // no hero ability yet
+    int s0 = givesquad(c, 0);
+    int troop = newtroop(t, 3, 1, s0), other = newtroop(t, 3, 1, s0);
+    unit[troop].age = 20, unit[other].age = 30;
+    unit[troop].xp = 0, unit[other].xp = 10;
+    for (int u = 0; u <= highestunit; u++) unit[u].hp = int16_t(u == troop ? 10 : 12);
+
+    // Each unit's strength and the item slot after it, from a slot set
+    // beforehand.
+    auto ask = [](bool kept) {
+        troopmemos = kept;
+        std::vector<int> v;
+        for (int u = 0; u <= highestunit; u++) {
+            fxitemslot = 5;
+            v.push_back(unitstr(u));
+            v.push_back(fxitemslot);
+        }
+        troopmemos = 1;
+        return v;
+    };
+    aiphasescope phase;
+    for (const Change &ch : changes) {
+        ask(true);
+        ch.make(troop, other, c);
+        std::vector<int> plain = ask(false);
+        EXPECT_EQ(ask(true), plain) << ch.what;
+        EXPECT_EQ(ask(true), plain) << ch.what << ", asked again";
     }
 }
 

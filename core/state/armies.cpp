@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "core/rules/squads.h"
@@ -159,9 +160,52 @@ int unit2leader(int unr)
     return -1;
 }
 
+// The squad numbers of the playing nations and the special sides.
+constexpr int SQUADNUMBERS = (SQUADNATIONS + 1) * SQUADSPERNATION;
+
+namespace {
+
+// squad2commemo's table: one more than the first commander of each squad
+// number listed, 0 elsewhere (zero pages from the system, touched only
+// where squads are listed); the numbers set, to be set back when the memo
+// ends.
+bool leadersopen = false, leadersmade = false;
+int32_t *leaders = nullptr;
+std::vector<int32_t> leaderset;
+
+void makeleaders()
+{
+    if (!leaders) leaders = static_cast<int32_t *>(calloc(SQUADNUMBERS, sizeof(int32_t)));
+    fatalif(!leaders, "squad2commemo: out of memory");
+    for (int c = 0; c <= lastcom(); c++) {
+        if (comfree(c)) continue;
+        for (int32_t s : com[c].sqd)
+            if (s >= 0 && s < SQUADNUMBERS && leaders[s] == 0) {
+                leaders[s] = c + 1;
+                leaderset.push_back(s);
+            }
+    }
+    leadersmade = true;
+}
+
+}  // namespace
+
+squad2commemo::squad2commemo() { leadersopen = true; }
+
+squad2commemo::~squad2commemo()
+{
+    for (int32_t s : leaderset) leaders[s] = 0;
+    leaderset.clear();
+    leadersopen = leadersmade = false;
+}
+
 int squad2com(int sqd)
 {
     if (sqd == -1) return -1;
+    if (leadersopen && sqd >= 0 && sqd < SQUADNUMBERS) {
+        if (!leadersmade) makeleaders();
+        return leaders[sqd] - 1;
+    }
     for (int c = 0; c <= lastcom(); c++)
         if (!comfree(c) && listssquad(com[c], sqd)) return c;
     return -1;
@@ -170,8 +214,6 @@ int squad2com(int sqd)
 // The commander that lists each squad number, the lowest one as squadcom
 // answers, found in one pass over the commanders: asking squadcom for every
 // unit would walk them once for each squad.
-constexpr int SQUADNUMBERS = (SQUADNATIONS + 1) * SQUADSPERNATION;
-
 void fixunitsquads()
 {
     static std::vector<int32_t> leader;

@@ -42,6 +42,17 @@ inline int unit2com(int unr)
 int unit2leader(int unr);
 // The first commander in use listing the squad; -1 (also for squad -1).
 int squad2com(int sqd);
+// While one lives, squad2com answers from a table of each squad's first
+// commander, made at its first asking: for a stretch in which no
+// commander's squads or body change (the computer players' military
+// choosers give orders and gems only), where the movement rules ask of the
+// same commanders' squads again and again. Memos do not nest.
+struct squad2commemo {
+    squad2commemo();
+    ~squad2commemo();
+    squad2commemo(const squad2commemo &) = delete;
+    squad2commemo &operator=(const squad2commemo &) = delete;
+};
 
 // A live unit loses a squad that no commander owns, or whose commander is
 // dead, of another owner or in another province (province 0 counts as

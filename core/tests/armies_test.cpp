@@ -2,8 +2,11 @@
 // broken links and the army-size cache.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/state/armies.h"
 #include "core/base/dbg.h"
+#include "core/base/rng.h"
 #include "core/rules/getters.h"
 #include "core/state/unitindex.h"
 #include "core/tests/armyworld.h"
@@ -167,6 +170,42 @@ TEST_F(Armies, Squad2ComFindsTheFirstCommanderInUse)
     EXPECT_EQ(squad2com(s), c0);
     EXPECT_EQ(squad2com(-1), -1);
     EXPECT_EQ(squad2com(s + 1), -1);
+}
+
+// Under the memo the first commander of every squad is the walk's: squads
+// shared and listed twice, free commander slots, numbers outside the
+// playing sides'; and the next memo is made afresh, seeing what changed
+// between the two.
+TEST_F(Armies, Squad2ComUnderTheMemoIsTheWalks)
+{
+    int t = newtype();
+    seedrnd(66);
+    std::vector<int> numbers = {-1, -7, 201 * 5000, 3 * 5000 + 4999};
+    for (int i = 0; i < 400; i++) {
+        int c = newcom(t, 1 + rnd(3), 2);
+        for (int k = 0; k < 5; k++)
+            if (rnd(3) == 0) numbers.push_back(com[c].sqd[k] = (1 + rnd(3)) * 5000 + rnd(60));
+        if (rnd(10) == 0) com[c].sqd[rnd(5)] = rnd(2) ? -7 : 201 * 5000;
+        if (rnd(12) == 0) com[c].unr = -1;
+    }
+    auto answers = [&] {
+        std::vector<int> v;
+        for (int s : numbers) v.push_back(squad2com(s));
+        return v;
+    };
+    std::vector<int> plain = answers();
+    {
+        squad2commemo memo;
+        EXPECT_EQ(answers(), plain);
+        EXPECT_EQ(answers(), plain) << "asked again";
+    }
+    // A commander before all the others takes a squad, another leaves his
+    // slot: the next memo's answers are the walk's of the tables now.
+    com[0].sqd[2] = numbers[10];
+    com[1].unr = -1;
+    plain = answers();
+    squad2commemo memo;
+    EXPECT_EQ(answers(), plain);
 }
 
 TEST_F(Armies, FixUnitSquadsDropsLinksToAbsentLeaders)
