@@ -25,6 +25,7 @@
 #include "core/state/ench.h"
 #include "core/state/kingdoms.h"
 #include "core/state/lands.h"
+#include "core/state/btlunits.h"
 #include "core/state/units.h"
 #include "core/rules/afflict.h"
 #include "host/victory/scores.h"
@@ -282,6 +283,7 @@ int damage(int unr, int p, int spec, int kind)
         dbgprint1("*** Warning: damage: bad owner, unit %d owner %d\n", unr, u.owner);
         if (dbglevel >= 1) fatal("damage: bad o");
         u.owner = SPECIALSIDE;
+        btlownerchange();
         p = DMG_KILL;
     }
     fatalif(u.type < 0 || u.type >= MAXMONSTER, "damage: bad m");

@@ -23,6 +23,7 @@
 #include "core/rules/unitfx.h"
 #include "core/state/kingdoms.h"
 #include "core/state/lands.h"
+#include "core/state/btlunits.h"
 #include "core/state/units.h"
 #include "core/rules/afflict.h"
 #include "core/state/messages.h"
@@ -144,6 +145,7 @@ bool newshape(int unr)
     if (second <= 0 || second >= MAXMONSTER) return false;
     int old = u.type;
     u.type = (int16_t)second;
+    btltypechange();
     u.hp = (int16_t)std::max(u.hp + monster[second].hp, 1);
     if (temporary) {
         u.tmp = 1;
@@ -197,6 +199,7 @@ bool immortalreturn(int unr)
     if ((u.ben2 & BEN2_TWICEBORN) && !(m.mflags & (MF_UNDEAD | MF_INANIMATE | MF_DEMON))) {
         u.ben2 &= ~BEN2_TWICEBORN;
         u.type = WIGHT;
+        btltypechange();
         if (c >= 0 && getpathlvl(c, PATH_DEATH) > 0 && rnd(100) < 20) {
             com[c].paths[PATH_DEATH]++;
             if (reporting())
@@ -213,6 +216,7 @@ bool rise(int unr)
     int t = remainstype(unr);
     if (t < 0) return false;
     u.type = (int16_t)t;
+    btltypechange();
     u.hp = (int16_t)std::max(u.hp + monster[t].hp, 1);
     u.fatigue = 0;
     fullammo(unr);
@@ -237,6 +241,7 @@ bool reincarnate(int unr)
         }
         if (rnd(4) < (c >= 0 ? com[c].kills : 0) && c >= 0) {
             u.type = (int16_t)(REBORN + rnd(2));
+            btltypechange();
             for (int p = 0; p < 8; p++) com[c].paths[p] = 0;
         }
         if (reporting() && c >= 0)
@@ -290,9 +295,11 @@ int shapechange(int unr)
     int lost = getmaxhp(unr) - u.hp;
     if (lost < 0) lost = 0;
     u.type = (int16_t)t;
+    btltypechange();
     int hp = getmaxhp(unr) - lost;
     if (monster[t].hp < monster[old].hp && hp <= 0) {
         u.type = (int16_t)old;
+        btltypechange();
         return 0;
     }
     u.hp = (int16_t)(hp < 1 ? 1 : hp);

@@ -25,6 +25,7 @@
 #include "core/state/ench.h"
 #include "core/state/enchlist.h"
 #include "core/state/lands.h"
+#include "core/state/btlunits.h"
 #include "core/state/units.h"
 
 namespace {
@@ -203,6 +204,7 @@ void changesides(int a, int v, bool keepcom)
         u.cnr = -1;
     }
     u.owner = unit[a].owner;
+    btlownerchange();
     u.snr = newsquad(u.owner);
     squadnote(v);
     u.order = 0;
@@ -378,6 +380,7 @@ int other(int a, int v, int dmg, int effect, uint32_t spec, int amount, int loca
     case 54:
         if (dmg == u.type || dmg < 0 || dmg >= MAXMONSTER) return 0;
         u.type = (int16_t)dmg;
+        btltypechange();
         u.hp = (int16_t)getmaxhp(v);
         return 1;
     case 56:

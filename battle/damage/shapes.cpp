@@ -10,6 +10,7 @@
 #include "core/rules/unitfx.h"
 #include "core/state/lands.h"
 #include "core/state/terrain.h"
+#include "core/state/btlunits.h"
 #include "core/state/units.h"
 
 // The unit becomes type t; lost hit points, divided by div, stay lost.
@@ -19,6 +20,7 @@ static int retype(int unr, int t, int div)
     int lost = getmaxhp(unr) - u.hp;
     if (lost < 0) lost = 0;
     u.type = (int16_t)t;
+    btltypechange();
     int hp = getmaxhp(unr) - lost / div;
     u.hp = (int16_t)(hp < 1 ? 1 : hp);
     return u.hp;

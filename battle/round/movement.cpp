@@ -31,18 +31,6 @@ bool blocked(int x, int y) { return !onfield(x, y) || bgmask[x * BGH + y]; }
 // Free for the path finder: on the field and not blocked.
 bool freesq(int x, int y) { return inside(x, y) && !bgmask[x * BGH + y]; }
 
-// Out of the square it stood on (the later slots move up).
-void leavesquare(int unr, int x, int y)
-{
-    int32_t *sq = bg[x][y];
-    for (int s = 0; s < BGSLOTS; s++) {
-        if (sq[s] != unr) continue;
-        for (int t = s; t < BGSLOTS - 1; t++) sq[t] = sq[t + 1];
-        sq[BGSLOTS - 1] = -1;
-        return;
-    }
-}
-
 int step(int unr, int dx, int dy, int force, int *disabled);
 
 // A try of one step; disabled is as for step.
@@ -85,7 +73,7 @@ int step(int unr, int dx, int dy, int force, int *disabled)
         }
         return -2;
     }
-    if (onfield(x, y)) leavesquare(unr, x, y);
+    if (onfield(x, y)) squareremove(unr, x, y);
     if (u.ben2 & BEN2_LIGHTFOOT) u.ap = (int16_t)(u.ap - 1);
     else u.ap = (int16_t)(u.ap - (dx != 0 && dy != 0 ? 3 : 2));
     if (u.aff & AFF_LAME) {
@@ -103,10 +91,26 @@ int automeele(int unr)
     const unitrec &u = unit[unr];
     if (u.lnr != batland || u.hp <= 0 || !inside(u.x, u.y)) return 0;
     static const int8_t order[8][2] = {{-1, 0}, {1, 0}, {-1, -1}, {0, -1}, {1, -1}, {-1, 1}, {0, 1}, {1, 1}};
+    // The unit stands inside the border: its neighbours are all on the field.
+    // Their first units are read together, and their records asked for
+    // before the first is looked at, so that the reads of a crowd overlap;
+    // only a corpse taken away (the squares are read again) or the step,
+    // which ends the look, changes a square in between.
+    const int32_t *here = &bg[u.x][u.y][0];
+    static constexpr int along[8] = {
+        (-1 * BGH + 0) * BGSLOTS, (1 * BGH + 0) * BGSLOTS,  (-1 * BGH - 1) * BGSLOTS, (0 * BGH - 1) * BGSLOTS,
+        (1 * BGH - 1) * BGSLOTS,  (-1 * BGH + 1) * BGSLOTS, (0 * BGH + 1) * BGSLOTS,  (1 * BGH + 1) * BGSLOTS,
+    };
+    int first[8];
+    auto readsquares = [&] {
+        for (int i = 0; i < 8; i++) {
+            first[i] = here[along[i]];
+            if (first[i] >= 0) __builtin_prefetch(&unit[first[i]].hp);
+        }
+    };
+    readsquares();
     for (int i = 0; i < 8; i++) {
-        // The unit stands inside the border: its neighbours are all on the field.
-        int x = u.x + order[i][0], y = u.y + order[i][1];
-        int v = bg[x][y][0];
+        int v = first[i];
         if (v < 0) continue;
         if (unit[v].hp <= 0) {
             dbgprint("attacker\n");
@@ -115,6 +119,7 @@ int automeele(int unr)
             dumpunit(v);
             dbgprint("***** Warning: molesting the dead\n");
             bgremove(v);
+            readsquares();
             i = -1;  // the squares are looked at again
             continue;
         }

@@ -93,7 +93,10 @@ int ord_flyatt(int u, int t, int sqd)
         return 0;
     }
     if (canfly(u) && flyunit(u, unit[t].x, unit[t].y)) return 1;
-    return ord_m(u, unit[t].x, unit[t].y);
+    // The walk of a move order, without its look for a foe to strike: the
+    // look above found none, and finding the target and a flight that did
+    // not start change nothing it reads, so it would find none again.
+    return walk(u, unit[t].x, unit[t].y, 0);
 }
 
 int ord_fly(int u, int x, int y)
@@ -101,7 +104,8 @@ int ord_fly(int u, int x, int y)
     if (automeele(u)) return 1;
     unitrec &r = unit[u];
     if (!canfly(u)) {
-        ord_m(u, x, y);
+        // A move order's walk; its look for a foe would repeat the one above.
+        walk(u, x, y, 0);
         return 0;
     }
     if (!flyunit(u, x, y)) walk(u, x, y, 0);

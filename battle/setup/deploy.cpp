@@ -29,15 +29,16 @@ int deploy(int unr, int x, int y)
     x = keep(x, 1, bgsize.w - 2);
     y = keep(y, 1, bgsize.h - 2);
     int32_t *sq = bg[x][y];
-    if (sq[0] >= 0 && unit[sq[0]].owner != u.owner) return -2;
-    if (squaresize(x, y) + monster[u.type].size > BGSLOTS) return -3;
+    if (int r = squareroom(x, y, u.owner, monster[u.type].size)) return r;
     if (bgmask[x * BGH + y]) return -4;
     for (int s = 0; s < BGSLOTS; s++) {
         if (sq[s] >= 0) continue;
         sq[s] = unr;
+        squareplaced(unr, x, y, s);
         u.x = (int16_t)x;
         u.y = (int16_t)y;
-        btlunitadd(unr);
+        // A listed unit only changes square: the list and its owners stay.
+        if (!btlunitlisted(unr)) btlunitadd(unr);
         return 1;
     }
     return -1;

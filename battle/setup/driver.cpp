@@ -1,5 +1,6 @@
 #include "battle/setup/driver.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -149,6 +150,56 @@ void setupbtl(int lnr, int defender, int attacker)
     if (dbglevel >= 1) dbgprint1("setupsquads end (check=%d)\n", btlchecksum());
 }
 
+namespace {
+
+// The walk of a step over the units of one side: the battle's units in
+// number order, as a walk of the whole list, less those of other sides and
+// those dead or gone from the province. They are set aside only while
+// btlsidegen says that no unit has changed hands and none has been listed
+// or made since: such a unit is never ready, a dead one lives again only by
+// being made anew (a death that leaves another being is worked out within
+// the blow that kills, and nothing strikes, heals or changes the dead), and
+// one that joins the side or the battle makes the walk look again from the
+// unit it stands on, as the walk of the list would.
+struct sidewalk {
+    int side;
+    uint32_t gen = 0;
+    bool built = false;
+    std::vector<int> mine;
+
+    void build()
+    {
+        mine.clear();
+        for (int u : battleunits()) {
+            const unitrec &r = unit[u];
+            if (r.owner == side && r.hp > 0 && r.lnr == batland) mine.push_back(u);
+        }
+        gen = btlsidegen;
+        built = true;
+    }
+    template <class F>
+    void each(F f)
+    {
+        if (side == -1) {
+            for (int u : battleunits()) f(u);
+            return;
+        }
+        if (!built || gen != btlsidegen) build();
+        for (size_t i = 0; i < mine.size();) {
+            int u = mine[i];
+            f(u);
+            if (gen == btlsidegen) {
+                i++;
+                continue;
+            }
+            build();
+            i = size_t(std::upper_bound(mine.begin(), mine.end(), u) - mine.begin());
+        }
+    }
+};
+
+}  // namespace
+
 void dosteps(int side)
 {
     clearmissiles();
@@ -163,6 +214,7 @@ void dosteps(int side)
     // walking the whole battle a third time.
     std::vector<int> acted;
     acted.reserve(btlnlist);
+    sidewalk walk{side};
     // A fast-forwarded view redraws only as often as its frames come.
     auto redraw = [&b] {
         if (b.speed <= 100) drawbattle();
@@ -172,20 +224,20 @@ void dosteps(int side)
         uint32_t t0 = viewclock();
         bool did = false;
         // The moving and attacking units go first.
-        for (int u : battleunits()) {
-            if (!ready(u) || (unit[u].order != ORD_ATTACK && unit[u].order != ORD_MOVE)) continue;
+        walk.each([&](int u) {
+            if (!ready(u) || (unit[u].order != ORD_ATTACK && unit[u].order != ORD_MOVE)) return;
             if (exeord(u)) did = true;
             unit[u].acted = 1;
             acted.push_back(u);
-        }
+        });
         if (did) redraw();
         battletick();
-        for (int u : battleunits()) {
-            if (!ready(u) || unit[u].acted) continue;
+        walk.each([&](int u) {
+            if (!ready(u) || unit[u].acted) return;
             if (exeord(u)) did = true;
             unit[u].acted = 1;
             acted.push_back(u);
-        }
+        });
         bool flew = animmissiles();
         if (flew || did) {
             viewwait(t0, 10000 / b.speed);
@@ -206,8 +258,7 @@ void removecorpses()
             int32_t *sq = bg[x][y];
             if (sq[0] < 0 || unit[sq[0]].hp >= 1) continue;
             dbgprint2("********** Warning: removed corpse %d from battleground\n", sq[0]);
-            for (int s = 0; s < BGSLOTS - 1; s++) sq[s] = sq[s + 1];
-            sq[BGSLOTS - 1] = -1;
+            squareremove(sq[0], x, y);
         }
 }
 

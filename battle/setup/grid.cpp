@@ -26,10 +26,65 @@ int leftline = 0, rightline = 0;
 
 constexpr int EN_STORM = 16;  // the global storm enchantment
 
+namespace {
+
+// What deploy asks of a square on every try, kept so that it reads no unit
+// of the square: the size points of its units and the owner of the first.
+// Kept square by square while the units' types and owners stay; worked out
+// again from bg after anything else.
+int16_t sqsize[BGW][BGH];
+int8_t sqowner[BGW][BGH];
+bool sqkept = false;
+uint32_t sqside = 0, sqtype = 0;
+// Every square outside the columns and rows below these is empty, in bg
+// and in the two tables: both are emptied whole together, and deploy alone
+// fills squares. The grid starts as zeros, unit 0 everywhere, until its
+// first emptying.
+int sqcols = BGW, sqrows = BGH;
+
+bool kept() { return sqkept && sqside == btlsidegen && sqtype == btltypegen; }
+
+int unitsize(int unr) { return monster[unit[unr].type].size; }
+
+void workout()
+{
+    for (int x = 0; x < sqcols; x++)
+        for (int y = 0; y < sqrows; y++) {
+            const int32_t *sq = bg[x][y];
+            int sum = 0;
+            for (int s = 0; s < BGSLOTS && sq[s] >= 0; s++) sum += unitsize(sq[s]);
+            sqsize[x][y] = (int16_t)sum;
+            sqowner[x][y] = sq[0] >= 0 ? unit[sq[0]].owner : (int8_t)-1;
+        }
+    sqkept = true;
+    sqside = btlsidegen;
+    sqtype = btltypegen;
+}
+
+void ensurekept()
+{
+    if (!kept()) workout();
+}
+
+}  // namespace
+
+void squareplaced(int unr, int x, int y, int slot)
+{
+    if (x >= sqcols) sqcols = x + 1;
+    if (y >= sqrows) sqrows = y + 1;
+    if (!kept()) return;
+    sqsize[x][y] = (int16_t)(sqsize[x][y] + unitsize(unr));
+    if (slot == 0) sqowner[x][y] = unit[unr].owner;
+}
+
 void bgclearall()
 {
     memset(bg, 0xff, sizeof bg);
     memset(bgmask, 0, sizeof bgmask);
+    memset(sqsize, 0, sizeof sqsize);
+    memset(sqowner, 0xff, sizeof sqowner);
+    sqkept = false;
+    sqcols = sqrows = 0;
 }
 
 static void fieldsize(int castlemode, int *w, int *h)
@@ -88,6 +143,7 @@ void bgsetup(int castlemode)
             for (int s = 0; s < BGSLOTS; s++) bg[x][y][s] = -1;
             bgmask[x * BGH + y] = 0;
         }
+    sqkept = false;
     cleargrums();
     setgrums(24, 73, 0.1f, -3.0f, 0.0f, 4.5f);
 
@@ -97,19 +153,26 @@ void bgsetup(int castlemode)
 
 static bool onfield(int x, int y) { return x >= 0 && x < BGW && y >= 0 && y < BGH; }
 
+void squareremove(int unr, int x, int y)
+{
+    int32_t *sq = bg[x][y];
+    for (int s = 0; s < BGSLOTS; s++) {
+        if (sq[s] != unr) continue;
+        for (int t = s; t < BGSLOTS - 1; t++) sq[t] = sq[t + 1];
+        sq[BGSLOTS - 1] = -1;
+        if (kept()) {
+            sqsize[x][y] = (int16_t)(sqsize[x][y] - unitsize(unr));
+            if (s == 0) sqowner[x][y] = sq[0] >= 0 ? unit[sq[0]].owner : (int8_t)-1;
+        }
+        return;
+    }
+}
+
 void bgremove(int unr)
 {
     if (unr < 0 || unr >= MAXUNITS) return;
     unitrec &u = unit[unr];
-    if (onfield(u.x, u.y)) {
-        int32_t *sq = bg[u.x][u.y];
-        for (int s = 0; s < BGSLOTS; s++) {
-            if (sq[s] != unr) continue;
-            for (int t = s; t < BGSLOTS - 1; t++) sq[t] = sq[t + 1];
-            sq[BGSLOTS - 1] = -1;
-            break;
-        }
-    }
+    if (onfield(u.x, u.y)) squareremove(unr, u.x, u.y);
     u.x = u.y = -1;
 }
 
@@ -124,9 +187,23 @@ int squarecount(int x, int y)
 int squaresize(int x, int y)
 {
     if (!onfield(x, y)) return 0;
-    int sum = 0;
-    for (int s = 0; s < BGSLOTS && bg[x][y][s] >= 0; s++) sum += monster[unit[bg[x][y][s]].type].size;
-    return sum;
+    ensurekept();
+    return sqsize[x][y];
+}
+
+int squareroom(int x, int y, int owner, int size)
+{
+    ensurekept();
+    if (bg[x][y][0] >= 0 && sqowner[x][y] != owner) return -2;
+    if (sqsize[x][y] + size > BGSLOTS) return -3;
+    return 0;
+}
+
+int squareowner(int x, int y)
+{
+    if (!onfield(x, y)) return -1;
+    ensurekept();
+    return sqowner[x][y];
 }
 
 int sqdist(int x1, int y1, int x2, int y2)

@@ -19,6 +19,23 @@ extern uint8_t bgmask[BGW * BGH];
 // The deployment lines of the attacker (left) and the defender (right).
 extern int leftline, rightline;
 
+// Beside bg, each square's size points and the owner of its first unit,
+// kept by the routines below that put units into squares and take them out
+// (deploy, bgremove, squareremove); emptying the grid, a unit made or
+// changing hands (btlsidegen) and a unit changing type (btltypegen) have
+// them worked out again from bg at the next asking. Nothing else writes bg.
+// Takes the unit out of the square (the later slots move up); its x and y
+// stay.
+void squareremove(int unr, int x, int y);
+// The owner of the first unit of the square; -1 for an empty one.
+int squareowner(int x, int y);
+// deploy's two questions of a square on the field, for a unit of the owner
+// and size: -2 its first unit is another owner's, -3 too little room, 0
+// neither.
+int squareroom(int x, int y, int owner, int size);
+// Notes the unit deploy has just put into the slot of the square.
+void squareplaced(int unr, int x, int y, int slot);
+
 // Sizes and empties the field for the battle prepared in batland, clears
 // the per-battle counters and sets the weather; castlemode 1 fights at the
 // castle.

@@ -2,12 +2,14 @@
 // the winner, the checksums, corpses, temporary units and the aftermath.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <vector>
 
 #include "core/rules/ammo.h"
 #include "battle/damage/btlfx.h"
+#include "battle/view/btlview.h"
 #include "battle/damage/deathitems.h"
 #include "battle/round/newround.h"
 #include "battle/round/orders.h"
@@ -273,6 +275,83 @@ TEST_F(Driver, AStepClearsTheMarksOfEveryUnitItRan)
     for (int u : {walker, far, idle, waiting, late}) EXPECT_EQ(unit[u].acted, 0) << "unit " << u;
     dosteps(-1);
     for (int u = 0; u <= highestunit; u++) EXPECT_EQ(unit[u].acted, 0) << "unit " << u;
+}
+
+// A step's walk over the side's units sees a unit that joins the side
+// during it as the walk of every unit would: enslaved while a lower unit
+// strikes, a mover numbered above the striker strikes next in the same
+// pass, before the second pass's units, and so does a mover made then, in
+// a new slot or in the listed slot of a dead unit of either side. The strikes are told apart by the pose each sets before the
+// redraw it asks for.
+TEST_F(Driver, AUnitThatJoinsTheSideDuringAStepActsInIt)
+{
+    static std::vector<int> strikers;
+    static int enslaver, slave, made, reuse;
+    static int madetype;
+    btlviewhooks keep = btlview;
+    btlview = {};
+    btlview.draw = [] {
+        for (int u = 0; u <= highestunit; u++)
+            if (unit[u].animkind == 4 && std::find(strikers.begin(), strikers.end(), u) == strikers.end())
+                strikers.push_back(u);
+        if (strikers.size() == 1 && unit[slave].owner != 1) {
+            EXPECT_EQ(hitunit(enslaver, slave, 100, 28, 0, 1, -1, 0), 1);
+            unit[slave].order = ORD_MOVE;
+            unit[slave].a1 = unit[slave].x, unit[slave].a2 = unit[slave].y;
+            unit[slave].ap = 30;
+        }
+        // The unit is made while the enslaved one strikes.
+        if (strikers.size() == 2 && made == -1) {
+            made = reuse >= 0 ? newunitin(reuse, madetype, 1, 1) : ::newunit(madetype, 1, 1);
+            unit[made].lnr = FIELD;
+            unit[made].hp = 1000;
+            EXPECT_EQ(deploy(made, 12, 18), 1);
+            unit[made].ap = 30;
+            unit[made].order = ORD_MOVE;
+            unit[made].a1 = 12, unit[made].a2 = 18;
+        }
+        return 0;
+    };
+    // No unit made; a new one; one made in the slot of a listed dead unit
+    // of the other side, and of its own.
+    for (int kind : {0, 1, 2, 3}) {
+        bool making = kind > 0;
+        again(2, 1);
+        strikers.clear();
+        madetype = t;
+        made = making ? -1 : -2;
+        reuse = -1;
+        enslaver = onfield(t, 1, 10, 10, 1000);
+        int foe = onfield(t, 2, 11, 10, 1000);
+        int second = onfield(t, 1, 10, 14, 1000);
+        int foe2 = onfield(t, 2, 11, 14, 1000);
+        slave = onfield(t, 2, 12, 11, 1000);
+        // A foe beside the unit made, that it has someone to strike.
+        int foe3 = onfield(t, 2, 13, 18, 1000);
+        for (int u : {enslaver, foe, second, foe2, slave, foe3}) unit[u].ap = 30;
+        if (kind >= 2) {
+            reuse = onfield(t, kind == 2 ? 2 : 1, 20, 20, 1000);
+            bgremove(reuse);
+            unit[reuse].hp = 0;
+        }
+        unit[enslaver].order = ORD_MOVE;
+        unit[enslaver].a1 = 10, unit[enslaver].a2 = 10;
+        unit[second].order = 0;
+        btlstate.watching = 1;
+        dosteps(1);
+        btlstate.watching = 0;
+        ASSERT_GE(strikers.size(), 3u) << making;
+        EXPECT_EQ(strikers[0], enslaver);
+        EXPECT_EQ(strikers[1], slave) << "the enslaved mover strikes in the first pass";
+        if (making) {
+            ASSERT_GE(strikers.size(), 4u);
+            EXPECT_GT(made, slave);
+            EXPECT_EQ(strikers[2], made) << "the mover made strikes in the first pass too";
+        }
+        EXPECT_EQ(strikers[making ? 3 : 2], second);
+        EXPECT_EQ(unit[slave].owner, 1);
+    }
+    btlview = keep;
 }
 
 TEST_F(Driver, TemporaryUnitsAreRemoved)

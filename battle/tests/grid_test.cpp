@@ -2,7 +2,11 @@
 // that find room near a point, the placement of armies and the weather.
 #include <gtest/gtest.h>
 
+#include "battle/damage/btlfx.h"
+#include "battle/round/movement.h"
 #include "battle/tests/battleworld.h"
+#include "core/content/monster.h"
+#include "core/rules/create.h"
 #include "core/base/rng.h"
 #include "core/state/enchlist.h"
 #include "core/state/terrain.h"
@@ -76,6 +80,64 @@ TEST_F(Grid, DeployTakesAUnitWhereItFits)
     int dead = newunit(one, 1, FIELD);
     unit[dead].hp = -1;
     EXPECT_EXIT(deploy(dead, 5, 5), testing::ExitedWithCode(1), "deploying dead guy");
+}
+
+// A square's size points and the owner of its first unit, which deploy
+// asks on every try, are what its units give after every change to them:
+// placing, a shape change, leaving, a step, changing hands, a unit made in
+// the slot of a corpse that still lies there, the corpses taken off, and a
+// new battle on the squares of the last.
+TEST_F(Grid, ASquareAnswersForTheUnitsInItAfterEveryChange)
+{
+    int one = troop(1), two = troop(2), three = troop(3);
+    auto differ = [] {
+        int n = 0;
+        for (int x = 0; x < 40; x++)
+            for (int y = 0; y < 40; y++) {
+                const int32_t *sq = bg[x][y];
+                int sum = 0;
+                for (int s = 0; s < BGSLOTS && sq[s] >= 0; s++) sum += monster[unit[sq[s]].type].size;
+                int owner = sq[0] >= 0 ? unit[sq[0]].owner : -1;
+                if (squaresize(x, y) != sum || squareowner(x, y) != owner) n++;
+            }
+        return n;
+    };
+    auto put = [](int type, int owner, int x, int y) {
+        int u = newunit(type, owner, FIELD, 50);
+        btlunitadd(u);
+        EXPECT_EQ(deploy(u, x, y), 1);
+        return u;
+    };
+    prepare(FIELD, 1, 2);
+    int a = put(one, 1, 5, 5), b = put(two, 1, 5, 5), c = put(three, 2, 6, 5);
+    EXPECT_EQ(differ(), 0) << "placed";
+    EXPECT_EQ(squaresize(5, 5), 3);
+    EXPECT_EQ(hitunit(-1, b, three, 54, 0, 1, -1, 0), 1);
+    EXPECT_EQ(differ(), 0) << "a shape changed";
+    EXPECT_EQ(squaresize(5, 5), 4);
+    EXPECT_EQ(deploy(put(three, 1, 9, 9), 5, 5), -3) << "no room left by the larger shape";
+    bgremove(a);
+    EXPECT_EQ(differ(), 0) << "the first left";
+    unit[b].ap = 10;
+    EXPECT_EQ(move(b, 0, 1, 0), 1);
+    EXPECT_EQ(differ(), 0) << "stepped";
+    EXPECT_EQ(squareowner(5, 5), -1);
+    EXPECT_EQ(hitunit(c, b, 100, 29, 0, 1, -1, 0), 1);
+    EXPECT_EQ(unit[b].owner, 2);
+    EXPECT_EQ(differ(), 0) << "changed hands";
+    int d = put(one, 1, 12, 12), e = put(one, 1, 12, 12);
+    unit[d].hp = 0;
+    EXPECT_EQ(newunitin(d, three, 2, 1), d);
+    EXPECT_EQ(bg[12][12][0], d) << "the corpse's slot was made again where it lay";
+    EXPECT_EQ(differ(), 0) << "made in a corpse's slot";
+    unit[d].hp = 0;
+    removecorpses();
+    EXPECT_EQ(bg[12][12][0], e);
+    EXPECT_EQ(differ(), 0) << "the corpses taken off";
+    prepare(FIELD, 1, 2);
+    put(one, 2, 6, 5);
+    EXPECT_EQ(differ(), 0) << "the next battle";
+    EXPECT_EQ(squaresize(6, 5), 1);
 }
 
 TEST_F(Grid, RemovingAUnitMovesTheOthersUp)

@@ -2,6 +2,9 @@
 // instead of stepping, walking round a wall, and flight.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "battle/round/movement.h"
 #include "battle/tests/battleworld.h"
 #include "core/base/binio.h"
@@ -137,6 +140,61 @@ TEST_F(Movement, TheImmobileStrikeButNeverWalk)
     int e = placed(2, 11, 11);
     EXPECT_EQ(automeele(u), 1);
     EXPECT_LT(unit[e].hp + unit[u].ap, 100 + 20) << "it struck";
+}
+
+// A unit beside foes strikes the first square of them in its order of
+// looking (left, right, the row above, the row below), passes over its own
+// side's squares, and takes a corpse that lies first in a square off the
+// field before it looks again, striking the foe behind it.
+TEST_F(Movement, AutomaticMeleeStrikesTheFirstFoeAroundIt)
+{
+    struct Case {
+        const char *what;
+        std::vector<std::pair<int, int>> foes, own;
+        std::pair<int, int> corpse;  // a dead foe first in this square, {0, 0} none
+        std::pair<int, int> struck;  // {0, 0}: no blow
+    } cases[] = {
+        {"left", {{-1, 0}}, {}, {0, 0}, {-1, 0}},
+        {"right", {{1, 0}}, {}, {0, 0}, {1, 0}},
+        {"above left", {{-1, -1}}, {}, {0, 0}, {-1, -1}},
+        {"above", {{0, -1}}, {}, {0, 0}, {0, -1}},
+        {"above right", {{1, -1}}, {}, {0, 0}, {1, -1}},
+        {"below left", {{-1, 1}}, {}, {0, 0}, {-1, 1}},
+        {"below", {{0, 1}}, {}, {0, 0}, {0, 1}},
+        {"below right", {{1, 1}}, {}, {0, 0}, {1, 1}},
+        {"left before right", {{1, 0}, {-1, 0}}, {}, {0, 0}, {-1, 0}},
+        {"the row above before the one below", {{0, 1}, {1, -1}}, {}, {0, 0}, {1, -1}},
+        {"own squares passed over", {{1, 1}}, {{-1, 0}, {1, 0}, {0, -1}}, {0, 0}, {1, 1}},
+        {"only its own about", {}, {{-1, 0}, {1, 1}}, {0, 0}, {0, 0}},
+        {"nobody about", {}, {}, {0, 0}, {0, 0}},
+        {"a corpse before a foe", {{-1, 0}, {1, 0}}, {}, {-1, 0}, {-1, 0}},
+        {"a corpse alone", {{1, 1}}, {}, {0, -1}, {1, 1}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        again(2, 1);
+        int x = 10, y = 10;
+        int u = placed(1, x, y);
+        int dead = -1;
+        if (c.corpse.first || c.corpse.second) {
+            dead = placed(2, x + c.corpse.first, y + c.corpse.second);
+            unit[dead].hp = 0;
+        }
+        std::vector<int> foes;
+        for (auto [dx, dy] : c.foes) foes.push_back(placed(2, x + dx, y + dy));
+        for (auto [dx, dy] : c.own) placed(1, x + dx, y + dy);
+        bool blow = c.struck.first || c.struck.second;
+        EXPECT_EQ(automeele(u), blow ? 1 : 0);
+        EXPECT_EQ(unit[u].x, x) << "a blow, no step";
+        for (size_t i = 0; i < foes.size(); i++) {
+            bool there = c.foes[i] == c.struck;
+            EXPECT_EQ(unit[foes[i]].atk > 0, there) << "foe " << i;
+        }
+        if (dead >= 0) {
+            EXPECT_EQ(unit[dead].x, -1) << "the corpse taken off the field";
+            EXPECT_NE(bg[x + c.corpse.first][y + c.corpse.second][0], dead);
+        }
+    }
 }
 
 TEST_F(Movement, TheWalkKeepsItsRowForAWhile)

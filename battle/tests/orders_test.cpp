@@ -2,6 +2,8 @@
 // breaking, the commanders' scripts, and battles decided by fighting.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "core/rules/ammo.h"
 #include "battle/round/orders.h"
 #include "battle/round/targeting.h"
@@ -55,6 +57,61 @@ TEST_F(Orders, AUnitWithoutOrdersChoosesOne)
     ensureord(foot);
     EXPECT_EQ(unit[foot].a1, e);
     EXPECT_EQ(unit[foot].order, ORD_ATTACK);
+}
+
+// An attack and a flight order: a unit beside a foe strikes it; one with
+// only a corpse beside it takes the corpse off the field and goes on; a
+// walker walks a step towards its target (or the square a flight order
+// names), a flier flies to it.
+TEST_F(Orders, AnAttackStrikesFliesOrWalks)
+{
+    struct Case {
+        const char *what;
+        int order;
+        bool flier, foebeside, corpsebeside;
+        int x, y;  // where the unit stands afterwards, -1 beside the target
+        bool struck;
+    } cases[] = {
+        {"a walker beside a foe", ORD_FLYATTACK, false, true, false, 10, 10, true},
+        {"a walker far off", ORD_FLYATTACK, false, false, false, 11, 10, false},
+        {"a walker beside a corpse", ORD_FLYATTACK, false, false, true, 11, 10, false},
+        {"a flier beside a foe", ORD_FLYATTACK, true, true, false, 10, 10, true},
+        {"a flier far off", ORD_FLYATTACK, true, false, false, -1, -1, false},
+        {"a flight order, walking", ORD_FLY, false, false, false, 11, 10, false},
+        {"a flight order beside a foe", ORD_FLY, false, true, false, 10, 10, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        again(2, 1);
+        int t = fighter();
+        if (c.flier) monster[t].mflags |= MF_FLYING;
+        int u = at(t, 1, 10, 10);
+        int target = at(fighter(), 2, 30, 10);
+        int foe = c.foebeside ? at(fighter(), 2, 10, 11) : -1;
+        int corpse = -1;
+        if (c.corpsebeside) {
+            corpse = at(fighter(), 2, 11, 10);
+            unit[corpse].hp = 0;
+        }
+        unit[u].order = (int8_t)c.order;
+        if (c.order == ORD_FLYATTACK) {
+            unit[u].a1 = target;
+            unit[u].a2 = -1;
+        } else {
+            unit[u].a1 = 30, unit[u].a2 = 10;
+            unit[u].a3 = -1;
+        }
+        exeord(u);
+        if (c.x >= 0) {
+            EXPECT_EQ(unit[u].x, c.x);
+            EXPECT_EQ(unit[u].y, c.y);
+        } else {
+            EXPECT_LE(std::abs(unit[u].x - 30) + std::abs(unit[u].y - 10), 3) << "flew to the target";
+        }
+        if (foe >= 0) EXPECT_EQ(unit[foe].atk > 0, c.struck);
+        if (corpse >= 0) EXPECT_EQ(unit[corpse].x, -1) << "the corpse taken off the field";
+        EXPECT_EQ(unit[target].atk, 0);
+    }
 }
 
 TEST_F(Orders, TheChecksOfARound)

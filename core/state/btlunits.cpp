@@ -15,6 +15,8 @@ static int &nlist = btlnlist;
 uint8_t btllisted[MAXUNITS];
 static uint8_t *const listed = btllisted;
 static bool holdall = false;
+uint32_t btlsidegen = 0;
+uint32_t btltypegen = 0;
 
 void btlunitsholdall() { holdall = true; }
 bool btlunitsholdingall() { return holdall; }
@@ -38,6 +40,7 @@ void btlunitsinit(int lnr)
 
 void btlunitadd(int unr)
 {
+    btlownerchange();
     if (batland < 0 || unr < 0 || unr >= MAXUNITS || listed[unr]) return;
     int32_t *at = std::upper_bound(list, list + nlist, unr);
     memmove(at + 1, at, (list + nlist - at) * sizeof *list);

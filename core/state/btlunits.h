@@ -18,7 +18,20 @@ inline bool btlunitlisted(int u) { return btllisted[u] != 0; }
 // Empties the list and fills it with the living units of the province.
 void btlunitsinit(int lnr);
 // Adds a unit (nothing between battles, or when it is listed already).
+// Every call counts as a change of hands below: the makers of units call it
+// once the new unit has its owner, on a reused listed slot too.
 void btlunitadd(int unr);
+// Moves on whenever a unit may have joined the list or a listed unit may
+// have changed hands: a pass that sets aside the units of one side may keep
+// them aside while it stays the same. Whatever writes a unit's owner during
+// a battle calls btlownerchange.
+extern uint32_t btlsidegen;
+inline void btlownerchange() { btlsidegen++; }
+// Moves on whenever a battle gives a unit another type (shape changes,
+// deaths that leave another being): what is kept of the units standing in
+// each square holds while it and btlsidegen stay.
+extern uint32_t btltypegen;
+inline void btltypechange() { btltypegen++; }
 // The smallest listed unit number above after (-1 starts the walk), or -1
 // at the end.
 int btlunitnext(int after);
