@@ -684,25 +684,33 @@ TEST_F(BattleMaps, TheFieldFile)
 }
 
 // The vertex arrays of a field read again are those its heights make, when
-// the same field comes back and when one height of it is changed.
+// the same field comes back and when one height of it is changed; and when
+// a height is changed after the read, as the editor does, and only its
+// corner worked out again, the rest is still what the read gave.
 TEST_F(BattleMaps, AFieldReadAgainHasTheArraysOfItsHeights)
 {
     std::string changed = dir.path("changed.d3m");
     std::string bytes = slurp(mappath("swamp.d3m"));
     bytes[8 + 4 * 500 + 1] ^= 0x10;  // one height of the first columns
     spit(changed, bytes);
-    for (const std::string &p : {mappath("swamp.d3m"), mappath("plain0.d3m"), mappath("swamp.d3m"), changed,
-                                 mappath("swamp.d3m"), changed}) {
-        FILE *f = fopen(p.c_str(), "rb");
-        ASSERT_NE(f, nullptr) << p;
-        GHF(f);
-        fclose(f);
-        size_t n = size_t(hfield.width) * size_t(hfield.depth) * 32;
-        ASSERT_GT(n, 0u);
-        std::string got(static_cast<char *>(hfield.arrays), n);
-        UpdateArrays();
-        EXPECT_EQ(got, std::string(static_cast<char *>(hfield.arrays), n)) << p;
-    }
+    auto arrays = [] { return std::string(static_cast<char *>(hfield.arrays), size_t(hfield.width) * size_t(hfield.depth) * 32); };
+    for (bool edit : {false, true})
+        for (const std::string &p : {mappath("swamp.d3m"), mappath("plain0.d3m"), mappath("swamp.d3m"), changed,
+                                     mappath("swamp.d3m"), changed}) {
+            FILE *f = fopen(p.c_str(), "rb");
+            ASSERT_NE(f, nullptr) << p;
+            GHF(f);
+            fclose(f);
+            ASSERT_GT(hfield.width * hfield.depth, 0);
+            if (edit) {
+                hfield.height[1][1] += 3.0f;
+                UpdateRect(0, 0, 3, 3);
+            }
+            ReadyArrays();
+            std::string got = arrays();
+            UpdateArrays();
+            EXPECT_EQ(got, arrays()) << p << (edit ? " edited" : "");
+        }
 }
 
 TEST_F(BattleMaps, GroundHeights)

@@ -12,6 +12,10 @@
 
 hfieldrec hfield;
 
+// The kept field whose vertex arrays the field's are to be, copied at their
+// first read (-1: the arrays are the field's already).
+static int pendingkept = -1;
+
 // The part of the flags that may hold bits (the table starts as zeros).
 static int flagsw = 0, flagsd = 0;
 
@@ -36,10 +40,12 @@ void InitHf()
     hfield.pos = hfield.tex = hfield.nrm = nullptr;
     hfield.col = nullptr;
     hfield.shadowvalid = 0;
+    pendingkept = -1;
 }
 
 void FHfM()
 {
+    pendingkept = -1;
     if (!hfield.arrays) return;
     dbgprint1("FHfM\n");
     mymemcheckall();
@@ -79,6 +85,7 @@ static float H(int x, int z)
 void UpdateRect(int x0, int z0, int w, int d)
 {
     fatalif(!hfield.arrays, "UpdateVertexArrays: minne!");
+    ReadyArrays();  // the vertices outside the rectangle keep what the load gave
     if (x0 < 0) x0 = 0;
     if (z0 < 0) z0 = 0;
     if (w > hfield.width - x0) w = hfield.width - x0;
@@ -110,6 +117,7 @@ void UpdateVertexArrays() { UpdateRect(0, 0, hfield.width, hfield.depth); }
 void UpdateTexArray()
 {
     fatalif(!hfield.arrays, "UpdateTexArray: minne!");
+    ReadyArrays();
     int W = hfield.width;
     for (int z = 0; z < hfield.depth; z++)
         for (int x = 0; x < W; x++) {
@@ -131,7 +139,9 @@ namespace {
 // the heights alone, and a host loads the same few battle maps for battle
 // after battle: the arrays of the last fields read are kept with their
 // heights, and a field read again with the same heights, bit for bit, gets
-// them back instead of having them worked out again.
+// them back instead of having them worked out again. Only drawing reads
+// them, and a battle fought without a window never draws: the copy waits
+// for the first reader (ReadyArrays).
 struct keptarrays {
     int32_t width = 0, depth = 0;
     std::vector<float> heights;  // [x][z], depth to a column
@@ -160,7 +170,9 @@ void fieldarrays()
     int n = hfield.width * hfield.depth;
     for (keptarrays &k : kept)
         if (sameheights(k)) {
-            if (n > 0) memcpy(hfield.arrays, k.arrays.data(), vertexbytes(n));
+            // Nothing changes a kept field's arrays until the next field is
+            // read, and that read drops what is pending first.
+            if (n > 0) pendingkept = int(&k - kept);
             // What making them marks besides: the drawn patches they touch.
             DirtyRect(0, 0, hfield.width, hfield.depth);
             k.used = ++keptclock;
@@ -181,6 +193,14 @@ void fieldarrays()
 }
 
 }  // namespace
+
+void ReadyArrays()
+{
+    if (pendingkept < 0) return;
+    const keptarrays &k = kept[pendingkept];
+    pendingkept = -1;
+    memcpy(hfield.arrays, k.arrays.data(), vertexbytes(hfield.width * hfield.depth));
+}
 
 int GHF(FILE *f)
 {

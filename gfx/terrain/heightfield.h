@@ -51,6 +51,10 @@ void UpdateRect(int x0, int z0, int w, int d);
 void UpdateVertexArrays();
 void UpdateTexArray();
 void UpdateArrays();
+// Every reader of the vertex arrays (pos, tex, nrm) calls this first: a
+// field read again may have its arrays still waiting in the kept copy.
+// The colours (col) are always in place.
+void ReadyArrays();
 
 // Reads a field (size, heights by column, colours) from an open file; a
 // side negative or above 1024 is fatal "GetHfield, bad size". The result is

@@ -157,6 +157,7 @@ static void TerrainGLDone()
 void DrawTerrain(float camx, float camh, float camz, int xmin, int zmin, int xmax, int zmax)
 {
     if (!hfield.arrays || hfield.width < 9 || hfield.depth < 9) return;
+    ReadyArrays();
     // The lists send every corner's colour without its alpha, so each
     // fragment is opaque: blending would give the very same pixel at the
     // cost of reading the one beneath.
@@ -191,6 +192,7 @@ static void DrawVAPatches(int x, int z, int level, void *)
 void DrawTerrainVA(float camx, float camh, float camz, int xmin, int zmin, int xmax, int zmax)
 {
     if (!hfield.arrays || hfield.width < 9 || hfield.depth < 9) return;
+    ReadyArrays();
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, hfield.pos);
     glEnableClientState(GL_COLOR_ARRAY);
