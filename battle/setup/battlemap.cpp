@@ -314,7 +314,9 @@ void LoadBattleMap(const char *path, int flatten, int plant, int colour)
         mapemitters();
     }
     float mn, mx;
-    HfMinMax(&mn, &mx);
+    // Levelling is the only step above that changes a height.
+    if (drawnmap()) HfMinMax(&mn, &mx);
+    else HfReadMinMax(&mn, &mx);
     mx += 10;
     dbgprint1("  w%d d%d minh%f maxh%f\n", hfield.width, hfield.depth, mn, mx);
     frame.groundlow = mn;

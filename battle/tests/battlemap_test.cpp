@@ -706,6 +706,13 @@ TEST_F(BattleMaps, AFieldReadAgainHasTheArraysOfItsHeights)
                 hfield.height[1][1] += 3.0f;
                 UpdateRect(0, 0, 3, 3);
             }
+            if (!edit) {
+                float low, high, readlow, readhigh;
+                HfMinMax(&low, &high);
+                HfReadMinMax(&readlow, &readhigh);
+                EXPECT_EQ(readlow, low) << p;
+                EXPECT_EQ(readhigh, high) << p;
+            }
             ReadyArrays();
             std::string got = arrays();
             UpdateArrays();

@@ -146,11 +146,13 @@ struct keptarrays {
     int32_t width = 0, depth = 0;
     std::vector<float> heights;  // [x][z], depth to a column
     std::vector<uint8_t> arrays; // positions, texture coordinates, normals
+    float low = 0, high = 0;     // HfMinMax of the heights
     unsigned used = 0;
 };
 constexpr int KEPTFIELDS = 8;
 keptarrays kept[KEPTFIELDS];
 unsigned keptclock = 0;
+float readlow = 99999, readhigh = -99999;  // of the last field read
 
 size_t vertexbytes(int n) { return size_t(n) * 32; }
 
@@ -173,12 +175,15 @@ void fieldarrays()
             // Nothing changes a kept field's arrays until the next field is
             // read, and that read drops what is pending first.
             if (n > 0) pendingkept = int(&k - kept);
+            readlow = k.low;
+            readhigh = k.high;
             // What making them marks besides: the drawn patches they touch.
             DirtyRect(0, 0, hfield.width, hfield.depth);
             k.used = ++keptclock;
             return;
         }
     UpdateArrays();
+    HfMinMax(&readlow, &readhigh);
     if (n <= 0) return;
     keptarrays *old = &kept[0];
     for (keptarrays &k : kept)
@@ -189,6 +194,8 @@ void fieldarrays()
     old->heights.resize(size_t(n));
     for (int x = 0; x < hfield.width; x++) memcpy(&old->heights[size_t(x) * col], hfield.height[x], col * sizeof(float));
     old->arrays.assign(static_cast<uint8_t *>(hfield.arrays), static_cast<uint8_t *>(hfield.arrays) + vertexbytes(n));
+    old->low = readlow;
+    old->high = readhigh;
     old->used = ++keptclock;
 }
 
@@ -260,6 +267,12 @@ float HfHeight(float x, float z)
     const auto &h = hfield.height;
     return (1 - fx) * (1 - fz) * h[ix][iz] + fx * (1 - fz) * h[ix + 1][iz] + (1 - fx) * fz * h[ix][iz + 1] +
            fx * fz * h[ix + 1][iz + 1];
+}
+
+void HfReadMinMax(float *mn, float *mx)
+{
+    *mn = readlow;
+    *mx = readhigh;
 }
 
 void HfMinMax(float *mn, float *mx)

@@ -71,3 +71,6 @@ void SaveMap(const char *path);
 float HfHeight(float x, float z);
 // Lowest and highest height (99999 and -99999 for an empty field).
 void HfMinMax(float *mn, float *mx);
+// What HfMinMax gave for the heights as the last GHF read them, kept with
+// them: the answer while nothing has changed a height since.
+void HfReadMinMax(float *mn, float *mx);
