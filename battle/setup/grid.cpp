@@ -79,10 +79,14 @@ void squareplaced(int unr, int x, int y, int slot)
 
 void bgclearall()
 {
-    memset(bg, 0xff, sizeof bg);
+    // Only the squares below the marks can hold a unit: the rest of the
+    // 800 KB grid is empty already.
+    for (int x = 0; x < sqcols; x++) {
+        memset(bg[x], 0xff, size_t(sqrows) * sizeof bg[x][0]);
+        memset(sqsize[x], 0, size_t(sqrows) * sizeof sqsize[x][0]);
+        memset(sqowner[x], 0xff, size_t(sqrows) * sizeof sqowner[x][0]);
+    }
     memset(bgmask, 0, sizeof bgmask);
-    memset(sqsize, 0, sizeof sqsize);
-    memset(sqowner, 0xff, sizeof sqowner);
     sqkept = false;
     sqcols = sqrows = 0;
 }

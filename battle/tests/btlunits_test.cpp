@@ -55,7 +55,11 @@ TEST_F(BattleUnits, PreparingABattleForgetsTheLastOne)
     int t = troop();
     army(1, FIELD, t, 3);
     prepare(FIELD, 1, 2);
-    bg[100][200][0] = 7;
+    // A unit in the far corner of a larger field, as deploy puts one there.
+    int far = btlunitnext(-1);
+    ASSERT_GE(far, 0);
+    bg[100][200][0] = far;
+    squareplaced(far, 100, 200, 0);
     bgmask[119 * BGH + 219] = 1;
     sqdsizetab.row[MAXSQDSIZES - 1] = {42, 3};
     hsm = MAXSQDSIZES - 1;
