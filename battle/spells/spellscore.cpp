@@ -173,8 +173,12 @@ int spellscoreat(int cnr, int s, int turn, int *ox, int *oy, int depth)
                 for (int sy = std::max(yy - spread, 0); sy <= std::min(yy + spread, h - 1); sy++)
                     for (int sx = std::max(xx - spread, 0); sx <= std::min(xx + spread, w - 1); sx++) {
                         int32_t sum = sc.squaresum(sx, sy);
-                        int k = squarecount(sx, sy);
-                        if (k > 1 && A == 0 && sum > 0) sum = std::max(sum / k, 1);
+                        // A single target's worth is shared among the units
+                        // of its square; the count is taken only then.
+                        if (A == 0 && sum > 0) {
+                            int k = squarecount(sx, sy);
+                            if (k > 1) sum = std::max(sum / k, 1);
+                        }
                         total = wadd(total, wmul(sum, sx == xx && sy == yy ? centre : side));
                     }
                 int32_t t = total / 100;

@@ -408,6 +408,41 @@ TEST_F(Choice, TheSquareCacheCollides)
     }
 }
 
+// A spell at one unit shares a square's worth among the units in it: a
+// bolt scores the same at three soldiers in a square as at one alone. A
+// spell with an area strikes them all, and three count more than one.
+TEST_F(Choice, ASquaresWorthIsSharedOnlyByASingleTarget)
+{
+    struct Case {
+        const char *what;
+        int aoe;
+        bool crowdmore;
+    } cases[] = {{"a bolt at one unit", 0, false}, {"a spell with an area", 1, true}};
+    for (const Case &c : cases) {
+        int scores[2], draws[2];
+        for (int n : {1, 3}) {
+            int s = newspell("Bolt");
+            spell[s].damage = 14;
+            spell[s].precision = 100;
+            spell[s].aoe = (int16_t)c.aoe;
+            int m = mage(ATT, 5, 10);
+            for (int i = 0; i < n; i++) soldier(DEF, 12, 10);
+            ASSERT_EQ(squarecount(12, 10), n) << c.what;
+            resetaicache();
+            int x, y, score = 0;
+            draws[n / 2] = drawsof([&] { score = spellscore(m, s, 2, &x, &y); });
+            scores[n / 2] = score;
+            EXPECT_EQ(x, 12) << c.what;
+            EXPECT_EQ(y, 10) << c.what;
+            again();
+        }
+        EXPECT_GT(scores[0], 0) << c.what;
+        EXPECT_EQ(draws[0], draws[1]) << c.what;
+        if (c.crowdmore) EXPECT_GT(scores[1], scores[0]) << c.what;
+        else EXPECT_EQ(scores[1], scores[0]) << c.what;
+    }
+}
+
 // A ward against cold is worth what a winter blast about the unit would
 // be, found by a scoring of its own: its draws add to the caller's, more
 // of them when an enemy stands where the blast would reach. The inner
