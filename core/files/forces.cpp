@@ -72,26 +72,9 @@ struct parkedcom {
     int32_t cnr;
     comrec rec;
 };
-// Kept between battles, so that a turn's battles reuse the room.
-// The units, at most one a slot, in room taken once: a park writes them in
-// place rather than growing a list.
-struct parkedlist {
-    std::vector<parkedunit> room;
-    size_t n = 0;
-    void clear() { n = 0; }
-    bool empty() const { return n == 0; }
-    void push_back(int32_t unr, const unitrec &r)
-    {
-        if (room.empty()) room.resize(MAXUNITS);
-        parkedunit &p = room[n++];
-        p.unr = unr;
-        p.rec = r;
-    }
-    const parkedunit &back() const { return room[n - 1]; }
-    const parkedunit *begin() const { return room.data(); }
-    const parkedunit *end() const { return room.data() + n; }
-};
-parkedlist parkedunits;
+// Kept between battles, so that a turn's battles reuse the room; each
+// unit is written once, in place.
+std::vector<parkedunit> parkedunits;
 std::vector<parkedcom> parkedcoms;
 
 // What sf writes of a commander: its own unit lives outside the province.
@@ -141,7 +124,7 @@ void parkforces(int lnr)
     for (int c = 0; c <= highestcom && c < MAXCOMS; c++)
         if (parkscom(c, lnr)) parkedcoms.push_back({c, com[c]});
     for (int u = 0; u <= highestunit && u < MAXUNITS; u++)
-        if (unit[u].lnr != lnr && keepsunit(u)) parkedunits.push_back(u, unit[u]);
+        if (unit[u].lnr != lnr && keepsunit(u)) parkedunits.emplace_back(u, unit[u]);
 }
 
 void parkforcesclearing(int lnr)
@@ -156,7 +139,7 @@ void parkforcesclearing(int lnr)
     for (int u = 0; u <= last; u++) {
         const unitrec &r = unit[u];
         if (r.lnr == lnr && r.hp > 0) continue;
-        if (r.lnr != lnr && (r.hp > 0 || keepsunit(u))) parkedunits.push_back(u, r);
+        if (r.lnr != lnr && (r.hp > 0 || keepsunit(u))) parkedunits.emplace_back(u, r);
         unit[u] = emptyunitrec;
     }
 }

@@ -173,18 +173,26 @@ bool leadersopen = false, leadersmade = false;
 int32_t *leaders = nullptr;
 std::vector<int32_t> leaderset;
 
+// One more than the first commander in use listing each squad number into
+// table (which holds 0 for every number), in one pass over the commanders;
+// the numbers written into set, for setting them back to 0.
+void firstleaders(int32_t *table, std::vector<int32_t> &set)
+{
+    for (int c = 0; c <= lastcom(); c++) {
+        if (comfree(c)) continue;
+        for (int32_t s : com[c].sqd)
+            if (s >= 0 && s < SQUADNUMBERS && table[s] == 0) {
+                table[s] = c + 1;
+                set.push_back(s);
+            }
+    }
+}
+
 void makeleaders()
 {
     if (!leaders) leaders = static_cast<int32_t *>(calloc(SQUADNUMBERS, sizeof(int32_t)));
     fatalif(!leaders, "squad2commemo: out of memory");
-    for (int c = 0; c <= lastcom(); c++) {
-        if (comfree(c)) continue;
-        for (int32_t s : com[c].sqd)
-            if (s >= 0 && s < SQUADNUMBERS && leaders[s] == 0) {
-                leaders[s] = c + 1;
-                leaderset.push_back(s);
-            }
-    }
+    firstleaders(leaders, leaderset);
     leadersmade = true;
 }
 
@@ -216,30 +224,22 @@ int squad2com(int sqd)
 // unit would walk them once for each squad.
 void fixunitsquads()
 {
-    static std::vector<int32_t> leader;
-    if (leader.empty()) leader.assign(SQUADNUMBERS, -1);
+    static std::vector<int32_t> leader(SQUADNUMBERS);
     std::vector<int32_t> listed;
-    for (int c = 0; c <= lastcom(); c++) {
-        if (comfree(c)) continue;
-        for (int32_t s : com[c].sqd)
-            if (s >= 0 && s < SQUADNUMBERS && leader[s] < 0) {
-                leader[s] = c;
-                listed.push_back(s);
-            }
-    }
+    firstleaders(leader.data(), listed);
     // Taken once: the walk writes squad numbers, which the compiler must
     // otherwise assume may be the highest-unit mark.
     int last = lastunit();
     for (int u = 0; u <= last; u++) {
         unitrec &r = unit[u];
         if (r.hp <= 0 || r.snr == -1) continue;
-        int c = r.snr >= 0 && r.snr < SQUADNUMBERS ? leader[r.snr] : squadcom(r.snr);
+        int c = r.snr >= 0 && r.snr < SQUADNUMBERS ? leader[r.snr] - 1 : squadcom(r.snr);
         int cu = c >= 0 ? com[c].unr : -1;
         bool keep = cu >= 0 && cu < MAXUNITS && unit[cu].hp > 0 && unit[cu].owner == r.owner &&
                     (unit[cu].lnr == r.lnr || unit[cu].lnr == 0);
         if (!keep) r.snr = -1;
     }
-    for (int32_t s : listed) leader[s] = -1;
+    for (int32_t s : listed) leader[s] = 0;
 }
 
 void fixcomsquads()
