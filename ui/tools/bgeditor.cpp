@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <initializer_list>
 
 #include "battle/setup/battlemap.h"
@@ -199,7 +198,6 @@ void create(editorrec &e)
     e.seed = e.nextseed;
     if (e.copy) myfree(e.copy);
     e.copy = nullptr;
-    for (int x = 0; x < HFMAX; x++) memset(hfield.flags[x], 0, sizeof hfield.flags[x]);
     RandomBattleMap(0, 0, float(e.rough) * 0.01f, &e.copy);
     if (geo[0].spec & GEO_SWAMP)
         WaterSplotches(1, int(bgoriginx) - 4, int(bgoriginz) - 4, bgsize.w / 2 + 8, bgsize.h / 2 + 8);
