@@ -14,6 +14,7 @@
 #include "battle/setup/mapcolour.h"
 #include "core/base/dbg.h"
 #include "core/base/dialogs.h"
+#include "core/base/files.h"
 #include "core/base/mem.h"
 #include "core/base/okmsg.h"
 #include "core/base/paths.h"
@@ -225,13 +226,6 @@ void save(editorrec &e)
     if (!savebattleground(name, e.saveveg)) OkMsg("Cannot write the battle map %s", name);
 }
 
-bool exists(const char *path)
-{
-    FILE *f = fopen(path, "rb");
-    if (f) fclose(f);
-    return f != nullptr;
-}
-
 void load(editorrec &e)
 {
     char name[101] = "";
@@ -243,7 +237,7 @@ void load(editorrec &e)
     snprintf(tries[2], sizeof tries[2], "%s/battlemaps/%s", datapath, name);
     snprintf(tries[3], sizeof tries[3], "%s/battlemaps/%s.d3m", datapath, name);
     for (const char *t : tries)
-        if (exists(t)) {
+        if (fileexists("%s", t)) {
             snprintf(path, sizeof path, "%s", t);
             break;
         }
