@@ -262,13 +262,11 @@ int main(int argc, char **argv)
         Col col = pathcolour(r.path[0]);
         if (r.flightspr >= 0 && r.flightspr < 10000)
             for (int f = 0; f < std::max<int>(r.flightframes, 1); f++) put(r.flightspr + f, orb(col, f));
-        if (r.explspr >= 0 && r.explspr < 1000) bursts(r.explspr, r.explframes, col);
-        else if (r.explspr >= 1000 && r.explspr < 10000) bursts(r.explspr % 1000, r.explframes, col);
+        if (r.explspr >= 0 && r.explspr < 10000) bursts(r.explspr % 1000, r.explframes, col);
     }
     for (int w = 0; w < MAXWEAPON; w++) {
         const weaponrow &r = weapon[w];
-        if (r.explspr >= 0 && r.explspr < 1000) bursts(r.explspr, r.explframes, damagecolour(r));
-        else if (r.explspr >= 1000 && r.explspr < 10000) bursts(r.explspr % 1000, r.explframes, damagecolour(r));
+        if (r.explspr >= 0 && r.explspr < 10000) bursts(r.explspr % 1000, r.explframes, damagecolour(r));
     }
     if (!writetrs(argv[1], archive)) {
         fprintf(stderr, "genblast: cannot write %s\n", argv[1]);
