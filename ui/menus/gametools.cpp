@@ -37,17 +37,14 @@ static int copytut(const char *file)
 
 void playtutorial()
 {
-    char text[3000];
-    strcpyn(text,
-            "Fetch your Sovrants 3 manual and read the tutorial chapter for a guided tour into the world of "
-            "Sovrants 3.",
-            sizeof text);
     int r;
     do {
         NewBox();
         SetBoxTitle("Play Tutorial");
         SetTextScale(0.85f);
-        AddBoxText(0, "%s", text);
+        AddBoxText(0, "%s",
+                   "Fetch your Sovrants 3 manual and read the tutorial chapter for a guided tour into the world of "
+                   "Sovrants 3.");
         AddGap(3);
         SetTextScale(1);
         AddBoxText(1, "Play tutorial");
@@ -62,11 +59,9 @@ void playtutorial()
     int d = deleteoldgame(TUTGAME, "Your old tutorial game will be deleted. Go ahead and delete the old game?");
     dbgprint1("deleteoldgame returned %d\n", d);
     if (!d) return;
-    if (!direxists("%s/%s", savepath, TUTGAME)) {
-        char dir[PATHLEN + 20];
-        snprintf(dir, sizeof dir, "%s/%s", savepath, TUTGAME);
-        mkdirs(dir);
-    }
+    char dir[PATHLEN + 20];
+    snprintf(dir, sizeof dir, "%s/%s", savepath, TUTGAME);
+    mkdirs(dir);
     char trn[60];
     snprintf(trn, sizeof trn, "%s.trn", nationstem(TUTNATION));
     if (copytut(trn) <= 0 || copytut("ftherlnd") <= 0) {
