@@ -34,14 +34,10 @@
 #include <vector>
 
 #include "core/base/clock.h"
-#include "core/content/loadall.h"
 #include "core/base/dbg.h"
 #include "core/base/paths.h"
 #include "core/base/settings.h"
-#include "core/content/casterspells.h"
-#include "core/content/content.h"
-#include "core/content/extratables.h"
-#include "core/content/monmagic.h"
+#include "core/content/loadall.h"
 #include "core/files/fileheader.h"
 #include "core/files/turnfile.h"
 #include "core/files/worldfile.h"

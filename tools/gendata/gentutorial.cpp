@@ -10,16 +10,12 @@
 #include <system_error>
 
 #include "core/base/clock.h"
-#include "core/content/loadall.h"
 #include "core/base/dbg.h"
 #include "core/base/paths.h"
 #include "core/base/rng.h"
 #include "core/base/settings.h"
 #include "core/base/str.h"
-#include "core/content/casterspells.h"
-#include "core/content/content.h"
-#include "core/content/extratables.h"
-#include "core/content/monmagic.h"
+#include "core/content/loadall.h"
 #include "core/files/fileheader.h"
 #include "core/mods/general.h"
 #include "core/state/cleargame.h"
