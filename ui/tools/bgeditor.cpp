@@ -63,8 +63,12 @@ struct terrainrow {
     uint32_t bits;
     int rough;
 };
-constexpr terrainrow terrains[] = {{"Plain", 0, 8},      {"Mountain", 16, 25}, {"Swamp", 32, 10},
-                                   {"Underwater", 4, 10}, {"Waste", 64, 8},     {"Mountain Waste", 80, 25}};
+constexpr terrainrow terrains[] = {{"Plain", 0, 8},
+                                   {"Mountain", GEO_MOUNTAIN, 25},
+                                   {"Swamp", GEO_SWAMP, 10},
+                                   {"Underwater", GEO_SEA, 10},
+                                   {"Waste", GEO_WASTE, 8},
+                                   {"Mountain Waste", GEO_MOUNTAIN | GEO_WASTE, 25}};
 
 const char *const modetext[] = {
     "",

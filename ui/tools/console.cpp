@@ -16,6 +16,7 @@
 #include "core/state/armies.h"
 #include "core/state/gameinfo.h"
 #include "core/state/messages.h"
+#include "core/state/terrain.h"
 #include "core/state/units.h"
 #include "gfx/frame/frame.h"
 #include "gfx/sound/sound.h"
@@ -63,9 +64,16 @@ struct wordset {
 };
 
 // Terrain words: their bits; the arena kind goes back to the test arena.
-constexpr wordset terrainwords[] = {{"plain", 0},        {"plains", 0},    {"sea", 4},     {"deepsea", 0x804},
-                                    {"deep", 0x804},     {"waste", 0x40},  {"forest", 0x80}, {"swamp", 0x20},
-                                    {"forestmountain", 0x90}, {"mountain", 0x10}};
+constexpr wordset terrainwords[] = {{"plain", 0},
+                                    {"plains", 0},
+                                    {"sea", GEO_SEA},
+                                    {"deepsea", GEO_DEEPSEA | GEO_SEA},
+                                    {"deep", GEO_DEEPSEA | GEO_SEA},
+                                    {"waste", GEO_WASTE},
+                                    {"forest", GEO_FOREST},
+                                    {"swamp", GEO_SWAMP},
+                                    {"forestmountain", GEO_FOREST | GEO_MOUNTAIN},
+                                    {"mountain", GEO_MOUNTAIN}};
 constexpr wordset kindwords[] = {{"arena", 1}, {"void", 2}, {"the void", 2}, {"inferno", 3}, {"cocytos", 4}};
 constexpr wordset heatwords[] = {{"hot1", -1}, {"hot2", -2}, {"hot", -2},  {"warm", -2},  {"hot3", -3},
                                  {"cold1", 1}, {"cold2", 2}, {"cold", 2}, {"cold3", 3}, {"temperate", 0}};

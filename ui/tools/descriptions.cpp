@@ -41,13 +41,30 @@ struct flagtext {
 };
 // The left column of the description, then the right.
 constexpr flagtext flagtexts[] = {
-    {0x20000, "FS, "},     {0x10, "WS, "},          {0x400000, "MS, "},   {0x80000, "SS, "},
-    {0x8000, "Immortal, "}, {0x2000000, "Ethereal, "}, {0x10000, "Chill 3, "}, {0x80, "Hot 3, "},
-    {0x8000000, "Stealthy, "}, {0x100000, "Demon, "}, {0x40000000, "Inanimate, "},
-    {0x20, "Und, "},       {0x2000, "Trample, "},   {0x1, "Recup, "},     {0x1000, "Fly, "},
-    {0x800, "Aqua, "},     {0x8, "Amph, "},         {0x4000000, "PAmph, "}, {0x200000, "Sacred, "},
-    {0x100, "NNEat, "},    {0x200, "FR 100%, "},    {0x40, "CR 100%, "},  {0x40000, "SR 100%, "},
-    {0x400, "PR 100%, "},
+    {MF_FORESTSURVIVAL, "FS, "},
+    {MF_WASTESURVIVAL, "WS, "},
+    {MF_MOUNTAINSURVIVAL, "MS, "},
+    {MF_SWAMPSURVIVAL, "SS, "},
+    {MF_IMMORTAL, "Immortal, "},
+    {MF_ETHEREAL, "Ethereal, "},
+    {MF_COLD, "Chill 3, "},
+    {MF_HEAT, "Hot 3, "},
+    {MF_STEALTHY, "Stealthy, "},
+    {MF_DEMON, "Demon, "},
+    {MF_INANIMATE, "Inanimate, "},
+    {MF_UNDEAD, "Und, "},
+    {MF_TRAMPLE, "Trample, "},
+    {MF_HEAL, "Recup, "},
+    {MF_FLYING, "Fly, "},
+    {MF_AQUATIC, "Aqua, "},
+    {MF_AMPHIBIAN, "Amph, "},
+    {MF_POORAMPHIBIAN, "PAmph, "},
+    {MF_HOLY, "Sacred, "},
+    {MF_NEEDNOTEAT, "NNEat, "},
+    {MF_FIREIMMUNE, "FR 100%, "},
+    {MF_COLDIMMUNE, "CR 100%, "},
+    {MF_SHOCKIMMUNE, "SR 100%, "},
+    {MF_POISONIMMUNE, "PR 100%, "},
 };
 
 struct abilitytext {
@@ -144,7 +161,7 @@ void mondesc(int type, int withmagic)
     flagsdesc(m.mflags);
     for (int i = 0; i < MONFX && m.fxid[i] != 0; i++) abilitydesc(m.fxid[i], m.fxval[i]);
     fflush(stdout);
-    if (m.mflags2 & 0x1) dbgprint1("MagB, ");
+    if (m.mflags2 & MF2_MAGICBEING) dbgprint1("MagB, ");
     dbgprint1("\n");
     if (withmagic == 1 && monmagic(type, 55) > 0) {
         dbgprint1("Magic: ");
