@@ -2,6 +2,7 @@
 
 #include "core/base/okmsg.h"
 #include "gfx/window/input.h"
+#include "ui/menus/settingsmenu.h"
 #include "ui/newgame/nations.h"
 #include "ui/toolkit/gui.h"
 #include "world/newgame/boxes.h"
@@ -17,12 +18,6 @@ static const char *playername(const slotrec &s)
     if (s.controller == 3) return "Closed";
     int l = s.ai[SLOT_AILEVEL];
     return l >= 1 && l <= AILEVELS ? levels[l - 1] : "Normal AI";
-}
-
-static const char *aitypename(int t)
-{
-    static const char *const types[AITYPES] = {"Random", "Standard", "Defensive", "Aggressive"};
-    return t >= 0 && t < AITYPES ? types[t] : "Random";
 }
 
 screenrows participantrows(int era)
