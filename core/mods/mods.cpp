@@ -21,6 +21,9 @@ int hfm = -1;
 
 static bool hasmodext(const char *name, int n) { return n > 3 && nocasecmp(name + n - 3, ".sm") == 0; }
 
+// A file name naming no other directory: no separators, no "..".
+static bool bareinmoddir(const char *name) { return !strpbrk(name, "/\\:") && !strstr(name, ".."); }
+
 bool modfilenameok(const char *name)
 {
     if (!name) return false;
@@ -28,7 +31,7 @@ bool modfilenameok(const char *name)
     if (n >= MODNAMELEN || !hasmodext(name, n)) return false;
     // A game's list may come from another computer: only files directly in
     // the mod directory may be named.
-    return !strpbrk(name, "/\\:") && !strstr(name, "..");
+    return bareinmoddir(name);
 }
 
 void modfault(const char *text)
@@ -109,7 +112,7 @@ char *loadmod(const char *name, int *len, modheadrec *head)
     }
     // The menus load the icon from the mod directory: a name that leads
     // elsewhere would have them read any picture on the disc.
-    if (h.icon[0] && (strpbrk(h.icon, "/\\:") || strstr(h.icon, ".."))) {
+    if (h.icon[0] && !bareinmoddir(h.icon)) {
         dbgprint("***** Warning: mod %s names the icon %s outside the mod directory: it is not shown\n", name, h.icon);
         h.icon[0] = 0;
     }

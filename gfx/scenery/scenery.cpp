@@ -12,9 +12,10 @@ int16_t statbucket[STATCELLS][STATCELLS][STATBUCKET];
 // The cells so2b has written to since the buckets were last emptied; every
 // other cell is still empty. A battle's field fills a few hundred of the
 // 4,096 cells, and the buckets are emptied several times at each battle.
-// Until the first emptying the table is zeros, not empty.
+// Until the first emptying the table is zeros, not empty; after it a cell
+// is empty exactly when its first entry is -1, so2b filling the first free
+// entry.
 static bool bucketsknown = false;
-static bool celltouched[STATCELLS][STATCELLS];
 static int16_t touched[STATCELLS * STATCELLS];
 static int ntouched = 0;
 
@@ -22,7 +23,6 @@ static void emptybuckets()
 {
     if (!bucketsknown) {
         memset(statbucket, 0xff, sizeof statbucket);
-        memset(celltouched, 0, sizeof celltouched);
         ntouched = 0;
         bucketsknown = true;
         return;
@@ -30,7 +30,6 @@ static void emptybuckets()
     for (int i = 0; i < ntouched; i++) {
         int cx = touched[i] / STATCELLS, cz = touched[i] % STATCELLS;
         memset(statbucket[cx][cz], 0xff, sizeof statbucket[cx][cz]);
-        celltouched[cx][cz] = false;
     }
     ntouched = 0;
 }
@@ -84,11 +83,8 @@ void so2b(int n)
     const statobjrec &o = statobj[n];
     if (o.kind < 0) return;
     int cx = cellof(o.x, hfield.width), cz = cellof(o.z, hfield.depth);
-    if (!celltouched[cx][cz]) {
-        celltouched[cx][cz] = true;
-        touched[ntouched++] = int16_t(cx * STATCELLS + cz);
-    }
     int16_t *b = statbucket[cx][cz];
+    if (bucketsknown && b[0] < 0) touched[ntouched++] = int16_t(cx * STATCELLS + cz);
     int i = 0;
     while (i < STATBUCKET && b[i] >= 0) i++;
     if (i == STATBUCKET) return;

@@ -136,25 +136,18 @@ struct parsefault {
 
 [[noreturn]] void bad(const char *what, const std::string &word) { throw parsefault{std::string(what) + " \"" + word + "\""}; }
 
-int number(const std::string &w)
+int number(const std::string &w, long bound = 1000000)
 {
     errno = 0;
     char *end = nullptr;
     long v = strtol(w.c_str(), &end, 10);
-    if (w.empty() || *end || errno || v < -1000000 || v > 1000000) bad("bad number", w);
+    if (w.empty() || *end || errno || v < -bound || v > bound) bad("bad number", w);
     return int(v);
 }
 
 // An area id: screens number their rows by millions (a squad number added
 // to a base of 3,000,000), so ids are not held to the coordinates' bound.
-int areaid(const std::string &w)
-{
-    errno = 0;
-    char *end = nullptr;
-    long v = strtol(w.c_str(), &end, 10);
-    if (w.empty() || *end || errno || v < -1000000000 || v > 1000000000) bad("bad number", w);
-    return int(v);
-}
+int areaid(const std::string &w) { return number(w, 1000000000); }
 
 float real(const std::string &w)
 {

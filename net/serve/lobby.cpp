@@ -70,18 +70,23 @@ void lobbycycle(int n)
     changed = true;
 }
 
+// What a nation's line says of its place in the lobby.
+static const char *stateword(int n)
+{
+    switch (lobbystate[n]) {
+    case LOBBYHUMAN: return "human controlled";
+    case LOBBYAI: return levelname(lobbylevel[n]);
+    case LOBBYCLOSED: return "closed";
+    default: return "open";
+    }
+}
+
 void lobbywindowline(int n, char *out, int size)
 {
     out[0] = 0;
     if (!ofera(n)) return;
-    const char *name = nation[n].name;
     // 164 is the font's fixed space.
-    switch (lobbystate[n]) {
-    case LOBBYHUMAN: snprintf(out, size_t(size), "%s \xa4 human controlled", name); break;
-    case LOBBYAI: snprintf(out, size_t(size), "%s \xa4 %s", name, levelname(lobbylevel[n])); break;
-    case LOBBYCLOSED: snprintf(out, size_t(size), "%s \xa4 closed", name); break;
-    default: snprintf(out, size_t(size), "%s \xa4 open", name); break;
-    }
+    snprintf(out, size_t(size), "%s \xa4 %s", nation[n].name, stateword(n));
 }
 
 void lobbywindowtime(int t, char *out, int size)
@@ -131,13 +136,7 @@ static void showlobby()
     printf("\n");
     for (int n = 0; n < 80; n++) {
         if (!ofera(n)) continue;
-        const char *name = nation[n].name;
-        switch (lobbystate[n]) {
-        case LOBBYHUMAN: printf("%s  human controlled\n", name); break;
-        case LOBBYAI: printf("%s  %s\n", name, levelname(lobbylevel[n])); break;
-        case LOBBYCLOSED: printf("%s  closed\n", name); break;
-        default: printf("%s  open\n", name); break;
-        }
+        printf("%s  %s\n", nation[n].name, stateword(n));
     }
     fflush(stdout);
 }

@@ -7,6 +7,7 @@
 
 #include "core/base/dbg.h"
 #include "core/base/fatal.h"
+#include "core/content/fxids.h"
 #include "core/content/spell.h"
 #include "core/rules/magicclass.h"
 #include "core/rules/unitfx.h"
@@ -30,7 +31,6 @@ enum { CO_NONE = 0, CO_ATTACK = 1, CO_FIRE = 2, CO_FLYATTACK = 3, CO_SPELLS = 5,
 enum { SO_NONE = 0, SO_ATTACK = 1, SO_FIRE = 2, SO_FLYATTACK = 3, SO_GUARD = 4, SO_SPELLS = 5, SO_HOLDATTACK = 6,
        SO_RETREAT = 7, SO_FIREFLEE = 9 };
 constexpr int TARGET_REAR = 9;
-constexpr int FX_SHAPECHANGE = 193;
 constexpr int SCRIPTLEN = 5;
 
 // Dialog ids: the script choices, the final orders (ID_ORDER + code), the
@@ -188,7 +188,7 @@ void battleorders(int cnr)
     c.ctarg = 0;
     for (int16_t &s : c.script) s = SCR_END;
     const bool caster = ismagic(cnr) || hasitemspell(cnr);
-    const bool shape = getitemfx(cnr, FX_SHAPECHANGE, 0) > 0;
+    const bool shape = getitemfx(cnr, UFX_SHAPECHANGE, 0) > 0;
     resetspellscroll();
     for (;;) {
         const bool fire = missile(cnr) || shapeinscript(c);

@@ -17,6 +17,7 @@
 #include "core/base/fatal.h"
 #include "core/base/rng.h"
 #include "core/base/settings.h"
+#include "core/content/fxids.h"
 #include "core/content/monster.h"
 #include "core/content/spell.h"
 #include "core/content/visfx.h"
@@ -383,8 +384,7 @@ void fsu2(float x, float y, float z, int mnr) { ring(x, y, z, halfsize(mnr, "fsu
 
 constexpr uint32_t BEN2_FIRERING = 0x8000, BEN2_WHITERING = 0x10000000;
 constexpr uint32_t AFF_BURNING = 0x200, AFF_POISONED = 0x8000000, AFF_WEBBED = 0x20000000, AFF_STUNNED = 0x40,
-                   AFF_CONFUSED = 0x4000, AFF_FROZEN = 0x20000, AFF_HEATED = 0x10000;
-constexpr int FX_ENTANGLE = 299;
+                   AFF_HELD = 0x4000, AFF_FROZEN = 0x20000, AFF_HEATED = 0x10000;  // held: escaped by strength
 
 void statusdecor(int unr, float x, float y, float z)
 {
@@ -404,22 +404,20 @@ void statusdecor(int unr, float x, float y, float z)
         if (u.aff & AFF_POISONED) bu3(x, y, z, mnr);
         if (u.aff & AFF_WEBBED) icon(415, x, y, z + 0.1f, 0.5f);
         if (u.aff & AFF_STUNNED) icon(125 + phase, x, y + 0.5f, z, 0.25f);
-        if (u.aff & AFF_CONFUSED) icon(270 + phase, x, y + 0.5f, z, 0.25f);
+        if (u.aff & AFF_HELD) icon(270 + phase, x, y + 0.5f, z, 0.25f);
         if (u.aff & AFF_FROZEN) bu2(x, y, z, mnr, 0.15f, 0.25f, 0.8f);
         if (u.aff & AFF_HEATED) bu2(x, y, z, mnr, 0.95f, 0.4f, 0.3f);
     }
-    int a = unitfx(unr, FX_ENTANGLE);
+    int a = unitfx(unr, UFX_ENTANGLED);
     if (a > 0) icon(431 + std::min(a / 5, 3), x, y, z + 0.1f, 0.5f);
 }
-
-constexpr uint32_t MF_BREATHES = 0x20, MF_NOBUBBLE = 0x40000000;
 
 void seabubble(int unr, int step, float x, float y, float z)
 {
     if (batland < 0 || !(geo[batland].spec & GEO_SEA)) return;
     const unitrec &u = unit[unr];
     if (step != unr % 16 || u.type < 0 || u.type >= MAXMONSTER) return;
-    if (monster[u.type].mflags & (MF_BREATHES | MF_NOBUBBLE)) return;
+    if (monster[u.type].mflags & (MF_UNDEAD | MF_INANIMATE)) return;  // they do not breathe
     if (dvrnd(100) < 5) addpartrnd(x, y + 0.1f, z, 0.05f, -0.5f, 0.05f, 0.15f, PF_ALPHA, 0.5f, 0.5f, 0.5f);
 }
 

@@ -139,7 +139,7 @@ void drawunitsinsq(int x, int y, int step)
                 AddOverlay(ARMYFILE, spr, variant, wx, HfHeight(wx, z), z, w, h);
             }
         } else {
-            AddOverlay(ARMYFILE, spr, variant, wx, HfHeight(wx, wz), wz, w, h);
+            AddOverlay(ARMYFILE, spr, variant, wx, ground, wz, w, h);
         }
         if (variant == TINTVARIANT) SetOverlayColor(1, 1, 1, 1);
         statusdecor(unr, wx, ground, wz);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ai/predicates.h"
 #include "core/base/fatal.h"
 #include "core/rules/visibility.h"
 #include "core/state/kingdoms.h"
@@ -18,9 +19,7 @@ int startdefence(int lnr) { return land[lnr].fortdef; }
 
 int maybuydefence(int nation, int lnr)
 {
-    if (nation < 0 || nation >= MAXNATIONS || lnr < 1 || lnr >= MAXLANDS) return 0;
-    const landrec &l = land[lnr];
-    return l.owner == nation && l.castle == nation && defok(nation, lnr);
+    return nation >= 0 && nation < MAXNATIONS && held(nation, lnr) && defok(nation, lnr);
 }
 
 int mayraisedefence(int nation, int lnr)

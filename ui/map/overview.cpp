@@ -10,6 +10,7 @@
 #include "core/content/site.h"
 #include "core/rules/economy.h"
 #include "core/rules/supply.h"
+#include "core/rules/leadership.h"
 #include "core/state/armies.h"
 #include "core/state/kingdoms.h"
 #include "core/state/lands.h"
@@ -161,8 +162,7 @@ void commanderrow(int nth, int c)
     char order[ORDERTEXT];
     TabTo(180);
     AddCutText(OV_ORDER + c, 8.5f * box.texth, "%s", hostordertext(c, order));
-    int undead = 0, magic = 0;
-    int led = comunits(c, &undead, &magic) + undead + magic;
+    int led = totcomunits(c);
     if (led > 0) {
         char word[PLURALLEN] = "unit";
         TabTo(320);
@@ -298,9 +298,7 @@ void acs(int cnr)
         if (i > 0) AddColumn(0.5f);
         AddScaledSprite(0, SPR_ABILITIES, ICON_STAR, 4, 0.75f);
     }
-    int undead = 0, magic = 0;
-    int led = comunits(cnr, &undead, &magic);
-    addarmyicons(led + undead + magic);
+    addarmyicons(totcomunits(cnr));
 }
 
 int nationoverview(int nation)

@@ -65,8 +65,6 @@ static void waiting(const char *text)
 
 static void message(const char *text) { OkMsg("%s", text); }
 
-static int oldgame(const char *gname) { return checkoldgame(gname); }
-
 static int playthese(const int *nations)
 {
     for (;;) {
@@ -89,8 +87,6 @@ static int playthese(const int *nations)
     }
 }
 
-static int choosenations() { return selectnations(); }
-
 // The client's entries are its passwords: the field shows stars, and what
 // is typed goes nowhere but the buffer.
 static int entry(const char *title, char *buffer, int length)
@@ -112,8 +108,6 @@ static int entry(const char *title, char *buffer, int length)
         }
     }
 }
-
-static int ask(const char *question) { return confirm(question); }
 
 // The nations the status screen lists: those with a line.
 static int listed(int *which)
@@ -195,8 +189,8 @@ static void playturn(const char *gname, int n)
 }
 
 const clientscreensrec windowclientscreens = {
-    connecting, connectfailed, waiting, message, oldgame, playthese, choosenations, entry,
-    pickgod,    ask,           clientlobby, status, playturn,
+    connecting, connectfailed, waiting, message, checkoldgame, playthese, selectnations, entry,
+    pickgod,    confirm,       clientlobby, status, playturn,
 };
 
 void installnetscreens()

@@ -239,8 +239,6 @@ int AddOutline(float x, float y, float w, float h)
     return i;
 }
 
-static bool offscreen(float x, float y, float w, float h) { return x + w <= 0 || x >= 800 || y + h <= 0 || y >= 600; }
-
 static void spritesize(int file, int number, float *sw, float *sh)
 {
     fetchspr(file, number, 4);

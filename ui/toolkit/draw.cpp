@@ -329,8 +329,7 @@ static bool unseen(const guiarea &a)
     default:
         return false;
     }
-    float x0 = a.w < 0 ? a.x + a.w : a.x, x1 = a.w < 0 ? a.x : a.x + a.w;
-    return x1 <= 0 || x0 >= 800 || a.y + a.h <= 0 || a.y >= 600;
+    return offscreen(a.x, a.y, a.w, a.h);
 }
 
 void guiinput(int group, int excluded)

@@ -196,12 +196,6 @@ static void guiglinit()
 
 // ---- The frame.
 
-static bool offscreen(float x, float y, float w, float h)
-{
-    float x0 = w < 0 ? x + w : x, x1 = w < 0 ? x : x + w;
-    return x1 <= 0 || x0 >= 800 || y + h <= 0 || y >= 600;
-}
-
 void boxframe(float X, float Y, float W, float H, int edges, int group, const framespec &spec)
 {
     const float L = guiborder.uv[0], B = guiborder.uv[1], R = guiborder.uv[2], T = guiborder.uv[3];

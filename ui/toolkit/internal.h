@@ -16,6 +16,14 @@ struct framespec {
 };
 void boxframe(float x, float y, float w, float h, int edges, int group, const framespec &spec);
 
+// Whether the rectangle lies wholly off the virtual 800 x 600 screen; a
+// negative width is a mirrored quad, reaching left of x.
+inline bool offscreen(float x, float y, float w, float h)
+{
+    float x0 = w < 0 ? x + w : x, x1 = w < 0 ? x : x + w;
+    return x1 <= 0 || x0 >= 800 || y + h <= 0 || y >= 600;
+}
+
 // The last area NGA handed out, -1 none.
 extern int lastarea;
 // Counts the draws of guiinput.
