@@ -77,6 +77,21 @@ int maxcomunits(int cnr, int *undead, int *magic)
     return ord;
 }
 
+int leadclass(int type)
+{
+    uint32_t f2 = type >= 0 && type < MAXMONSTER ? monster[type].mflags2 : 0;
+    if (f2 & MF2_UNHOLY) return LC_UNDEAD;
+    if (f2 & MF2_MAGICBEING) return LC_MAGIC;
+    return LC_NORMAL;
+}
+
+int leadcap(int cnr, int type)
+{
+    int cap[3];
+    cap[LC_NORMAL] = maxcomunits(cnr, &cap[LC_UNDEAD], &cap[LC_MAGIC]);
+    return cap[leadclass(type)];
+}
+
 int totcomunits(int cnr)
 {
     int und = 0, mag = 0;

@@ -26,13 +26,9 @@ static bool squadhere(int sqd, int lnr)
 // Room for one more unit of its kind under the commander.
 static bool hasroom(int cnr, int type)
 {
-    int undead = 0, magic = 0, capundead = 0, capmagic = 0;
-    int normal = comunits(cnr, &undead, &magic);
-    int cap = maxcomunits(cnr, &capundead, &capmagic);
-    uint32_t f2 = type >= 0 && type < MAXMONSTER ? monster[type].mflags2 : 0;
-    if (f2 & MF2_UNHOLY) return undead < capundead;
-    if (f2 & MF2_MAGICBEING) return magic < capmagic;
-    return normal < cap;
+    int led[3];
+    led[LC_NORMAL] = comunits(cnr, &led[LC_UNDEAD], &led[LC_MAGIC]);
+    return led[leadclass(type)] < leadcap(cnr, type);
 }
 
 int tu1(int unr, int cnr, int sqd, int drop)

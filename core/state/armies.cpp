@@ -10,6 +10,7 @@
 #include "core/base/fatal.h"
 #include "core/rules/create.h"
 #include "core/rules/getters.h"
+#include "core/rules/leadership.h"
 #include "core/state/lands.h"
 #include "core/state/unitindex.h"
 #include "core/content/monster.h"
@@ -99,20 +100,15 @@ static int combody(int cnr)
 int comunits(int cnr, int *undead, int *magic)
 {
     int body = combody(cnr);
-    int n = 0, nu = 0, nm = 0;
+    int n[3] = {0, 0, 0};
     int lnr = unit[body].lnr;
     for (int32_t s : com[cnr].sqd)
         forsquad(s, [&](int u) {
-            const unitrec &r = unit[u];
-            if (r.lnr != lnr) return;
-            uint32_t f2 = r.type >= 0 && r.type < MAXMONSTER ? monster[r.type].mflags2 : 0;
-            if (f2 & MF2_UNHOLY) nu++;
-            else if (f2 & MF2_MAGICBEING) nm++;
-            else n++;
+            if (unit[u].lnr == lnr) n[leadclass(unit[u].type)]++;
         });
-    if (undead) *undead = nu;
-    if (magic) *magic = nm;
-    return n;
+    if (undead) *undead = n[LC_UNDEAD];
+    if (magic) *magic = n[LC_MAGIC];
+    return n[LC_NORMAL];
 }
 
 int comhassquad(int cnr)

@@ -131,6 +131,31 @@ TEST_F(Caps, LeadershipUsedUp)
     EXPECT_EQ(nbrofsquads(c + 1), 0);
 }
 
+// A unit counts in one class only: unholy before magic being, and a type
+// outside the table as ordinary; a commander's room for it is his capacity
+// in that class.
+TEST_F(Caps, LeadershipClassOfAType)
+{
+    commander(0, MF2_SUPERIORUNDEADLEADER | MF2_GOODMAGICLEADER);  // 40 ordinary, 160 undead, 80 magic
+    struct Case {
+        const char *what;
+        int type, lclass, cap;
+    } cases[] = {
+        {"ordinary", newtype(), LC_NORMAL, 40},
+        {"unholy", newtype(10, MF_UNDEAD, MF2_UNHOLY), LC_UNDEAD, 160},
+        {"magic being", newtype(10, 0, MF2_MAGICBEING), LC_MAGIC, 80},
+        {"unholy magic being", newtype(10, 0, MF2_UNHOLY | MF2_MAGICBEING), LC_UNDEAD, 160},
+        {"undead without the unholy mark", newtype(10, MF_UNDEAD, 0), LC_NORMAL, 40},
+        {"negative type", -1, LC_NORMAL, 40},
+        {"past the table", MAXMONSTER, LC_NORMAL, 40},
+    };
+    for (const auto &k : cases) {
+        EXPECT_EQ(leadclass(k.type), k.lclass) << k.what;
+        EXPECT_EQ(leadcap(c, k.type), k.cap) << k.what;
+    }
+    EXPECT_EXIT(leadcap(-1, 0), testing::ExitedWithCode(1), "maxcomunits: bad cnr");
+}
+
 TEST_F(Caps, MagicClasses)
 {
     struct Case {

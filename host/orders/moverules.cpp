@@ -163,12 +163,15 @@ struct keptflags {
 };
 keptflags kept[MAXCOMS];
 
-int workflags(int cnr, int &cap, int &flight)
+// The movement word; flightlines gets the log lines its flight report wrote.
+int workflags(int cnr, int &cap, int &flight, long &flightlines)
 {
     int mm = armymove(cnr);
     if (mm > 255) mm = 255;
     flight = flyfit(cnr, 0, cap);
+    long before = dbgmessages;
     logflight(cnr, cap, flight);
+    flightlines = dbgmessages - before;
     bool fly = flight > 0;
     if (fly && mm < 3 && getitemfx(cnr, UFX_FLIGHT, 1) >= 10) mm = 3;
     int f = mm;
@@ -207,7 +210,8 @@ moveflagsmemo::~moveflagsmemo() { flagsstamp = 0; }
 int moveflags(int cnr)
 {
     int cap, flight;
-    if (!flagsstamp) return workflags(cnr, cap, flight);
+    long flightlines;
+    if (!flagsstamp) return workflags(cnr, cap, flight, flightlines);
     fatalif(!goodcom(cnr), "flymove: bad cnr");
     keptflags &k = kept[cnr];
     if (k.stamp == flagsstamp && k.unr == com[cnr].unr) {
@@ -216,11 +220,10 @@ int moveflags(int cnr)
         return k.flags;
     }
     long before = dbgmessages;
-    int f = workflags(cnr, cap, flight);
+    int f = workflags(cnr, cap, flight, flightlines);
     // Kept only when its flight lines are all it logged (and only then are
     // they the lines to give again).
-    long lines = dbglevel < 0 ? 0 : flight < 1 ? 2 : 1;
-    if (dbgmessages - before == lines) k = {flagsstamp, com[cnr].unr, f, cap, flight, fxitemslot};
+    if (dbgmessages - before == flightlines) k = {flagsstamp, com[cnr].unr, f, cap, flight, fxitemslot};
     else k.stamp = 0;
     return f;
 }

@@ -435,12 +435,7 @@ int cltu(int cnr)
     if (first < 0) return 0;
     const int t = unit[first].type;
     fatalif(t < 0, "cltu: bad mnr");
-    int undead = 0, magic = 0;
-    int normal = maxcomunits(cnr, &undead, &magic);
-    uint32_t f2 = t < MAXMONSTER ? monster[t].mflags2 : 0;
-    if (f2 & MF2_UNHOLY) return undead > 0;
-    if (f2 & MF2_MAGICBEING) return magic > 0;
-    return normal > 0;
+    return leadcap(cnr, t) > 0;
 }
 
 void tulayout(int nation, int lnr, int dest)

@@ -436,8 +436,8 @@ void enfll(int cnr)
     if (cnr < 0 || cnr > highestcom || cnr >= MAXCOMS) return;
     int body = com[cnr].unr;
     if (body < 0 || body >= MAXUNITS) return;
-    int undead = 0, magic = 0;
-    int normal = maxcomunits(cnr, &undead, &magic);
+    int limit[3];
+    limit[LC_NORMAL] = maxcomunits(cnr, &limit[LC_UNDEAD], &limit[LC_MAGIC]);
     for (int u = 0; u <= highestunit && u < MAXUNITS; u++) {
         unitrec &r = unit[u];
         if (r.hp <= 0 || r.snr == -1 || r.cnr >= 0 || u == body) continue;
@@ -445,9 +445,7 @@ void enfll(int cnr)
         for (int32_t sq : com[cnr].sqd) led = led || (sq != -1 && sq == r.snr);
         if (!led) continue;
         fatalif(r.type < 0, "enfll: bad m");
-        uint32_t f2 = r.type < MAXMONSTER ? monster[r.type].mflags2 : 0;
-        int &limit = (f2 & MF2_UNHOLY) ? undead : (f2 & MF2_MAGICBEING) ? magic : normal;
-        if (--limit < 0) r.snr = -1;
+        if (--limit[leadclass(r.type)] < 0) r.snr = -1;
     }
 }
 
