@@ -8,10 +8,6 @@
 #include "core/base/paths.h"
 #include "core/content/loadall.h"
 #include "core/base/str.h"
-#include "core/content/casterspells.h"
-#include "core/content/content.h"
-#include "core/content/extratables.h"
-#include "core/content/monmagic.h"
 #include "core/files/fileheader.h"
 #include "core/files/turnfile.h"
 #include "core/mods/general.h"
@@ -50,7 +46,8 @@ int loadmapgame()
     std::string data = (fs::path(dir).parent_path() / "data").string();
     strcpyn(savepath, (dir + "/mapgame/save").c_str(), PATHLEN);
     strcpyn(localmappath, (dir + "/local").c_str(), PATHLEN);
-    strcpyn(datapath, data.c_str(), PATHLEN);
+    // The screen's art is this build's; the game's maps are the games'.
+    strcpyn(datapath, SOV3_DATA_DIR, PATHLEN);
     strcpyn(mappath, (data + "/maps").c_str(), PATHLEN);
     loadgamecontent();
     defaultgeneral();

@@ -10,40 +10,19 @@
 // the program).
 #include "bench/framebench.h"
 #include "bench/fullworld.h"
+#include "bench/mapgame.h"
 
-#include <cstdio>
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 
-#include "core/base/paths.h"
-#include "core/content/loadall.h"
-#include "core/base/settings.h"
-#include "core/base/str.h"
-#include "core/content/casterspells.h"
-#include "core/content/content.h"
-#include "core/content/extratables.h"
-#include "core/content/monmagic.h"
-#include "core/files/fileheader.h"
-#include "core/files/turnfile.h"
 #include "core/files/worldfile.h"
-#include "core/mods/general.h"
 #include "core/rules/visibility.h"
-#include "core/state/cleargame.h"
-#include "core/state/gameinfo.h"
 #include "core/state/kingdoms.h"
 #include "core/state/lands.h"
-#include "core/state/units.h"
 #include "gfx/frame/frame.h"
 #include "gfx/frame/scene.h"
 #include "ui/map/mapscreen.h"
 #include "ui/map/mapview.h"
 #include "ui/toolkit/areas.h"
-#include "ui/toolkit/box.h"
-#include "world/maps/bigmap.h"
-
-namespace fs = std::filesystem;
 
 constexpr const char *GAME = "aibench";
 
@@ -51,59 +30,6 @@ namespace {
 
 int loaded = -1;  // which world is in the tables: 0 the largest game, 1 the full world
 int viewer = -1;
-
-std::string aibench()
-{
-    const char *env = getenv("SOV3_AIBENCH");
-    return env && env[0] ? env : (fs::canonical("/proc/self/exe").parent_path() / "aibench").string();
-}
-
-void paths(const std::string &dir)
-{
-    std::string data = (fs::path(dir).parent_path() / "data").string();
-    strcpyn(savepath, (dir + "/mapgame/save").c_str(), PATHLEN);
-    strcpyn(localmappath, (dir + "/local").c_str(), PATHLEN);
-    // The screen's art is this build's; the game's maps are the games'.
-    strcpyn(datapath, SOV3_DATA_DIR, PATHLEN);
-    strcpyn(mappath, (data + "/maps").c_str(), PATHLEN);
-}
-
-// The nation holding most provinces, its turn loaded as the client loads
-// it; -1 when the game is not there.
-int largestgame()
-{
-    std::string dir = aibench();
-    if (!fs::exists(dir + "/mapgame/save/" + GAME + "/ftherlnd")) return -1;
-    paths(dir);
-    loadgamecontent();
-    defaultgeneral();
-    int turn = -1, best = -1, most = -1;
-    for (int n = 0; n < MAXNATIONS; n++) {
-        cleargame(1);
-        FILE *f = readfileheader(GAME, 0, -1, 1, n, &turn, nullptr, nullptr, nullptr);
-        if (!f) continue;
-        gettrndta(n, f);
-        fclose(f);
-        if (best < 0) {
-            for (int m = 0; m < MAXNATIONS; m++) {
-                if (kingdom[m].controller != 1 && kingdom[m].controller != 2) continue;
-                int held = 0;
-                for (int l = 1; l <= nbrlands; l++) held += land[l].owner == m;
-                if (held > most) most = held, best = m;
-            }
-        }
-        break;
-    }
-    if (best < 0) return -1;
-    cleargame(1);
-    FILE *f = readfileheader(GAME, 0, -1, 1, best, &turn, nullptr, nullptr, nullptr);
-    if (!f) return -1;
-    gettrndta(best, f);
-    fclose(f);
-    LoadBigMap(GAME, gameinfo.mappic);
-    mapscreenenter(kingdom[best].capital, best, 0, GAME, turn, 0, 0, 0);
-    return best;
-}
 
 // The full world seen by its first nation, on a plain picture of its size.
 int fullgame()
@@ -120,7 +46,7 @@ bool ready(benchmark::State &state, int world)
 {
     if (!BenchWindow(state)) return false;
     if (loaded != world) {
-        viewer = world == 0 ? largestgame() : fullgame();
+        viewer = world == 0 ? loadmapgame() : fullgame();
         loaded = world;
     }
     if (viewer < 0) {

@@ -76,6 +76,17 @@ constexpr uint32_t MF2_OKUNDEADLEADER = 1u << 9;
 constexpr uint32_t MF2_GOODUNDEADLEADER = 1u << 10;
 constexpr uint32_t MF2_EXPERTUNDEADLEADER = 1u << 11;
 constexpr uint32_t MF2_SUPERIORUNDEADLEADER = 1u << 12;
+// The class of leadership a unit of the type counts in: undead (which takes
+// demons too) for the unholy, magic for magic beings, else ordinary. A type
+// outside the table counts as ordinary.
+enum { LC_NORMAL, LC_UNDEAD, LC_MAGIC };
+inline int leadclass(int type)
+{
+    uint32_t f2 = type >= 0 && type < MAXMONSTER ? monster[type].mflags2 : 0;
+    if (f2 & MF2_UNHOLY) return LC_UNDEAD;
+    if (f2 & MF2_MAGICBEING) return LC_MAGIC;
+    return LC_NORMAL;
+}
 // How a type behaves in battle when it takes no orders.
 constexpr uint32_t MF2_UNCONTROLLED = 1u << 20;  // attacks any enemy, now and then stops
 constexpr uint32_t MF2_MARKHUNTER = 1u << 21;    // hunts the horror-marked, strikes friend or foe

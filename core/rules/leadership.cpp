@@ -77,14 +77,6 @@ int maxcomunits(int cnr, int *undead, int *magic)
     return ord;
 }
 
-int leadclass(int type)
-{
-    uint32_t f2 = type >= 0 && type < MAXMONSTER ? monster[type].mflags2 : 0;
-    if (f2 & MF2_UNHOLY) return LC_UNDEAD;
-    if (f2 & MF2_MAGICBEING) return LC_MAGIC;
-    return LC_NORMAL;
-}
-
 int leadcap(int cnr, int type)
 {
     int cap[3];

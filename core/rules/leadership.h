@@ -6,12 +6,8 @@
 // *undead and the magic-being capacity to *magic (either may be null). A
 // commander outside 0..5999 or without a unit is fatal.
 int maxcomunits(int cnr, int *undead, int *magic);
-// The class of leadership a unit of the type counts in: undead (which takes
-// demons too) for the unholy, magic for magic beings, else ordinary. A type
-// outside the table counts as ordinary.
-enum { LC_NORMAL, LC_UNDEAD, LC_MAGIC };
-int leadclass(int type);
-// The commander's capacity, as maxcomunits gives it, in the type's class.
+// The commander's capacity, as maxcomunits gives it, in the type's class
+// (leadclass).
 int leadcap(int cnr, int type);
 // All units the commander leads.
 int totcomunits(int cnr);

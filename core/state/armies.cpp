@@ -10,7 +10,6 @@
 #include "core/base/fatal.h"
 #include "core/rules/create.h"
 #include "core/rules/getters.h"
-#include "core/rules/leadership.h"
 #include "core/state/lands.h"
 #include "core/state/unitindex.h"
 #include "core/content/monster.h"

@@ -15,7 +15,6 @@
 #include "core/base/paths.h"
 #include "core/base/settings.h"
 #include "core/base/str.h"
-#include "core/content/content.h"
 #include "core/files/fileheader.h"
 #include "core/tests/scratchdir.h"
 #include "gfx/frame/frame.h"
@@ -55,7 +54,7 @@ public:
     char keepdata[PATHLEN], keepsave[PATHLEN];
     std::unique_ptr<ScriptedWindow> win;
     std::string trn;
-    static void SetUpTestSuite() { loadcontent(); }
+    static void SetUpTestSuite() { loadfixturecontent(); }
     void SetUp() override
     {
         trn = std::string(nationstem(TUTNATION)) + ".trn";

@@ -4,13 +4,11 @@
 // of the tax and the defence a player set on screen.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "core/base/str.h"
-#include "core/files/fileheader.h"
 #include "core/rules/unrestpct.h"
 #include "core/rules/visibility.h"
 #include "core/state/gameinfo.h"
@@ -24,6 +22,7 @@
 #include "ui/map/overlays.h"
 #include "ui/map/scaletext.h"
 #include "ui/tests/orderwindow.h"
+#include "ui/tests/toolkitfixture.h"
 
 namespace {
 
@@ -74,12 +73,6 @@ public:
         changeworld(change);
         openfixturewindow(win);
         SetSceneMode(8);
-    }
-    static int areawith(const std::string &text)
-    {
-        for (int i = 0; i <= areas; i++)
-            if (area[i].h > 0 && text == area[i].text) return i;
-        return -1;
     }
     static int gold() { return kingdom[FIXHUMAN].gold; }
 };
@@ -224,10 +217,9 @@ TEST_F(MapBoxes, DefenceAndAutomaticTaxAreHosted)
     ASSERT_EQ(r.status, 0) << r.err << r.out;
     std::string hosted = slurp("log.txt");
     EXPECT_EQ(hosted.find("unexplainable increase of wealth"), std::string::npos);
-    int hostedturn = -1;
-    FILE *w = readfileheader(FIXTUREGAME, 0, -1, 0, -1, &hostedturn, nullptr, nullptr, nullptr);
-    ASSERT_NE(w, nullptr);
-    fclose(w);
+    int hostedturn = -1, g = 0;
+    worldheader(&hostedturn, &g);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(hostedturn, turn + 1) << "the turn was hosted";
     loadworld(FIXTUREGAME);
     EXPECT_EQ(land[home].defence, 3);
@@ -281,7 +273,7 @@ TEST_F(MapBoxes, MapFilters)
     gameinfo.options |= OPT_NONAMEFILTER;
     kingdom[FIXHUMAN].mapfilter = int16_t(dflt | MF_NAMES);
     bool names = true;
-    onmark = [&](const char *) { names = areawith("Names") >= 0; };
+    onmark = [&](const char *) { names = areatext("Names") != nullptr; };
     ASSERT_TRUE(run("waitbox \"Map Filters\"\nmark up\nkey Escape\n", [] { mapfilters(FIXHUMAN); }));
     EXPECT_FALSE(names);
     EXPECT_EQ(kingdom[FIXHUMAN].mapfilter, dflt);

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <string>
 
 #include "core/base/paths.h"
@@ -44,39 +43,28 @@ public:
         if (w) fclose(w);
         return turn;
     }
-    static int gnumber()
-    {
-        int turn = -1;
-        FILE *w = readfileheader(FIXTUREGAME, 0, -1, 0, -1, &turn, nullptr, nullptr, nullptr);
-        EXPECT_NE(w, nullptr);
-        if (!w) return 0;
-        fclose(w);
-        return lastgamenbr;
-    }
     // The human's orders for the turn, as ending it writes them.
     static void ordersin()
     {
-        int g = gnumber();
+        int turn = -1, g = 0;
+        worldheader(&turn, &g);
+        if (testing::Test::HasFatalFailure()) return;
         loadfixtureturn(FIXHUMAN);
-        write2h(FIXHUMAN, FIXTUREGAME, worldturn(), g, 0);
+        write2h(FIXHUMAN, FIXTUREGAME, turn, g, 0);
     }
     // The first computer nation played by a human too; with autohost the
     // game hosts by itself once every turn is in.
     static void twohumans(int autohost)
     {
-        int g = gnumber(), turn = worldturn();
+        int turn = -1, g = 0;
+        worldheader(&turn, &g);
+        if (testing::Test::HasFatalFailure()) return;
         loadworld(FIXTUREGAME);
         kingdom[FIXCOMPUTERS[0]].controller = 1;
         gameinfo.autohost = int8_t(autohost);
         writefather(FIXTUREGAME, g, turn);
         writetrn(FIXHUMAN, FIXTUREGAME, g, turn);
         writetrn(FIXCOMPUTERS[0], FIXTUREGAME, g, turn);
-    }
-    std::map<std::string, std::string> files() const
-    {
-        std::map<std::string, std::string> m;
-        for (const auto &e : fs::directory_iterator(game())) m[e.path().filename().string()] = slurp(e.path().string());
-        return m;
     }
     ScriptRun run(const std::string &script, const std::string &args = "")
     {
@@ -118,12 +106,12 @@ TEST_F(PlayANation, AGameOfOneHumanPlaysHostsAndPlaysOn)
 TEST_F(PlayANation, OnTheFirstPassAReadyNationOpensAndNothingIsHosted)
 {
     ordersin();
-    std::map<std::string, std::string> before = files();
+    const auto before = dirfiles(game());
     // The program ends after the game, rolling the credits until a key.
     ScriptRun r = run("waittext \"You have already played this turn\"\nclickon \"Cancel\"\nkey Escape\n");
     ASSERT_EQ(r.status, 0) << r.err << r.out << r.log;
     EXPECT_EQ(r.log.find("Host it"), std::string::npos);
-    EXPECT_TRUE(files() == before) << "a file of the game changed";
+    EXPECT_TRUE(dirfiles(game()) == before) << "a file of the game changed";
 }
 
 // Several humans: the list, with a nation whose orders are in hidden in a
@@ -141,7 +129,7 @@ TEST_F(PlayANation, TheListOfAGameThatHostsByItself)
         {"", {pending + " (turn nbr 1)", "Host", "Exit"}, {"- " + ready + " (turn nbr 1)", "(turn number 1)"}},
         {"-d", {"(turn number 1)", "- " + ready + " (turn nbr 1)", pending + " (turn nbr 1)(2h -1)", "Host", "Exit"}, {}},
     };
-    std::map<std::string, std::string> before = files();
+    const auto before = dirfiles(game());
     for (const Case &k : cases) {
         SCOPED_TRACE(k.args);
         fs::remove(d.path("layout.txt"));
@@ -155,7 +143,7 @@ TEST_F(PlayANation, TheListOfAGameThatHostsByItself)
         for (const std::string &t : k.shown) EXPECT_NE(list[0].find(t), nullptr) << t;
         for (const std::string &t : k.hidden) EXPECT_EQ(list[0].find(t), nullptr) << t;
         EXPECT_EQ(r.log.find("Host it"), std::string::npos);
-        EXPECT_TRUE(files() == before) << "a file of the game changed";
+        EXPECT_TRUE(dirfiles(game()) == before) << "a file of the game changed";
     }
 }
 

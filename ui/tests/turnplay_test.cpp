@@ -141,12 +141,6 @@ public:
         return t;
     }
     std::string orders() const { return gamedir() + "/" + nationstem(FIXHUMAN) + ".2h"; }
-    std::map<std::string, std::string> files() const
-    {
-        std::map<std::string, std::string> m;
-        for (const auto &e : fs::directory_iterator(gamedir())) m[e.path().filename().string()] = slurp(e.path().string());
-        return m;
-    }
 };
 
 TEST_F(TurnPlay, AnEndedTurnWritesItsOrdersForHostingAndALeftOneWritesNothing)
@@ -156,18 +150,16 @@ TEST_F(TurnPlay, AnEndedTurnWritesItsOrdersForHostingAndALeftOneWritesNothing)
     onmark["leave"] = [] { leavegame = 1; };
     // The game's folder holds the designed god's file under the orders
     // file's name until a turn is ended.
-    std::map<std::string, std::string> before = files();
+    const auto before = dirfiles(gamedir());
     EXPECT_EQ(play(reports + "waittext \"End turn\"\nmark leave\nkey h\n"), 1);
-    EXPECT_TRUE(files() == before) << "a left turn wrote its orders";
+    EXPECT_TRUE(dirfiles(gamedir()) == before) << "a left turn wrote its orders";
 
     leavegame = 0;
     playonce();
     // Hosting's intake takes the file, and the order with it.
     int turn = -1, gnumber = 0;
-    FILE *w = readfileheader(FIXTUREGAME, 0, -1, 0, -1, &turn, nullptr, nullptr, nullptr);
-    ASSERT_NE(w, nullptr);
-    gnumber = lastgamenbr;
-    fclose(w);
+    worldheader(&turn, &gnumber);
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(orderturn(), turn) << "the orders are this turn's";
     loadworld(FIXTUREGAME);
     int c = first();
@@ -190,12 +182,12 @@ TEST_F(TurnPlay, APlayedTurnContinuesRedoesOrIsLeftAlone)
     for (const Case &k : cases) {
         SCOPED_TRACE(k.answer);
         playonce();
-        std::map<std::string, std::string> before = files();
+        const auto before = dirfiles(gamedir());
         std::string script = std::string("waittext \"You have already played this turn\"\nclickon \"") + k.answer + "\"\n";
         if (k.result > 0) script += reports + "waittext \"End turn\"\nkey e\n";
         EXPECT_EQ(play(script), k.result);
         EXPECT_EQ(com[first()].hostord, k.order < 0 ? fresh : k.order);
-        if (k.result < 0) EXPECT_TRUE(files() == before) << "Cancel changed the game's files";
+        if (k.result < 0) EXPECT_TRUE(dirfiles(gamedir()) == before) << "Cancel changed the game's files";
     }
 }
 
@@ -250,9 +242,9 @@ TEST_F(TurnPlay, APasswordIsAskedOnceARunAndTheMasterPasswordOpensTheNation)
     seereports();
     remove("log.txt");
     const std::string ask = "waitbox \"" + named("Enter password for %s") + "\"\n";
-    std::map<std::string, std::string> before = files();
+    const auto before = dirfiles(gamedir());
     EXPECT_EQ(play(ask + "type \"guess42\"\nkey Return\nwaittext \"Wrong Password!\"\nkey Return\n"), -2);
-    EXPECT_TRUE(files() == before);
+    EXPECT_TRUE(dirfiles(gamedir()) == before);
     EXPECT_EQ(play(ask + "type \"zephyr9\"\nkey Return\n" + reports + "waittext \"End turn\"\nkey e\n"), 1);
     // Opened once: the next opening is not asked.
     EXPECT_EQ(play("waittext \"You have already played this turn\"\nclickon \"Redo turn from start\"\n" + reports +
@@ -293,9 +285,9 @@ TEST_F(TurnPlayDeath, AMissingOrDamagedTurnFileEndsTheProgramQuietly)
         settings.textonly = 0;
         settings.minframems = 0;
         k.spoil();
-        std::map<std::string, std::string> before = files();
+        const auto before = dirfiles(gamedir());
         EXPECT_EXIT(play(std::string("waittext \"") + k.message + "\"\nkey Return\n"), testing::ExitedWithCode(0), "");
-        EXPECT_TRUE(files() == before) << "the game's files changed";
+        EXPECT_TRUE(dirfiles(gamedir()) == before) << "the game's files changed";
     }
 }
 
